@@ -1,0 +1,33 @@
+// The BIOS time-of-day tick counter (1193182 / 65536 ticks a second from midnight),
+// either real or virtual.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr double ticks_per_second = 1193182.0 / 65536.0;
+inline constexpr std::uint32_t ticks_per_day = 0x1800B0;
+
+// A virtual clock moves one tick each time it is read or the keyboard is found
+// empty; a real one follows the wall clock.
+class Clock {
+public:
+    static Clock virtual_clock(std::uint32_t start_ticks);
+    static Clock real_clock();
+
+    bool is_virtual() const { return virtual_; }
+    // The count now, advancing a virtual clock by one.
+    std::uint32_t read();
+    // The count without moving a virtual clock.
+    std::uint32_t peek() const;
+    void advance(std::uint32_t n = 1);
+    // Milliseconds of real time until the real count next changes.
+    int ms_to_next_tick() const;
+
+private:
+    bool virtual_ = true;
+    std::uint32_t ticks_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,28 @@
+// The small interface every front end implements.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pc/keyboard.h"
+#include "pc/video.h"
+
+namespace pc {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Show the screen as the adapter holds it now (cheap when nothing changed).
+    virtual void present(const Video& video) = 0;
+    // The next input event, waiting at most wait_ms milliseconds (0: do not wait).
+    // While waiting the front end keeps the screen shown (cursor blink, resizes).
+    virtual std::optional<InputEvent> next_event(const Video& video, int wait_ms) = 0;
+};
+
+// Front ends. A factory returns nullptr when its kind cannot be opened here.
+std::unique_ptr<Display> make_window_display(const std::string& title);
+std::unique_ptr<Display> make_terminal_display();
+std::unique_ptr<Display> make_headless_display();
+
+}  // namespace pc

@@ -1,0 +1,88 @@
+// The whole PC a game runs on: adapter, drawing library, keyboard, clock, DOS, and
+// the front end that shows it. One instance per program run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/display.h"
+#include "pc/dos.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "pc/video.h"
+
+namespace pc {
+
+class KeyScript;
+class Dumper;
+
+struct MachineOptions {
+    AdapterKind adapter = AdapterKind::vga;
+    std::string display = "headless";      // window, terminal, headless
+    std::string keys_text;                  // a parsed key script (empty: none)
+    bool has_script = false;
+    std::string dump_prefix;                // empty: no dumps
+    std::uint32_t start_ticks = 0;
+    std::string title = "pc";
+};
+
+class Machine {
+public:
+    // Builds the machine with the given front end (nullptr: headless). Throws
+    // std::runtime_error for a script that does not parse.
+    Machine(const MachineOptions& options, std::unique_ptr<Display> display);
+    ~Machine();
+
+    Video video;
+    Graphics graphics;
+    Dos dos;
+
+    // INT 16h AH=01h: is a key waiting? Finding none advances a virtual clock.
+    bool key_waiting();
+    // INT 16h AH=00h: waits for a key and takes it.
+    Key read_key();
+    // DOS-style one code at a time: a two-code key gives 0, then its scan code.
+    int read_code();
+    // True once after Ctrl-Break was pressed.
+    bool take_break();
+
+    // INT 1Ah AH=00h: ticks since midnight. Reading a virtual clock advances it.
+    std::uint32_t ticks();
+    std::uint16_t ticks16() { return static_cast<std::uint16_t>(ticks()); }
+
+    // Status the program ends with when the player closes the window.
+    void set_quit_status(int status) { quit_status_ = status; }
+
+    // Writes the final dump (if dumps were asked for) and shows the last screen.
+    void finish();
+
+    [[noreturn]] void exit(int status) { dos.exit(status); }
+
+private:
+    bool fetch(bool wait);  // fills the queue; true when a key is there
+    void handle(const InputEvent& ev);
+    void present();
+
+    Clock clock_;
+    KeyQueue queue_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<KeyScript> script_;
+    std::unique_ptr<Dumper> dumper_;
+    std::optional<std::uint8_t> pending_scan_;
+    bool break_ = false;
+    int quit_status_ = 0;
+    std::uint32_t last_tick_read_ = 0xFFFFFFFF;
+};
+
+// The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,
+// PC_DUMP and PC_TICKS, builds the machine, runs the game and returns the exit
+// status (2 with a message on standard error for bad settings).
+int run(int argc, char** argv, const std::string& title,
+        const std::function<void(Machine&, const std::vector<std::string>& args)>& game);
+
+}  // namespace pc

@@ -1,0 +1,107 @@
+// The video adapter: modes, text cells, pixels, palette, cursor, and the BIOS video services.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+enum class AdapterKind { vga, ega, cga, mono };
+
+// Display type numbers reported by the configuration query.
+int display_type_of(AdapterKind kind);
+
+struct Cell {
+    std::uint8_t ch = 0;
+    std::uint8_t attr = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+struct CursorShape {
+    std::uint8_t start = 6;  // bit 5 set hides the cursor
+    std::uint8_t end = 7;
+    bool hidden() const { return (start & 0x20) != 0; }
+};
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// EGA 6-bit rgbRGB palette value to screen colour (levels 0x00, 0x55, 0xAA, 0xFF).
+Rgb ega_rgb(std::uint8_t value);
+// The sixteen colours of a text attribute nibble (CGA/EGA default colours).
+Rgb text_rgb(int colour);
+// The EGA power-on palette registers for mode 16.
+const std::array<std::uint8_t, 16>& default_ega_palette();
+
+// One adapter. Text modes keep a 80 x 25 grid of cells; graphics modes keep a
+// colour number per pixel plus a grid of the characters last written through the
+// BIOS character service, so that text on a graphics screen can still be read.
+class Video {
+public:
+    static constexpr int rows = 25;
+    static constexpr int max_cols = 80;
+
+    explicit Video(AdapterKind kind = AdapterKind::vga);
+
+    AdapterKind adapter() const { return kind_; }
+    bool supports(int mode) const;
+
+    // INT 10h AH=00h. False (and nothing changes) for a mode this adapter cannot show.
+    bool set_mode(int mode);
+    int mode() const { return mode_; }
+    bool is_graphics() const;
+    int cols() const;         // 80, or 40 in mode 5
+    int width() const;        // pixels, 0 in text modes
+    int height() const;
+    int cell_height() const;  // glyph height used for characters in this mode
+
+    // INT 10h AH=01h / AH=03h.
+    void set_cursor_shape(CursorShape shape);
+    CursorShape cursor_shape() const { return shape_; }
+    // INT 10h AH=02h / AH=03h (page 0).
+    void set_cursor(int row, int col);
+    int cursor_row() const { return cur_row_; }
+    int cursor_col() const { return cur_col_; }
+
+    // INT 10h AH=06h (up) / AH=07h (down). n = 0 or n larger than the window blanks
+    // it. fill is an attribute in text modes and a colour in graphics modes.
+    void scroll(bool up, int n, std::uint8_t fill, int top, int left, int bottom, int right);
+    // INT 10h AH=09h: ch, count times from the cursor on, cursor not moved. In
+    // graphics modes the glyph replaces its cell (glyph in colour, rest 0), or with
+    // bit 7 of colour set the glyph pixels are exclusive-or'ed into the cell.
+    void write_char(std::uint8_t ch, std::uint8_t colour, int count = 1);
+
+    // INT 10h AX=1000h: one palette register (mode 16), 6-bit value.
+    void set_palette_register(int index, std::uint8_t value);
+    std::uint8_t palette_register(int index) const { return palette_[index & 15]; }
+
+    const Cell& cell(int row, int col) const { return cells_[row * max_cols + col]; }
+    std::uint8_t pixel(int x, int y) const { return pixels_[y * width() + x]; }
+    void set_pixel(int x, int y, std::uint8_t colour);  // ignores points off the screen
+    void fill_pixels(std::uint8_t colour);
+    // What a graphics colour number (or text colour) looks like right now.
+    Rgb colour_rgb(int colour) const;
+
+    // Changes on every write, so front ends can redraw only when something changed.
+    std::uint64_t generation() const { return generation_; }
+    void touch() { ++generation_; }
+
+private:
+    void blank_cells(int top, int left, int bottom, int right, std::uint8_t attr);
+    void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
+
+    AdapterKind kind_;
+    int mode_ = 3;
+    CursorShape shape_{};
+    int cur_row_ = 0, cur_col_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<std::uint8_t> pixels_;
+    std::array<std::uint8_t, 16> palette_{};
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace pc
