@@ -1,3 +1,3 @@
-# The live front ends. Each brings its own library; without it the factory says
-# that the front end cannot be opened.
-target_sources(pc PRIVATE ${CMAKE_CURRENT_LIST_DIR}/window_stub.cpp ${CMAKE_CURRENT_LIST_DIR}/terminal_stub.cpp)
+# The live front ends, each in its own file with its own library.
+include(${CMAKE_CURRENT_LIST_DIR}/window.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/terminal.cmake)
