@@ -52,11 +52,13 @@ bool Machine::fetch(bool wait) {
         }
         for (;;) {
             if (script_->waits_left > 0) {
+                if (!wait) {
+                    --script_->waits_left;  // the caller counts the tick of an empty test
+                    return false;
+                }
                 // A blocking read sits through the remaining empty tests at once.
-                const int n = wait ? script_->waits_left : 1;
-                script_->waits_left -= n;
-                clock_.advance(static_cast<std::uint32_t>(n));
-                if (!wait) return false;
+                clock_.advance(static_cast<std::uint32_t>(script_->waits_left));
+                script_->waits_left = 0;
                 continue;
             }
             if (script_->done()) dos.exit(3);
