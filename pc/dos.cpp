@@ -75,17 +75,6 @@ bool Dos::close(int handle) {
     return rc == 0;
 }
 
-bool Dos::rename(const std::string& from, const std::string& to) {
-    // Without the sync a crash soon after could leave the new name on empty data.
-    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced && std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool Dos::remove(const std::string& name) { return ::unlink(name.c_str()) == 0; }
-
 void Dos::flush_stdout() {
     if (stdout_.empty()) return;
     std::fwrite(stdout_.data(), 1, stdout_.size(), stdout);

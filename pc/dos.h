@@ -29,11 +29,6 @@ public:
     long write(int handle, std::span<const std::uint8_t> bytes);
     // False when the data could not be written out.
     bool close(int handle);
-    // Puts file from in place of file to (replacing it in one step) once from's
-    // data is on the disk; false when that cannot be done.
-    bool rename(const std::string& from, const std::string& to);
-    // False when there was no such file or it could not be removed.
-    bool remove(const std::string& name);
 
     // Text for standard output; it is written when the program ends, after the
     // front end has given the terminal back.
