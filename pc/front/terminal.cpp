@@ -70,13 +70,16 @@ void restore_terminal_now() {
     tcsetattr(STDIN_FILENO, TCSANOW, &restore_record.saved_mode);
 }
 
-void on_fatal_signal(int sig) {
+void on_fatal_signal(int sig, siginfo_t* info, void*) {
     restore_terminal_now();
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         if (fatal_signals[i] == sig) sigaction(sig, &saved_actions.fatal[i], nullptr);
     // A fault happens again when the handler returns, now reaching the handler that was
-    // there before (the default, or a sanitizer's); other signals are sent once more.
-    if (sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL) raise(sig);
+    // there before (the default, or a sanitizer's, which then sees the real fault);
+    // a signal that was sent is sent once more.
+    const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                       info != nullptr && info->si_code > 0;
+    if (!fault) raise(sig);
 }
 
 void on_resize_signal(int) {
@@ -229,7 +232,8 @@ bool TerminalDisplay::start() {
 
 void TerminalDisplay::install_signals() {
     struct sigaction fatal {};
-    fatal.sa_handler = on_fatal_signal;
+    fatal.sa_sigaction = on_fatal_signal;
+    fatal.sa_flags = SA_SIGINFO;
     sigemptyset(&fatal.sa_mask);
     for (int sig : fatal_signals) sigaction(sig, &fatal, nullptr);
 
