@@ -61,6 +61,9 @@ CursorLines cursor_lines(CursorShape shape, int cell_height) {
 
 namespace {
 
+// render_screen draws text modes with the 8 x 14 font.
+constexpr int text_cell_height = 14;
+
 std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
 
 // Code points of a UTF-8 text; malformed bytes are skipped.
@@ -329,12 +332,11 @@ void SdlWindow::refresh_screen(const Video& video) {
     screen_generation_ = video.generation();
     screen_mode_ = video.mode();
     texture_stale_ = true;
-    frame_dirty_ = true;
 }
 
 Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
     Cursor c;
-    if (video.is_graphics() || !have_screen_) return c;
+    if (video.is_graphics()) return c;
     const int row = video.cursor_row(), col = video.cursor_col();
     if (row != cursor_row_ || col != cursor_col_) {
         // A cursor that has just moved is shown at once, as it would be when typing.
@@ -343,8 +345,7 @@ Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
         blink_origin_ms_ = now_ms;
     }
     if (row < 0 || row >= Video::rows || col < 0 || col >= video.cols()) return c;
-    const int cell_h = screen_.height / Video::rows;
-    c.lines = cursor_lines(video.cursor_shape(), cell_h);
+    c.lines = cursor_lines(video.cursor_shape(), text_cell_height);
     if (!c.lines.visible) return c;
     const bool on = ((now_ms - blink_origin_ms_) / blink_phase_ms) % 2 == 0;
     if (!on) return {};
@@ -357,7 +358,7 @@ Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
 }
 
 void SdlWindow::upload_cell(int row, int col, const Cursor* cursor) {
-    const int w = 8, h = screen_.height / Video::rows;  // text modes: 8-pixel glyphs
+    const int w = 8, h = text_cell_height;
     const int x0 = col * w, y0 = row * h;
     if (x0 + w > screen_.width || y0 + h > screen_.height) return;
     std::vector<std::uint8_t> cell(static_cast<std::size_t>(w) * h * 3);
@@ -418,11 +419,16 @@ void SdlWindow::update(const Video& video) {
         SDL_SetWindowTitle(window_, title_.c_str());
         note_shown_ = false;
     }
-    refresh_screen(video);
+    if (!have_screen_ || video.generation() != screen_generation_ || video.mode() != screen_mode_) {
+        frame_dirty_ = true;
+    }
     const Cursor cursor = wanted_cursor(video, now_ms);
     if (!(cursor == drawn_cursor_)) frame_dirty_ = true;
     if (!frame_dirty_) return;
-    if (presented_once_ && now_ms < last_present_ms_ + frame_interval_ms_) return;  // due later
+    // A program drawing in small steps gets one frame per refresh; the picture is
+    // only rendered for the frames that are shown.
+    if (presented_once_ && now_ms < last_present_ms_ + frame_interval_ms_) return;
+    refresh_screen(video);
     if (!draw_frame(cursor)) return;
     SDL_RenderPresent(renderer_);
     last_present_ms_ = now_ms;
@@ -443,8 +449,7 @@ int SdlWindow::ms_to_next_wake(const Video& video, std::uint64_t now_ms) const {
         if (wake < 0 || ms < wake) wake = ms;
     };
     if (frame_dirty_) sooner(static_cast<long long>(last_present_ms_ + frame_interval_ms_) - static_cast<long long>(now_ms));
-    if (have_screen_ && !video.is_graphics() &&
-        cursor_lines(video.cursor_shape(), screen_.height / Video::rows).visible) {
+    if (!video.is_graphics() && cursor_lines(video.cursor_shape(), text_cell_height).visible) {
         const auto phase = static_cast<long long>((now_ms - blink_origin_ms_) % blink_phase_ms);
         sooner(blink_phase_ms - phase);
     }
