@@ -21,8 +21,8 @@ pc::MachineOptions options_for(const std::string& keys, pc::AdapterKind adapter)
 }
 
 // A headless machine typing from a key script, and the console on it.
-struct Run {
-    explicit Run(const std::string& keys = "", pc::AdapterKind adapter = pc::AdapterKind::vga,
+struct Headless {
+    explicit Headless(const std::string& keys = "", pc::AdapterKind adapter = pc::AdapterKind::vga,
                  int start_mode = -1)
         : machine(options_for(keys, adapter), nullptr), console((set_start(start_mode), machine)) {}
 
@@ -76,7 +76,7 @@ TEST(PrintText, FitTestAndWrapping) {
         {80, 0, 5, 80, 5, 80},
     };
     for (const auto& c : cases) {
-        Run run;
+        Headless run;
         run.console.set_screen_mode(text_mode);
         run.console.locate(5, c.col);
         const std::string text(static_cast<std::size_t>(c.length), 'x');
@@ -84,13 +84,17 @@ TEST(PrintText, FitTestAndWrapping) {
         SCOPED_TRACE("col " + std::to_string(c.col) + " length " + std::to_string(c.length));
         EXPECT_EQ(run.console.cursor_row(), c.end_row);
         EXPECT_EQ(run.console.cursor_col(), c.end_col);
-        if (c.length > 0) EXPECT_EQ(run.row(c.text_row)[c.text_col - 1], 'x');
-        if (c.text_row == 6) EXPECT_EQ(run.row(5), padded(""));
+        if (c.length > 0) {
+            EXPECT_EQ(run.row(c.text_row)[c.text_col - 1], 'x');
+        }
+        if (c.text_row == 6) {
+            EXPECT_EQ(run.row(5), padded(""));
+        }
     }
 }
 
 TEST(PrintText, NumbersAndFormattedItems) {
-    Run run;
+    Headless run;
     run.console.set_screen_mode(text_mode);
     run.console.locate(3, 73);
     run.console.print_number(5000000);  // nine characters, eight left: next row
@@ -113,8 +117,10 @@ TEST(Screen, TextPlacedAndScrolledInEveryMode) {
     for (std::string line; std::getline(in, line);) expected.push_back(padded(line));
     ASSERT_EQ(expected.size(), 25u);
 
-    for (ScreenMode mode : {text_mode, mono_graphics_mode, colour_graphics_mode}) {
-        Run run;
+    const std::pair<ScreenMode, int> modes[] = {
+        {text_mode, 2}, {mono_graphics_mode, 6}, {colour_graphics_mode, 16}};
+    for (auto [mode, bios_mode] : modes) {
+        Headless run;
         auto& c = run.console;
         c.set_screen_mode(mode);
         c.print_text("HEADLINE STAYS ON ROW 1");
@@ -129,15 +135,23 @@ TEST(Screen, TextPlacedAndScrolledInEveryMode) {
         c.locate(24, 39);
         c.print_text(std::string(42, '*'));
         c.print_text("LAST");
-        for (int r = 1; r <= 25; ++r)
-            EXPECT_EQ(run.row(r), expected[r - 1]) << "mode " << static_cast<int>(mode) << " row " << r;
         EXPECT_EQ(c.cursor_row(), 24);
         EXPECT_EQ(c.cursor_col(), 5);
+
+        // The headless dump: the mode, then the 25 rows of characters.
+        std::istringstream dump(pc::text_dump(run.machine.video));
+        std::string line;
+        std::getline(dump, line);
+        EXPECT_EQ(line, "mode " + std::to_string(bios_mode));
+        for (int r = 1; r <= 25; ++r) {
+            std::getline(dump, line);
+            EXPECT_EQ(line, expected[r - 1]) << "mode " << bios_mode << " row " << r;
+        }
     }
 }
 
 TEST(Screen, ModesColoursAndCharacterCells) {
-    Run run;
+    Headless run;
     auto& c = run.console;
     c.set_screen_mode(text_mode);
     EXPECT_EQ(run.machine.video.mode(), 2);
@@ -181,7 +195,7 @@ TEST(Screen, ModesColoursAndCharacterCells) {
 }
 
 TEST(Screen, BadArguments) {
-    Run run;
+    Headless run;
     auto& c = run.console;
     c.set_screen_mode(mono_graphics_mode);
     EXPECT_EQ(error_of([&] { c.locate(25, 1); }), bad_argument_error);
@@ -195,15 +209,15 @@ TEST(Screen, BadArguments) {
     c.set_screen_mode(text_mode);
     EXPECT_EQ(error_of([&] { c.draw_line(0, 0, 1, 1, 1, solid_style); }), bad_argument_error);
 
-    Run cga("", pc::AdapterKind::cga);
+    Headless cga("", pc::AdapterKind::cga);
     EXPECT_EQ(error_of([&] { cga.console.set_screen_mode(colour_graphics_mode); }), bad_argument_error);
-    Run mono("", pc::AdapterKind::mono);
+    Headless mono("", pc::AdapterKind::mono);
     mono.console.set_screen_mode(text_mode);
     EXPECT_EQ(mono.machine.video.mode(), 7);
 }
 
 TEST(DrawLine, PixelsMaskAndClipping) {
-    Run run;
+    Headless run;
     auto& c = run.console;
     auto& video = run.machine.video;
     c.set_screen_mode(colour_graphics_mode);
@@ -250,7 +264,7 @@ TEST(DrawLine, WorldTransformation) {
         {-1050, 350, 0, 0}, {375, -425, 639, 349}, {100, 180, 516, 77},
         {-358, -181, 310, 239}, {364, 0, 634, 158},
     };
-    Run run;
+    Headless run;
     auto& c = run.console;
     c.set_screen_mode(colour_graphics_mode);
     c.set_window(-1050, 350, 375, -425);
@@ -296,7 +310,7 @@ TEST(InputLine, Replies) {
         {"\"a,b\"<ret>", "\"a", "LOCATION ? \"a,b\""},
     };
     for (const auto& k : cases) {
-        Run run(k.keys);
+        Headless run(k.keys);
         run.console.set_screen_mode(text_mode);
         run.console.locate(20, 1);
         EXPECT_EQ(run.console.input_line("LOCATION "), k.result) << k.keys;
@@ -307,7 +321,7 @@ TEST(InputLine, Replies) {
 }
 
 TEST(InputLine, LongRepliesWrapAndStopAt255) {
-    Run run(std::string(300, 'z') + "<bs><ret>");
+    Headless run(std::string(300, 'z') + "<bs><ret>");
     auto& c = run.console;
     c.set_screen_mode(text_mode);
     c.locate(10, 1);
@@ -317,20 +331,18 @@ TEST(InputLine, LongRepliesWrapAndStopAt255) {
 }
 
 TEST(Keyboard, PollKey) {
-    Run run("<wait:1><right>x<ctrl-break>y");
+    Headless run("<wait:1><right>x<ctrl-break>y");
     auto& c = run.console;
     EXPECT_EQ(c.poll_key(), "");
     EXPECT_EQ(c.poll_key(), std::string("\0M", 2));
     EXPECT_EQ(c.poll_key(), "x");
     EXPECT_EQ(c.poll_key(), "y");
     // Ctrl-Break ends the program at the next print, without a message.
-    c.set_screen_mode(text_mode);
-    run.machine.video.set_mode(2);
     EXPECT_THROW(c.print_text("NOT SHOWN"), pc::ProgramEnd);
 }
 
 TEST(Clock, SecondsAndDelay) {
-    Run run;
+    Headless run;
     auto& c = run.console;
     const std::uint32_t before = run.machine.ticks();
     c.delay_seconds(5);  // 91 tick changes, after the first reading
@@ -346,13 +358,13 @@ TEST(Clock, SecondsAndDelay) {
 }
 
 TEST(Random, SeedFromTheClock) {
-    Run run;
+    Headless run;
     run.console.seed_random(1.0f);
     EXPECT_EQ(run.console.rnd(), 0.240234375);
 }
 
 TEST(ProgramEnd, RestoresTheStartModeAndPalette) {
-    Run run;
+    Headless run;
     EXPECT_EQ(run.machine.video.mode(), 3);
     run.console.set_screen_mode(colour_graphics_mode);
     run.console.load_palette({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
@@ -367,7 +379,7 @@ TEST(ProgramEnd, RestoresTheStartModeAndPalette) {
 
 TEST(ProgramEnd, RunTimeErrorReport) {
     // Started in mode 2, so the end keeps the screen and the report can be read.
-    Run run("", pc::AdapterKind::vga, 2);
+    Headless run("", pc::AdapterKind::vga, 2);
     int status = -1;
     try {
         run_program(run.machine, [](Console& c) {
@@ -383,7 +395,7 @@ TEST(ProgramEnd, RunTimeErrorReport) {
     EXPECT_EQ(run.row(2), padded("Error 5  at pgm-ctr: 1"));
     EXPECT_EQ(run.machine.dos.pending_stdout(), "Error 5  at pgm-ctr: 1 \n");
 
-    Run overflow("", pc::AdapterKind::vga, 2);
+    Headless overflow("", pc::AdapterKind::vga, 2);
     EXPECT_THROW(run_program(overflow.machine, [](Console&) { to_int(40000); }), pc::ProgramEnd);
     EXPECT_EQ(overflow.row(1), padded("Error 6  at pgm-ctr: 0"));
 }
