@@ -47,6 +47,8 @@ enum ErrorPosition {
 class Console {
 public:
     explicit Console(pc::Machine& machine);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Screen control.
     // A request for the current mode keeps everything; another mode clears the

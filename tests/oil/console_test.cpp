@@ -339,6 +339,13 @@ TEST(Keyboard, PollKey) {
     EXPECT_EQ(c.poll_key(), "y");
     // Ctrl-Break ends the program at the next print, without a message.
     EXPECT_THROW(c.print_text("NOT SHOWN"), pc::ProgramEnd);
+    EXPECT_EQ(run.row(1), padded(""));
+
+    // While a reply is typed, Ctrl-Break ends the program before the next key.
+    Headless typing("ab<ctrl-break>c<ret>", pc::AdapterKind::vga, 2);
+    typing.console.set_screen_mode(text_mode);
+    EXPECT_THROW(typing.console.input_line("NAME"), pc::ProgramEnd);
+    EXPECT_EQ(typing.row(1), padded("NAME? ab"));
 }
 
 TEST(Clock, SecondsAndDelay) {
@@ -363,18 +370,29 @@ TEST(Random, SeedFromTheClock) {
     EXPECT_EQ(run.console.rnd(), 0.240234375);
 }
 
-TEST(ProgramEnd, RestoresTheStartModeAndPalette) {
+TEST(ProgramEnd, RestoresTheStartModePaletteAndCursor) {
+    auto end_status = [](Console& c) {
+        try {
+            c.end_program();
+        } catch (const pc::ProgramEnd& end) {
+            return end.status;
+        }
+        return -1;
+    };
     Headless run;
-    EXPECT_EQ(run.machine.video.mode(), 3);
+    const pc::CursorShape shape = run.machine.video.cursor_shape();
     run.console.set_screen_mode(colour_graphics_mode);
-    run.console.load_palette({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
-    try {
-        run.console.end_program();
-    } catch (const pc::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    EXPECT_EQ(end_status(run.console), 0);
     EXPECT_EQ(run.machine.video.mode(), 3);
-    EXPECT_EQ(run.machine.video.palette_register(5), 5);
+    EXPECT_EQ(run.machine.video.cursor_shape().start, shape.start);
+    EXPECT_EQ(run.machine.video.cursor_shape().end, shape.end);
+
+    // Started in the EGA mode itself: the mode stays, the palette goes back.
+    Headless ega("", pc::AdapterKind::ega, 16);
+    ega.console.load_palette({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    EXPECT_EQ(end_status(ega.console), 0);
+    EXPECT_EQ(ega.machine.video.mode(), 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(ega.machine.video.palette_register(i), default_palette[i]) << i;
 }
 
 TEST(ProgramEnd, RunTimeErrorReport) {
