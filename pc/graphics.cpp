@@ -293,10 +293,15 @@ void Graphics::flood_fill(int x, int y, int border) {
     }
 }
 
-// Pixels off the screen (all of them in text modes) are captured as colour 0.
+// Pixels off the screen (all of them in text modes) are captured as colour 0. An
+// image is at most max_image_side pixels a side, far more than any screen, so that a
+// wild rectangle cannot ask for gigabytes; a larger one is cut at its right and bottom.
 Image Graphics::get_image(int x1, int y1, int x2, int y2) const {
-    const int left = std::min(screen_x(x1), screen_x(x2)), right = std::max(screen_x(x1), screen_x(x2));
-    const int top = std::min(screen_y(y1), screen_y(y2)), bottom = std::max(screen_y(y1), screen_y(y2));
+    constexpr int max_image_side = 2048;
+    const int left = std::min(screen_x(x1), screen_x(x2));
+    const int right = std::min(std::max(screen_x(x1), screen_x(x2)), left + max_image_side - 1);
+    const int top = std::min(screen_y(y1), screen_y(y2));
+    const int bottom = std::min(std::max(screen_y(y1), screen_y(y2)), top + max_image_side - 1);
     Image image;
     image.width = right - left + 1;
     image.height = bottom - top + 1;

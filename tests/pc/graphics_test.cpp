@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -349,6 +350,32 @@ TEST_F(GraphicsTest, ImagesAreCapturedAndPutBack) {
     ASSERT_EQ(corner.pixels.size(), 16u);
     EXPECT_EQ(corner.pixels[0], 0);
     EXPECT_EQ(corner.pixels[2 * 4 + 2], video.pixel(0, 0));
+}
+
+// Coordinates far off the screen, in any primitive, end quickly and draw only what
+// falls on the screen.
+TEST_F(GraphicsTest, WildCoordinatesAreSafe) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    gfx.set_view_origin(hi, lo);
+    gfx.set_colour(2);
+    gfx.rectangle(true, lo, lo, hi, hi);
+    EXPECT_EQ(video.pixel(0, 0), 2);
+    EXPECT_EQ(video.pixel(639, 349), 2);
+    gfx.set_view_origin(0, 0);
+    gfx.set_colour(3);
+    gfx.rectangle(false, lo, lo, hi, hi);
+    gfx.ellipse(true, lo, lo, hi, hi);
+    gfx.ellipse(false, lo, 10, hi, 20);
+    gfx.arc(lo, lo, hi, hi, lo, 0, hi, lo);
+    gfx.move_to(lo, lo);
+    gfx.line_to(hi, hi);
+    gfx.flood_fill(hi, 0, 0);
+    const Image image = gfx.get_image(lo, lo, hi, hi);
+    EXPECT_EQ(image.width, 2048);
+    EXPECT_EQ(image.height, 2048);
+    gfx.put_image(lo, hi, image);
+    gfx.put_image(0, 0, Image{5, 5, {}});  // pixels missing: not drawn
+    EXPECT_EQ(video.pixel(320, 175), 3);  // inside the huge disc, whose outline is off the screen
 }
 
 TEST(GraphicsModes, ModeChangesAndConfiguration) {
