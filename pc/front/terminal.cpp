@@ -101,19 +101,6 @@ short curses_colour(int pc_colour) {
     return static_cast<short>(order[pc_colour & 7] + (pc_colour & 8));
 }
 
-// The text colour (0-15) that looks most like rgb.
-std::uint8_t nearest_text_colour(Rgb rgb) {
-    int best = 0;
-    long best_distance = -1;
-    for (int c = 0; c < 16; ++c) {
-        const Rgb t = text_rgb(c);
-        const long dr = t.r - rgb.r, dg = t.g - rgb.g, db = t.b - rgb.b;
-        const long d = dr * dr + dg * dg + db * db;
-        if (best_distance < 0 || d < best_distance) best = c, best_distance = d;
-    }
-    return static_cast<std::uint8_t>(best);
-}
-
 int grey_level(int colour) {
     const Rgb t = text_rgb(colour);
     return t.r * 3 + t.g * 6 + t.b;
@@ -286,17 +273,13 @@ void TerminalDisplay::show_enlarge_request() {
 
 void TerminalDisplay::build_cells(const Video& video, std::vector<TermCell>& out) const {
     if (video.is_graphics()) {
-        // Colour numbers shown through the palette, then as the nearest text colour.
-        std::array<std::uint8_t, 256> colour_of{};
-        for (int c = 0; c < 16; ++c) colour_of[c] = nearest_text_colour(video.colour_rgb(c));
-        for (int row = 0; row < screen_rows; ++row) {
-            std::span<TermCell> line(&out[static_cast<std::size_t>(row * screen_cols)], screen_cols);
-            graphics_row(video, row, line);
-            for (TermCell& cell : line) {
-                cell.fg = colour_of[cell.fg & 15];
-                cell.bg = colour_of[cell.bg & 15];
-            }
-        }
+        // Colour numbers shown through the palette as the nearest text colour.
+        std::array<std::uint8_t, 16> shown{};
+        for (int c = 0; c < 16; ++c) shown[c] = nearest_text_colour(video.colour_rgb(c));
+        for (int row = 0; row < screen_rows; ++row)
+            graphics_row(video, row,
+                         std::span<TermCell>(&out[static_cast<std::size_t>(row * screen_cols)], screen_cols),
+                         shown);
         return;
     }
     const bool mono = video.mode() == 7;
