@@ -66,7 +66,6 @@ public:
 private:
     bool fetch(bool wait);  // fills the queue; true when a key is there
     void handle(const InputEvent& ev);
-    void present();
 
     Clock clock_;
     KeyQueue queue_;
@@ -77,6 +76,9 @@ private:
     bool break_ = false;
     int quit_status_ = 0;
     std::uint32_t last_tick_read_ = 0xFFFFFFFF;
+    int start_mode_ = 3;
+    bool live_ = false;
+    int idle_polls_ = 0;
 };
 
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,
