@@ -4,6 +4,8 @@
 
 int main(int argc, char** argv) {
     return pc::run(argc, argv, "tarnok", [](pc::Machine& m, const std::vector<std::string>& args) {
-        peg::run_tarnok(m, args);
+        peg::Tarnok g;
+        g.machine = &m;
+        peg::run_tarnok(g, args);
     });
 }

@@ -118,10 +118,8 @@ bool choose_display(Tarnok& g, const std::vector<std::string>& args) {
     return true;
 }
 
-void run_tarnok(pc::Machine& machine, const std::vector<std::string>& args) {
-    Tarnok g;
-    g.machine = &machine;
-    if (!choose_display(g, args)) machine.exit(0);
+void run_tarnok(Tarnok& g, const std::vector<std::string>& args) {
+    if (!choose_display(g, args)) g.machine->exit(0);
     show_title(g);
     g.board_map.fill(-1);
     if (!title_key(g)) {

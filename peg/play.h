@@ -24,8 +24,9 @@ inline constexpr int log_top = 5, log_bottom = 15, log_left = 70, log_right = 79
 // True when the first argument asks for text mode: its second character is c or C.
 bool text_requested(const std::vector<std::string>& args);
 
-// The whole program, from the command line to the end. Ends by pc::ProgramEnd.
-[[noreturn]] void run_tarnok(pc::Machine& machine, const std::vector<std::string>& args);
+// The whole program, from the command line to the end, on a fresh state whose
+// machine is set. Ends by pc::ProgramEnd.
+[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args);
 
 // Start-up steps up to a chosen display kind: false when the display is not one
 // tarnok can use (the message has then been written).

@@ -76,11 +76,15 @@ std::uint16_t tick_count(Tarnok& g) { return machine_of(g).ticks16(); }
 
 int read_code(Tarnok& g) {
     pc::Machine& m = machine_of(g);
-    // Ctrl-Break ends tarnok the way ESC does.
+    // Testing the keyboard (which naps between empty tests) rather than blocking
+    // in a read lets a Ctrl-Break that comes while waiting end tarnok the way ESC
+    // does, without waiting for another key.
+    for (;;) {
+        if (m.take_break()) end_program(g);
+        if (m.key_waiting()) break;
+    }
     if (m.take_break()) end_program(g);
-    const int code = m.read_code();
-    if (m.take_break()) end_program(g);
-    return code;
+    return m.read_code();
 }
 
 int wait_key(Tarnok& g) {
