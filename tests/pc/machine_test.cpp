@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,12 +14,21 @@
 namespace pc {
 namespace {
 
-// Runs a "program" under pc::run with the given PC_* settings.
+// Runs a "program" under pc::run with the given PC_* settings. The cases of this
+// suite run in parallel in one folder, so each one works in a folder of its own.
 class RunTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        const std::string dir = std::string("run-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
     void TearDown() override {
         for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
+        std::filesystem::current_path(previous_);
     }
+    std::filesystem::path previous_;
     void script(const std::string& text) {
         std::ofstream("keys.txt") << text;
         setenv("PC_KEYS", "keys.txt", 1);
