@@ -28,7 +28,7 @@ void write_log_line(Tarnok& g, int row, int index) {
     put_text(g, std::to_string(mv.to), row, log_left + 7);
 }
 
-void put_peg_drawing(Tarnok& g, int row, int col, const Picture& picture) {
+void put_at_cell(Tarnok& g, int row, int col, const Picture& picture) {
     const int hole = g.hole_at(row, col);
     if (hole > 0) put_at_hole(g, g.pic_pos[hole - 1], picture);
 }
@@ -249,9 +249,9 @@ int try_jump(Tarnok& g) {
     if (check_jump(g) != JumpRefusal::none) return 2;
     const JumpCells c = jump_cells(g);
     if (!g.graphics()) g.pic_color = colour::pic_plain;
-    put_peg_drawing(g, c.from_row, c.from_col, g.empty_pic);
-    put_peg_drawing(g, c.to_row, c.to_col, g.peg_pic);
-    put_peg_drawing(g, c.mid_row, c.mid_col, g.empty_pic);
+    put_at_cell(g, c.from_row, c.from_col, g.empty_pic);
+    put_at_cell(g, c.to_row, c.to_col, g.peg_pic);
+    put_at_cell(g, c.mid_row, c.mid_col, g.empty_pic);
     g.cur_board[g.hole_at(c.from_row, c.from_col) - 1] = 0;
     g.cur_board[g.hole_at(c.mid_row, c.mid_col) - 1] = 0;
     g.cur_board[g.hole_at(c.to_row, c.to_col) - 1] = 1;

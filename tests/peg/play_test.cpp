@@ -205,6 +205,38 @@ TEST(Outcome, AnyOtherKeyRunsTheNoJumpTest) {
         << "a board that already matches is not announced";
 }
 
+TEST(MenuStep, KeepsASelectionBeforeAnyJumpAndPutsThePointerOnTheLastTarget) {
+    Session before("<left><left><ret>m");
+    before.run({"/C"});
+    EXPECT_EQ(before.g.sel_row, 4) << "no jump yet: the selection stays";
+    EXPECT_EQ(before.g.sel_col, 2);
+
+    Session after("<left><left><ret><right><right><ret><up><up><left><ret>m<dump>", pc::AdapterKind::vga, "menustep");
+    after.run({"/C"});
+    EXPECT_EQ(after.g.sel_row, 0) << "after a jump the menu step clears the selection";
+    EXPECT_EQ(after.g.ptr_hole, 18) << "the pointer goes to the last jump's target";
+    const TextDump d = read_text_dump("menustep-1.txt");
+    EXPECT_EQ(centred(d, 24, short_prompt_text), short_prompt_text);
+    EXPECT_EQ(d.text(4, 70, 9), "From - To");
+    EXPECT_EQ(d.text(15, 70, 10), "17  -  19 ");
+}
+
+TEST(MenuStep, ShowsTheLongPromptOnlyFromTwelveJumps) {
+    const auto game = first_jump_game(testing::standard_pegs());
+    ASSERT_GE(game.size(), 12u);
+    for (std::size_t n : {11u, 12u}) {
+        KeyWriter w;
+        w.jumps(game, n).press("m<dump>");
+        const std::string prefix = "menu" + std::to_string(n);
+        Session s(w.keys, pc::AdapterKind::vga, prefix);
+        s.run({"/C"});
+        const std::string& want = n < 12 ? short_prompt_text : long_prompt_text;
+        const TextDump d = read_text_dump(prefix + "-1.txt");
+        EXPECT_EQ(centred(d, 24, want), want) << n << " jumps";
+        EXPECT_EQ(d.text(15, 70, 10), log_line(game[n - 1])) << n << " jumps";
+    }
+}
+
 class LookBack : public ::testing::Test {
 protected:
     void SetUp() override {
