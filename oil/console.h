@@ -11,6 +11,9 @@
 #include "oil/numbers.h"
 #include "oil/string_ops.h"
 
+#include "pc/keyboard.h"
+#include "pc/video.h"
+
 namespace pc {
 class Machine;
 }
@@ -33,7 +36,8 @@ inline constexpr int solid_style = -1;
 inline constexpr int dotted_style = -21846;  // 1010 1010 1010 1010
 
 // Where a run-time error of the console was raised; printed after " at pgm-ctr:".
-// Errors of the game's own arithmetic (to_int, to_single, divide) report 0.
+// Errors of the arithmetic (to_int, to_single, divide) and of the string
+// operations report 0.
 enum ErrorPosition {
     at_locate = 1, at_set_screen_mode, at_set_text_colour, at_load_palette, at_set_window,
     at_draw_line, at_print_formatted,
@@ -44,6 +48,8 @@ enum ErrorPosition {
 class Console {
 public:
     explicit Console(pc::Machine& machine);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Screen control.
     // A request for the current mode keeps everything; another mode clears the
@@ -71,7 +77,9 @@ public:
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
 
-    // Keyboard: "" when no key waits, one character, or "\0" and the scan code.
+    // Keyboard. Ctrl-Break ends the program quietly at the next print, key or
+    // delay operation, so that it also works while the game waits for a key.
+    // poll_key: "" when no key waits, one character, or "\0" and the scan code.
     std::string poll_key();
     // Prints prompt and "? ", reads a line, returns its first field.
     std::string input_line(const std::string& prompt);
@@ -93,7 +101,9 @@ private:
     };
 
     void check_break();
+    pc::Key wait_key();
     void write_char(std::uint8_t ch);
+    void rub_out();  // removes the character before the cursor
     void next_row();
     void show_cursor(bool visible);
     void sync_cursor();
@@ -102,10 +112,10 @@ private:
 
     pc::Machine& machine_;
     int start_mode_;
-    int start_row_, start_col_;
-    std::uint8_t start_cursor_start_, start_cursor_end_;
+    pc::CursorShape start_shape_;
 
     ScreenMode mode_ = text_mode;
+    bool mode_known_ = false;  // false while the start-up mode is none of ours
     int row_ = 1, col_ = 1;
     int text_colour_ = 15;
     Palette palette_ = default_palette;
