@@ -47,7 +47,8 @@ struct RestoreRecord {
     termios saved_mode{};
     std::array<char, 256> reset_bytes{};  // leave the alternate screen, show the cursor
     std::size_t reset_length = 0;
-    int resize_pipe[2] = {-1, -1};
+    int resize_pipe[2] = {-1, -1};        // the resize handler wakes a waiting poll()
+    volatile std::sig_atomic_t resized = 0;  // and tells present() without a system call
 };
 RestoreRecord restore_record;
 
@@ -85,6 +86,7 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
 void on_resize_signal(int) {
     const int saved_errno = errno;
     const char byte = 1;
+    restore_record.resized = 1;
     [[maybe_unused]] auto n = write(restore_record.resize_pipe[1], &byte, 1);
     errno = saved_errno;
 }
@@ -133,6 +135,7 @@ private:
     bool hung_up_ = false;
 
     Colours colours_ = Colours::none;
+    int pair_offset_ = 1;
     std::vector<TermCell> shadow_ = std::vector<TermCell>(screen_rows * screen_cols);
     std::vector<TermCell> next_ = std::vector<TermCell>(screen_rows * screen_cols);
     bool shadow_valid_ = false;
@@ -188,13 +191,18 @@ bool TerminalDisplay::start() {
     leaveok(stdscr, FALSE);
 
     if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= 257) colours_ = Colours::sixteen;
+        if (COLORS >= 16 && COLOR_PAIRS >= 256) colours_ = Colours::sixteen;
         else if (COLORS >= 8 && COLOR_PAIRS >= 64) colours_ = Colours::eight;
     }
     if (colours_ == Colours::sixteen) {
+        // Pair 0 is the terminal's own colours; with only 256 pairs black on black
+        // goes without a pair of its own (a blank shows it just as well).
+        pair_offset_ = COLOR_PAIRS > 256 ? 1 : 0;
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 16; ++bg)
-                init_pair(static_cast<short>(1 + fg * 16 + bg), curses_colour(fg), curses_colour(bg));
+                if (pair_offset_ > 0 || fg != bg || fg != 0)
+                    init_pair(static_cast<short>(pair_offset_ + fg * 16 + bg), curses_colour(fg),
+                              curses_colour(bg));
     } else if (colours_ == Colours::eight) {
         for (int fg = 0; fg < 8; ++fg)
             for (int bg = 0; bg < 8; ++bg)
@@ -246,7 +254,7 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::take_resize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resize_term(ws.ws_row, ws.ws_col);
+        resizeterm(ws.ws_row, ws.ws_col);
     too_small_ = LINES < screen_rows || COLS < screen_cols;
     werase(stdscr);
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
@@ -308,7 +316,11 @@ void TerminalDisplay::put_cell(int row, int col, const TermCell& cell) {
     int fg = cell.fg & 15, bg = cell.bg & 15;
     switch (colours_) {
     case Colours::sixteen:
-        pair = static_cast<short>(1 + fg * 16 + bg);
+        if (pair_offset_ == 0 && fg == 0 && bg == 0) {
+            text[0] = L' ';
+            fg = 7;
+        }
+        pair = static_cast<short>(pair_offset_ + fg * 16 + bg);
         break;
     case Colours::eight: {
         // Bright foregrounds through bold; bright backgrounds as their dark halves.
@@ -350,8 +362,13 @@ void TerminalDisplay::place_cursor(const Video& video) {
 }
 
 void TerminalDisplay::present(const Video& video) {
-    char drained[64];
-    if (read(restore_record.resize_pipe[0], drained, sizeof drained) > 0) take_resize();
+    if (restore_record.resized) {
+        restore_record.resized = 0;
+        char drained[64];
+        while (read(restore_record.resize_pipe[0], drained, sizeof drained) > 0) {
+        }
+        take_resize();
+    }
     if (too_small_) return;
 
     const bool screen_changed =
