@@ -126,6 +126,7 @@ private:
     void show_enlarge_request();
     void build_cells(const Video& video, std::vector<TermCell>& out) const;
     void put_cell(int row, int col, const TermCell& cell);
+    static int cursor_look(const Video& video);
     void place_cursor(const Video& video);
 
     SCREEN* screen_ = nullptr;
@@ -142,7 +143,9 @@ private:
     bool drawn_ = false;
     std::uint64_t drawn_generation_ = 0;
     int drawn_mode_ = -1;
-    int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1, drawn_visibility_ = -1;
+    int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1;
+    int drawn_look_ = -1;            // 0 hidden, 1 line, 2 block; -1 not yet shown
+    std::string cursor_style_cap_;   // the terminal's Ss (cursor style), if any
     bool too_small_ = false;
 };
 
@@ -209,7 +212,9 @@ bool TerminalDisplay::start() {
                 if (fg != bg) init_pair(static_cast<short>(fg * 8 + bg), curses_colour(fg), curses_colour(bg));
     }
 
+    append_cap(cursor_style_cap_, "Ss");
     std::string reset;
+    append_cap(reset, "Se");
     append_cap(reset, "sgr0");
     append_cap(reset, "cnorm");
     append_cap(reset, "rmcup");
@@ -240,6 +245,9 @@ void TerminalDisplay::install_signals() {
 }
 
 TerminalDisplay::~TerminalDisplay() {
+    if (const char* se = tigetstr("Se"); !cursor_style_cap_.empty() && se != nullptr &&
+                                         se != reinterpret_cast<const char*>(-1))
+        putp(se);  // the terminal's own cursor style again
     endwin();
     restore_record.active = 0;
     delscreen(screen_);
@@ -260,7 +268,7 @@ void TerminalDisplay::take_resize() {
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
     shadow_valid_ = false;
     drawn_ = false;
-    drawn_visibility_ = -1;
+    drawn_look_ = -1;
     if (too_small_) show_enlarge_request();
 }
 
@@ -345,20 +353,29 @@ void TerminalDisplay::put_cell(int row, int col, const TermCell& cell) {
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
-void TerminalDisplay::place_cursor(const Video& video) {
+int TerminalDisplay::cursor_look(const Video& video) {
     const CursorShape shape = video.cursor_shape();
     const int row = video.cursor_row(), col = video.cursor_col();
-    int visibility = 0;
-    if (!video.is_graphics() && !shape.hidden() && row >= 0 && row < screen_rows && col >= 0 &&
-        col < screen_cols)
-        visibility = (shape.start & 0x1F) <= (shape.end & 0x1F) / 2 ? 2 : 1;  // block or line
-    if (visibility != drawn_visibility_) {
-        curs_set(visibility);
-        drawn_visibility_ = visibility;
+    if (video.is_graphics() || shape.hidden() || row < 0 || row >= screen_rows || col < 0 ||
+        col >= screen_cols)
+        return 0;
+    // A cursor that starts in the upper half of the cell is a block, else a line.
+    return (shape.start & 0x1F) <= (shape.end & 0x1F) / 2 ? 2 : 1;
+}
+
+void TerminalDisplay::place_cursor(const Video& video) {
+    const int look = cursor_look(video);
+    if (look != drawn_look_) {
+        curs_set(look == 0 ? 0 : 1);
+        // DECSCUSR where the terminal has it: blinking block (1) or underline (3),
+        // as the PC's cursor blinks.
+        if (look != 0 && !cursor_style_cap_.empty())
+            putp(tiparm(cursor_style_cap_.c_str(), look == 2 ? 1 : 3));
+        drawn_look_ = look;
     }
-    if (visibility != 0) wmove(stdscr, row, col);
-    drawn_cursor_row_ = row;
-    drawn_cursor_col_ = col;
+    if (look != 0) wmove(stdscr, video.cursor_row(), video.cursor_col());
+    drawn_cursor_row_ = video.cursor_row();
+    drawn_cursor_col_ = video.cursor_col();
 }
 
 void TerminalDisplay::present(const Video& video) {
@@ -374,8 +391,7 @@ void TerminalDisplay::present(const Video& video) {
     const bool screen_changed =
         !drawn_ || video.generation() != drawn_generation_ || video.mode() != drawn_mode_;
     const bool cursor_changed = video.cursor_row() != drawn_cursor_row_ ||
-                                video.cursor_col() != drawn_cursor_col_ || drawn_visibility_ < 0 ||
-                                (drawn_visibility_ != 0) != (!video.is_graphics() && !video.cursor_shape().hidden());
+                                video.cursor_col() != drawn_cursor_col_ || cursor_look(video) != drawn_look_;
     if (!screen_changed && !cursor_changed) return;
 
     if (screen_changed) {
