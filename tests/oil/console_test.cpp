@@ -241,12 +241,21 @@ TEST(DrawLine, PixelsMaskAndClipping) {
     for (int x = 0; x <= 20; ++x) EXPECT_EQ(video.pixel(x, 30), ((x + 5) % 8) >= 4 ? 1 : 0) << x;
     EXPECT_EQ(run.lit_pixels(), 11);
     c.clear_screen();
+    c.draw_line(-1e9 - 5, 30, 20, 30, 1, 0x0F0F);  // the same from much further off
+    for (int x = 0; x <= 20; ++x) EXPECT_EQ(video.pixel(x, 30), ((x + 5) % 8) >= 4 ? 1 : 0) << x;
+    c.clear_screen();
 
     // A steep line far off the top: only its piece on the screen, no crash.
     c.draw_line(320, 100, 320, -1e12, 7, solid_style);
     EXPECT_EQ(run.lit_pixels(), 101);
     c.draw_line(-1e9, -1e9, -2e9, 5e8, 7, solid_style);
     EXPECT_EQ(run.lit_pixels(), 101);
+    c.clear_screen();
+    // Far ends keep the line's direction: steep stays steep.
+    c.draw_line(100, 100, 100 + 1e8, 100 + 1e10, 7, solid_style);
+    EXPECT_EQ(video.pixel(100, 100), 7);
+    EXPECT_EQ(video.pixel(101, 199), 7);
+    EXPECT_EQ(run.lit_pixels(), 250);
     c.clear_screen();
 
     // Colour numbers above 15 keep their low four bits.

@@ -197,6 +197,22 @@ TEST_F(RunTest, BadSettingsStopWithStatus2) {
     EXPECT_EQ(run([](Machine&) {}), 2);
 }
 
+TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
+    run([](Machine& m) {
+        Dos& dos = m.dos;
+        dos.fail_writes_after(5);
+        const int h = dos.create("full.bin");
+        const std::uint8_t bytes[4] = {1, 2, 3, 4};
+        EXPECT_EQ(dos.write(h, bytes), 4);
+        EXPECT_EQ(dos.write(h, bytes), -1) << "only one byte of the second write fits";
+        dos.close(h);
+        std::uint8_t back[8];
+        const int r = dos.open_read("full.bin");
+        EXPECT_EQ(dos.read(r, back), 5);
+        dos.close(r);
+    });
+}
+
 TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     run([](Machine& m) { m.dos.write_stdout("hello"); });
@@ -219,6 +235,10 @@ TEST_F(RunTest, FilesInTheCurrentDirectory) {
         EXPECT_TRUE(dos.close(r));
         EXPECT_EQ(dos.open_read("missing.bin"), -1);
         EXPECT_EQ(dos.read(-1, back), -1);
+        EXPECT_TRUE(dos.rename("file.bin", "moved.bin"));
+        EXPECT_EQ(dos.open_read("file.bin"), -1);
+        EXPECT_TRUE(dos.remove("moved.bin"));
+        EXPECT_FALSE(dos.remove("moved.bin"));
     });
 }
 
