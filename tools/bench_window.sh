@@ -60,6 +60,12 @@ bench() {
         return 1
     fi
     sleep 1  # let the start-up settle: the game now waits for its first key
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        echo "bench_window: $name ended without waiting for a key" >&2
+        wait "$game_pid" || true
+        game_pid=""
+        return 1
+    fi
     local t0 w0 t1 w1
     t0="$(cpu_ticks "$game_pid")"
     w0="$(wakeups "$game_pid")"
@@ -84,7 +90,7 @@ else
     for cmd in "build/tarnok" "build/tarnok /C" "build/gusherquest"; do
         set -- $cmd
         if [ -x "$1" ]; then
-            bench "$@"
+            bench "$@" || true
             ran=1
         fi
     done

@@ -486,14 +486,14 @@ int SdlWindow::ms_to_next_wake(const Video& video, std::uint64_t now_ms) const {
 
 void SdlWindow::present(const Video& video) {
     // Programs call this often while they draw; looking at the event queue a few
-    // times a frame is enough to keep the window answering.
-    if (sdl_now_ms() - last_pump_ms_ >= 4) pump(video);
+    // times a second is enough to keep the window answering between key tests.
+    if (sdl_now_ms() - last_pump_ms_ >= 50) pump(video);
     update(video);
 }
 
 std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms) {
     const std::uint64_t start_ms = sdl_now_ms();
-    pump(video);
+    if (wait_ms == 0) pump(video);
     for (;;) {
         update(video);
         if (!pending_.empty()) {
@@ -510,11 +510,10 @@ std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms)
         const int wake = ms_to_next_wake(video, now());
         if (wake >= 0 && (timeout < 0 || wake < timeout)) timeout = wake;
         SDL_Event event;
-        // Sleeps in the video driver until an event arrives or the time is up.
-        if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-            handle(event, video);
-            pump(video);
-        }
+        // Looks at the queue, then sleeps in the video driver until an event
+        // arrives or the time is up.
+        last_pump_ms_ = sdl_now_ms();
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, video);
     }
 }
 
