@@ -88,15 +88,19 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
     EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
 }
 
-TEST_F(RunTest, CtrlBreakIsItsOwnEvent) {
+TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
     script("<ctrl-break>q");
     bool broke = false;
+    std::vector<int> codes;
     run([&](Machine& m) {
-        EXPECT_EQ(m.read_code(), 'q');
+        codes.push_back(m.read_code());
+        codes.push_back(m.read_code());
         broke = m.take_break();
         EXPECT_FALSE(m.take_break());
+        codes.push_back(m.read_code());
     });
     EXPECT_TRUE(broke);
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, 'q'}));
 }
 
 TEST_F(RunTest, DumpsAreNumberedAndTheLastOneWrittenAtTheEnd) {
