@@ -55,7 +55,7 @@ TEST(ExpectedScreens, MatchTheKeptDumps) {
     };
     const bool update = std::getenv("PEG_UPDATE_EXPECTED") != nullptr;
     for (const Case& k : cases) {
-        testing::Session s(k.keys());
+        testing::Session s(testing::from_title(k.keys()));
         s.run(k.args);
         const std::string got = pc::text_dump(s.machine->video);
         const std::string path = std::string(TEST_DATA_DIR) + "/expected/" + k.name + ".txt";
