@@ -115,6 +115,13 @@ struct PtyChild {
             }
         }
         pid = -1;
+        // What it wrote last is still waiting in the terminal.
+        for (pollfd fd{master, POLLIN, 0}; poll(&fd, 1, 0) > 0;) {
+            char buf[4096];
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            screen_output.append(buf, static_cast<std::size_t>(n));
+        }
         return status;
     }
 
