@@ -11,6 +11,9 @@
 #include "oil/numbers.h"
 #include "oil/string_ops.h"
 
+#include "pc/keyboard.h"
+#include "pc/video.h"
+
 namespace pc {
 class Machine;
 }
@@ -44,6 +47,8 @@ enum ErrorPosition {
 class Console {
 public:
     explicit Console(pc::Machine& machine);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     // Screen control.
     // A request for the current mode keeps everything; another mode clears the
@@ -93,7 +98,9 @@ private:
     };
 
     void check_break();
+    pc::Key wait_key();
     void write_char(std::uint8_t ch);
+    void rub_out();  // removes the character before the cursor
     void next_row();
     void show_cursor(bool visible);
     void sync_cursor();
@@ -102,10 +109,10 @@ private:
 
     pc::Machine& machine_;
     int start_mode_;
-    int start_row_, start_col_;
-    std::uint8_t start_cursor_start_, start_cursor_end_;
+    pc::CursorShape start_shape_;
 
     ScreenMode mode_ = text_mode;
+    bool mode_known_ = false;  // false while the start-up mode is none of ours
     int row_ = 1, col_ = 1;
     int text_colour_ = 15;
     Palette palette_ = default_palette;
