@@ -15,8 +15,7 @@ constexpr std::uint8_t text_attribute = 0x07;  // white on black
 constexpr std::uint8_t key_backspace = 8, key_enter = 13, key_escape = 27;
 constexpr std::size_t longest_reply = 255;
 
-// Lines further off the screen than this are shortened to it before drawing;
-// what falls on the screen stays the same to well below a pixel.
+// Pixel coordinates beyond this are pulled in along the line before it is drawn.
 constexpr double far_pixel = 1 << 26;
 
 [[noreturn]] void fail(ErrorPosition at) { throw RuntimeError{bad_argument_error, at}; }
@@ -121,12 +120,37 @@ void Console::draw_line(double x1, double y1, double x2, double y2, int colour, 
         return window_ ? (height - 1) - (y - window_->ymin) * (height - 1) / (window_->ymax - window_->ymin)
                        : y;
     };
-    auto pixel = [&](double v) {
-        if (std::isnan(v)) fail(at_draw_line);
+    double c1d = column_of(x1), r1d = row_of(y1), c2d = column_of(x2), r2d = row_of(y2);
+    if (std::isnan(c1d) || std::isnan(r1d) || std::isnan(c2d) || std::isnan(r2d)) fail(at_draw_line);
+
+    // Ends far off the screen are first pulled in along the line to a square
+    // much larger than the screen (Liang-Barsky), which keeps the integer steps
+    // below small; mask_skip keeps the mask in step with the original first end.
+    std::int64_t mask_skip = 0;
+    if (std::max({std::fabs(c1d), std::fabs(r1d), std::fabs(c2d), std::fabs(r2d)}) > far_pixel) {
+        double t0 = 0, t1 = 1;
+        const double dc = c2d - c1d, dr = r2d - r1d;
+        auto clip = [&](double p, double q) {  // the part where p * t <= q
+            if (p == 0) return q >= 0;
+            const double t = q / p;
+            if (p < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        if (!(clip(-dc, c1d + far_pixel) && clip(dc, far_pixel - c1d) && clip(-dr, r1d + far_pixel) &&
+              clip(dr, far_pixel - r1d)))
+            return;  // nowhere near the screen
+        mask_skip = static_cast<std::int64_t>(std::nearbyint(t0 * std::max(std::fabs(dc), std::fabs(dr))));
+        c2d = c1d + t1 * dc;
+        r2d = r1d + t1 * dr;
+        c1d += t0 * dc;
+        r1d += t0 * dr;
+    }
+    auto pixel = [](double v) {
         return static_cast<std::int64_t>(std::nearbyint(std::clamp(v, -far_pixel, far_pixel)));
     };
-    const std::int64_t c1 = pixel(column_of(x1)), r1 = pixel(row_of(y1));
-    const std::int64_t c2 = pixel(column_of(x2)), r2 = pixel(row_of(y2));
+    const std::int64_t c1 = pixel(c1d), r1 = pixel(r1d);
+    const std::int64_t c2 = pixel(c2d), r2 = pixel(r2d);
 
     // Step i (0 to n) of the line lies i pixels along its major axis from the
     // first end; the minor offset is i * minor / n rounded half up. The mask bit
@@ -153,7 +177,7 @@ void Console::draw_line(double x1, double y1, double x2, double y2, int colour, 
     const auto mask = static_cast<std::uint16_t>(style);
     const auto ink = static_cast<std::uint8_t>(colour & 15);
     for (std::int64_t i = first; i <= last; ++i) {
-        if (((mask >> (15 - i % 16)) & 1) == 0) continue;
+        if (((mask >> (15 - (i + mask_skip) % 16)) & 1) == 0) continue;
         const std::int64_t offset = n == 0 ? 0 : (2 * i * minor_len + n) / (2 * n);
         const std::int64_t minor = minor1 + minor_step * offset;
         if (minor < 0 || minor >= minor_limit) continue;
@@ -231,6 +255,7 @@ void Console::locate(int row, int col) {
 std::string Console::poll_key() {
     check_break();
     if (!machine_.key_waiting()) return "";
+    check_break();  // a break arrives with a 0000 key of its own
     const pc::Key key = machine_.read_key();
     if (key.two_code()) return std::string{'\0', static_cast<char>(key.scan)};
     return std::string(1, static_cast<char>(key.code));

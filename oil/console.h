@@ -36,7 +36,8 @@ inline constexpr int solid_style = -1;
 inline constexpr int dotted_style = -21846;  // 1010 1010 1010 1010
 
 // Where a run-time error of the console was raised; printed after " at pgm-ctr:".
-// Errors of the game's own arithmetic (to_int, to_single, divide) report 0.
+// Errors of the arithmetic (to_int, to_single, divide) and of the string
+// operations report 0.
 enum ErrorPosition {
     at_locate = 1, at_set_screen_mode, at_set_text_colour, at_load_palette, at_set_window,
     at_draw_line, at_print_formatted,
@@ -76,7 +77,9 @@ public:
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
 
-    // Keyboard: "" when no key waits, one character, or "\0" and the scan code.
+    // Keyboard. Ctrl-Break ends the program quietly at the next print, key or
+    // delay operation, so that it also works while the game waits for a key.
+    // poll_key: "" when no key waits, one character, or "\0" and the scan code.
     std::string poll_key();
     // Prints prompt and "? ", reads a line, returns its first field.
     std::string input_line(const std::string& prompt);

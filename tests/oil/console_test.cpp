@@ -241,12 +241,21 @@ TEST(DrawLine, PixelsMaskAndClipping) {
     for (int x = 0; x <= 20; ++x) EXPECT_EQ(video.pixel(x, 30), ((x + 5) % 8) >= 4 ? 1 : 0) << x;
     EXPECT_EQ(run.lit_pixels(), 11);
     c.clear_screen();
+    c.draw_line(-1e9 - 5, 30, 20, 30, 1, 0x0F0F);  // the same from much further off
+    for (int x = 0; x <= 20; ++x) EXPECT_EQ(video.pixel(x, 30), ((x + 5) % 8) >= 4 ? 1 : 0) << x;
+    c.clear_screen();
 
     // A steep line far off the top: only its piece on the screen, no crash.
     c.draw_line(320, 100, 320, -1e12, 7, solid_style);
     EXPECT_EQ(run.lit_pixels(), 101);
     c.draw_line(-1e9, -1e9, -2e9, 5e8, 7, solid_style);
     EXPECT_EQ(run.lit_pixels(), 101);
+    c.clear_screen();
+    // Far ends keep the line's direction: steep stays steep.
+    c.draw_line(100, 100, 100 + 1e8, 100 + 1e10, 7, solid_style);
+    EXPECT_EQ(video.pixel(100, 100), 7);
+    EXPECT_EQ(video.pixel(101, 199), 7);
+    EXPECT_EQ(run.lit_pixels(), 250);
     c.clear_screen();
 
     // Colour numbers above 15 keep their low four bits.
@@ -336,9 +345,8 @@ TEST(Keyboard, PollKey) {
     EXPECT_EQ(c.poll_key(), "");
     EXPECT_EQ(c.poll_key(), std::string("\0M", 2));
     EXPECT_EQ(c.poll_key(), "x");
-    EXPECT_EQ(c.poll_key(), "y");
-    // Ctrl-Break ends the program at the next print, without a message.
-    EXPECT_THROW(c.print_text("NOT SHOWN"), pc::ProgramEnd);
+    // Ctrl-Break ends the program at the next key test, without a message.
+    EXPECT_THROW(c.poll_key(), pc::ProgramEnd);
     EXPECT_EQ(run.row(1), padded(""));
 
     // While a reply is typed, Ctrl-Break ends the program before the next key.
