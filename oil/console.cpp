@@ -255,6 +255,7 @@ void Console::locate(int row, int col) {
 std::string Console::poll_key() {
     check_break();
     if (!machine_.key_waiting()) return "";
+    check_break();  // a break arrives with a 0000 key of its own
     const pc::Key key = machine_.read_key();
     if (key.two_code()) return std::string{'\0', static_cast<char>(key.scan)};
     return std::string(1, static_cast<char>(key.code));

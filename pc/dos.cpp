@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -58,6 +59,16 @@ long Dos::read(int handle, std::span<std::uint8_t> into) {
 
 long Dos::write(int handle, std::span<const std::uint8_t> bytes) {
     if (handle < 0 || handle >= max_handles || fds_[handle] < 0) return -1;
+    if (write_budget_ >= 0) {
+        // A simulated full disk: write what still fits, then fail.
+        const auto fits = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(write_budget_));
+        write_budget_ -= static_cast<long>(fits);
+        if (fits < bytes.size()) {
+            if (fits > 0 && ::write(fds_[handle], bytes.data(), fits) < 0) return -1;
+            errno = ENOSPC;
+            return -1;
+        }
+    }
     std::size_t put = 0;
     while (put < bytes.size()) {
         const ssize_t n = ::write(fds_[handle], bytes.data() + put, bytes.size() - put);
@@ -74,6 +85,12 @@ bool Dos::close(int handle) {
     fds_[handle] = -1;
     return rc == 0;
 }
+
+bool Dos::rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool Dos::remove(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 void Dos::flush_stdout() {
     if (stdout_.empty()) return;

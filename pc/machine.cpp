@@ -32,7 +32,11 @@ Machine::~Machine() = default;
 void Machine::handle(const InputEvent& ev) {
     switch (ev.kind) {
         case InputEvent::Kind::key: queue_.push(ev.key); break;
-        case InputEvent::Kind::ctrl_break: break_ = true; break;
+        case InputEvent::Kind::ctrl_break:
+            // As the BIOS does: the flag, and a 0000 key so that a waiting read wakes.
+            break_ = true;
+            queue_.push(Key{0, 0});
+            break;
         case InputEvent::Kind::quit:
             // Closing the window ends the program as its own way out would.
             video.set_mode(start_mode_);
@@ -66,7 +70,7 @@ bool Machine::fetch(bool wait) {
             script_->next();
             switch (item.kind) {
                 case ScriptItem::Kind::key: queue_.push(item.key); return true;
-                case ScriptItem::Kind::ctrl_break: break_ = true; break;
+                case ScriptItem::Kind::ctrl_break: handle(InputEvent{InputEvent::Kind::ctrl_break, {}}); return true;
                 case ScriptItem::Kind::wait: script_->waits_left = item.count; break;
                 case ScriptItem::Kind::dump:
                     if (dumper_) dumper_->numbered(video);

@@ -48,7 +48,8 @@ public:
     Key read_key();
     // DOS-style one code at a time: a two-code key gives 0, then its scan code.
     int read_code();
-    // True once after Ctrl-Break was pressed.
+    // True once after Ctrl-Break was pressed. The break also leaves a 0000 key in
+    // the queue, as the BIOS does, so that a program waiting for a key wakes up.
     bool take_break();
 
     // INT 1Ah AH=00h: ticks since midnight. Reading a virtual clock advances it.

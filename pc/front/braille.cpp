@@ -78,41 +78,58 @@ std::optional<TermCell> glyph_cell(const PixelBlock& block, std::span<const std:
     return TermCell{cp437_to_unicode(ch), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
 }
 
-void graphics_row(const Video& video, int row, std::span<TermCell> out) {
+std::uint8_t nearest_text_colour(Rgb rgb) {
+    int best = 0;
+    long best_distance = -1;
+    for (int c = 0; c < 16; ++c) {
+        const Rgb t = text_rgb(c);
+        const long dr = t.r - rgb.r, dg = t.g - rgb.g, db = t.b - rgb.b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (best_distance < 0 || d < best_distance) best = c, best_distance = d;
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+void character_cells(const PixelBlock& block, std::uint8_t ch, std::span<TermCell> dest) {
+    const int per_char = static_cast<int>(dest.size());
+    if (auto text = glyph_cell(block, glyph(block.height, ch), ch)) {
+        dest[0] = *text;
+        for (int i = 1; i < per_char; ++i) dest[i] = TermCell{U' ', text->bg, text->bg};
+        return;
+    }
+    if (per_char == 1) {
+        dest[0] = braille_cell(block);
+        return;
+    }
+    // Each terminal cell takes its slice of the character cell.
+    const int slice_w = block.width / per_char;
+    std::vector<std::uint8_t> slice(static_cast<std::size_t>(slice_w * block.height));
+    for (int i = 0; i < per_char; ++i) {
+        for (int y = 0; y < block.height; ++y)
+            for (int x = 0; x < slice_w; ++x)
+                slice[static_cast<std::size_t>(y * slice_w + x)] = block.at(i * slice_w + x, y);
+        dest[i] = braille_cell(PixelBlock{slice, slice_w, block.height});
+    }
+}
+
+void graphics_row(const Video& video, int row, std::span<TermCell> out,
+                  std::span<const std::uint8_t> shown_colour) {
     const int cols = video.cols();
     const int h = video.cell_height();
-    const int cell_w = video.width() / cols;      // 8
+    const int cell_w = video.width() / cols;                   // 8
     const int per_char = static_cast<int>(out.size()) / cols;  // terminal cells a character
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(cell_w * h));
     const int y0 = row * h;
     for (int col = 0; col < cols; ++col) {
         const int x0 = col * cell_w;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < cell_w; ++x)
-                buffer[static_cast<std::size_t>(y * cell_w + x)] =
-                    y0 + y < video.height() ? video.pixel(x0 + x, y0 + y) : 0;
-        const PixelBlock block{buffer, cell_w, h};
-        const std::uint8_t ch = video.cell(row, col).ch;
-        TermCell* dest = &out[static_cast<std::size_t>(col * per_char)];
-        if (auto text = glyph_cell(block, glyph(h, ch), ch)) {
-            dest[0] = *text;
-            for (int i = 1; i < per_char; ++i) dest[i] = TermCell{U' ', text->bg, text->bg};
-            continue;
-        }
-        if (per_char == 1) {
-            dest[0] = braille_cell(block);
-            continue;
-        }
-        // Each terminal cell takes its slice of the character cell.
-        const int slice_w = cell_w / per_char;
-        std::vector<std::uint8_t> slice(static_cast<std::size_t>(slice_w * h));
-        for (int i = 0; i < per_char; ++i) {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < slice_w; ++x)
-                    slice[static_cast<std::size_t>(y * slice_w + x)] =
-                        block.at(i * slice_w + x, y);
-            dest[i] = braille_cell(PixelBlock{slice, slice_w, h});
-        }
+            for (int x = 0; x < cell_w; ++x) {
+                std::uint8_t p = y0 + y < video.height() ? video.pixel(x0 + x, y0 + y) : 0;
+                if (p < shown_colour.size()) p = shown_colour[p];
+                buffer[static_cast<std::size_t>(y * cell_w + x)] = p;
+            }
+        character_cells(PixelBlock{buffer, cell_w, h}, video.cell(row, col).ch,
+                        out.subspan(static_cast<std::size_t>(col * per_char), static_cast<std::size_t>(per_char)));
     }
 }
 

@@ -43,8 +43,18 @@ TermCell braille_cell(const PixelBlock& block);
 std::optional<TermCell> glyph_cell(const PixelBlock& block, std::span<const std::uint8_t> glyph_rows,
                                    std::uint8_t ch);
 
+// The text colour (0-15) that looks most like rgb: how a terminal shows a colour.
+std::uint8_t nearest_text_colour(Rgb rgb);
+
+// One character cell (its pixels and the character last written there) as
+// dest.size() terminal cells side by side: the character followed by blanks while
+// its glyph stands, else each terminal cell the Braille pattern of its slice.
+void character_cells(const PixelBlock& block, std::uint8_t ch, std::span<TermCell> dest);
+
 // One screen row of a graphics mode as 80 terminal cells (a 40-column mode takes
-// two terminal cells a character).
-void graphics_row(const Video& video, int row, std::span<TermCell> out);
+// two terminal cells a character). shown_colour maps each colour number to the
+// colour it is shown in, so that colours that look alike count as one; empty: as is.
+void graphics_row(const Video& video, int row, std::span<TermCell> out,
+                  std::span<const std::uint8_t> shown_colour = {});
 
 }  // namespace pc

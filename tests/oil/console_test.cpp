@@ -345,9 +345,8 @@ TEST(Keyboard, PollKey) {
     EXPECT_EQ(c.poll_key(), "");
     EXPECT_EQ(c.poll_key(), std::string("\0M", 2));
     EXPECT_EQ(c.poll_key(), "x");
-    EXPECT_EQ(c.poll_key(), "y");
-    // Ctrl-Break ends the program at the next print, without a message.
-    EXPECT_THROW(c.print_text("NOT SHOWN"), pc::ProgramEnd);
+    // Ctrl-Break ends the program at the next key test, without a message.
+    EXPECT_THROW(c.poll_key(), pc::ProgramEnd);
     EXPECT_EQ(run.row(1), padded(""));
 
     // While a reply is typed, Ctrl-Break ends the program before the next key.

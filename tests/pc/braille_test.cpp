@@ -109,6 +109,15 @@ TEST(Braille, GraphicsRowsShowTextAsTextAndTheRestAsPatterns) {
     graphics_row(v, 1, row);
     EXPECT_EQ(row[5], (TermCell{U' ', 1, 1}));
 
+    // colour numbers shown alike count as one colour: no pattern between them
+    v.set_mode(16);
+    for (int x = 0; x < 8; ++x) v.set_pixel(x, 0, 9);
+    const std::array<std::uint8_t, 16> shown{0, 1, 2, 3, 4, 5, 6, 7, 8, 0};
+    graphics_row(v, 0, row, shown);
+    EXPECT_EQ(row[0], (TermCell{U' ', 0, 0}));
+    EXPECT_EQ(nearest_text_colour(Rgb{0xAA, 0x55, 0x00}), 6);
+    EXPECT_EQ(nearest_text_colour(Rgb{0xF0, 0xF0, 0x60}), 14);
+
     // the 40-column mode: a character takes two terminal cells, patterns are halves
     ASSERT_TRUE(v.set_mode(5));
     v.set_cursor(2, 0);

@@ -88,15 +88,19 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
     EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
 }
 
-TEST_F(RunTest, CtrlBreakIsItsOwnEvent) {
+TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
     script("<ctrl-break>q");
     bool broke = false;
+    std::vector<int> codes;
     run([&](Machine& m) {
-        EXPECT_EQ(m.read_code(), 'q');
+        codes.push_back(m.read_code());
+        codes.push_back(m.read_code());
         broke = m.take_break();
         EXPECT_FALSE(m.take_break());
+        codes.push_back(m.read_code());
     });
     EXPECT_TRUE(broke);
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, 'q'}));
 }
 
 TEST_F(RunTest, DumpsAreNumberedAndTheLastOneWrittenAtTheEnd) {
@@ -197,6 +201,22 @@ TEST_F(RunTest, BadSettingsStopWithStatus2) {
     EXPECT_EQ(run([](Machine&) {}), 2);
 }
 
+TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
+    run([](Machine& m) {
+        Dos& dos = m.dos;
+        dos.fail_writes_after(5);
+        const int h = dos.create("full.bin");
+        const std::uint8_t bytes[4] = {1, 2, 3, 4};
+        EXPECT_EQ(dos.write(h, bytes), 4);
+        EXPECT_EQ(dos.write(h, bytes), -1) << "only one byte of the second write fits";
+        dos.close(h);
+        std::uint8_t back[8];
+        const int r = dos.open_read("full.bin");
+        EXPECT_EQ(dos.read(r, back), 5);
+        dos.close(r);
+    });
+}
+
 TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     run([](Machine& m) { m.dos.write_stdout("hello"); });
@@ -219,6 +239,10 @@ TEST_F(RunTest, FilesInTheCurrentDirectory) {
         EXPECT_TRUE(dos.close(r));
         EXPECT_EQ(dos.open_read("missing.bin"), -1);
         EXPECT_EQ(dos.read(-1, back), -1);
+        EXPECT_TRUE(dos.rename("file.bin", "moved.bin"));
+        EXPECT_EQ(dos.open_read("file.bin"), -1);
+        EXPECT_TRUE(dos.remove("moved.bin"));
+        EXPECT_FALSE(dos.remove("moved.bin"));
     });
 }
 

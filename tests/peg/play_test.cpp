@@ -13,6 +13,7 @@ using testing::first_jump_game;
 using testing::Jump;
 using testing::KeyWriter;
 using testing::read_text_dump;
+using testing::from_title;
 using testing::Session;
 using testing::set_board;
 using testing::TextDump;
@@ -42,7 +43,7 @@ const std::string long_prompt_text = "(ESC) to quit (M)enu (D)isplay endgame (PG
 TEST(Jump, SeventeenToNineteenEmptiesTheHolesAndLogsTheLine) {
     for (const char* arg : {"/C", ""}) {
         const std::string what = std::string("args [") + arg + "]";
-        Session s("<left><left><ret><right><right><ret>");
+        Session s(from_title("<left><left><ret><right><right><ret>"));
         s.run({arg});
         const Tarnok& g = s.g;
         EXPECT_EQ(g.cur_board[16], 0) << what;
@@ -127,7 +128,7 @@ TEST(Jump, RefusedMovesFlashAndChangeNothing) {
 }
 
 TEST(Jump, ASelectedPegStaysSelectedAfterARefusalAndCanStillJump) {
-    Session s("<left><left><ret><right><ret><right><ret>");
+    Session s(from_title("<left><left><ret><right><ret><right><ret>"));
     s.run({"/C"});
     EXPECT_EQ(s.g.move_count, 1);
     EXPECT_EQ(s.g.move_list[0].from, 17);
@@ -136,7 +137,7 @@ TEST(Jump, ASelectedPegStaysSelectedAfterARefusalAndCanStillJump) {
 
 TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
     // A peg selected before D is drawn plain afterwards, yet stays selected.
-    Session s("<left><left><ret>D<dump>x<dump>", pc::AdapterKind::vga, "endgame");
+    Session s(from_title("<left><left><ret>D<dump>x<dump>"), pc::AdapterKind::vga, "endgame");
     s.run({"/C"});
     const TextDump shown = read_text_dump("endgame-1.txt");
     for (int h = 1; h <= 37; ++h) {
@@ -154,13 +155,13 @@ TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
     EXPECT_EQ(back.text(2, 20, 40), std::string(40, ' '));
     EXPECT_NE(s.g.sel_row, 0) << "still selected";
 
-    Session u("<left><left><ret>Dx<ret>");
+    Session u(from_title("<left><left><ret>Dx<ret>"));
     u.run({"/C"});
     EXPECT_EQ(u.g.sel_row, 0) << "RETURN on it unselects it";
 }
 
 TEST(Outcome, WinCongratulatesThenTheLoopGoesOnAfterTheMenu) {
-    Session s("<left><left><ret><right><right><ret><dump>x<dump>", pc::AdapterKind::vga, "win");
+    Session s("<left><left><ret><right><right><ret><dump>xr<dump>", pc::AdapterKind::vga, "win");
     s.play({"/C"}, [](Tarnok& g) { set_board(g, {17, 18}, {19}); });
     const TextDump won = read_text_dump("win-1.txt");
     EXPECT_EQ(centred(won, 1, "Congratulations! You have won!"), "Congratulations! You have won!");
@@ -195,7 +196,7 @@ TEST(Outcome, AnyOtherKeyRunsTheNoJumpTest) {
     s.play({"/C"}, [](Tarnok& g) { set_board(g, {1, 37}, {19}); });
     const TextDump d = read_text_dump("nojump-1.txt");
     EXPECT_EQ(centred(d, 1, "Ooops! Looks like you lost this one..."), "Ooops! Looks like you lost this one...");
-    Session m("m<dump>", pc::AdapterKind::vga, "menu");
+    Session m("mr<dump>", pc::AdapterKind::vga, "menu");
     m.play({"/C"}, [](Tarnok& g) { set_board(g, {1, 37}, {19}); });
     EXPECT_EQ(centred(read_text_dump("menu-1.txt"), 1, "Ooops! Looks like you lost this one..."),
               "Ooops! Looks like you lost this one...");
@@ -206,12 +207,12 @@ TEST(Outcome, AnyOtherKeyRunsTheNoJumpTest) {
 }
 
 TEST(MenuStep, KeepsASelectionBeforeAnyJumpAndPutsThePointerOnTheLastTarget) {
-    Session before("<left><left><ret>m");
+    Session before(from_title("<left><left><ret>mr"));
     before.run({"/C"});
     EXPECT_EQ(before.g.sel_row, 4) << "no jump yet: the selection stays";
     EXPECT_EQ(before.g.sel_col, 2);
 
-    Session after("<left><left><ret><right><right><ret><up><up><left><ret>m<dump>", pc::AdapterKind::vga, "menustep");
+    Session after(from_title("<left><left><ret><right><right><ret><up><up><left><ret>mr<dump>"), pc::AdapterKind::vga, "menustep");
     after.run({"/C"});
     EXPECT_EQ(after.g.sel_row, 0) << "after a jump the menu step clears the selection";
     EXPECT_EQ(after.g.ptr_hole, 18) << "the pointer goes to the last jump's target";
@@ -226,9 +227,9 @@ TEST(MenuStep, ShowsTheLongPromptOnlyFromTwelveJumps) {
     ASSERT_GE(game.size(), 12u);
     for (std::size_t n : {11u, 12u}) {
         KeyWriter w;
-        w.jumps(game, n).press("m<dump>");
+        w.jumps(game, n).press("mr<dump>");
         const std::string prefix = "menu" + std::to_string(n);
-        Session s(w.keys, pc::AdapterKind::vga, prefix);
+        Session s(from_title(w.keys), pc::AdapterKind::vga, prefix);
         s.run({"/C"});
         const std::string& want = n < 12 ? short_prompt_text : long_prompt_text;
         const TextDump d = read_text_dump(prefix + "-1.txt");
@@ -250,7 +251,7 @@ TEST_F(LookBack, AtExactlyTwelveJumpsScrollsThroughTheWholeGame) {
     KeyWriter w;
     w.jumps(game, 12).press("<dump><pgup><dump><up><dump><up><dump><down><dump><down><ret><space>x<left><right><dump>");
     w.press("<esc><dump>");
-    Session s(w.keys, pc::AdapterKind::vga, "look");
+    Session s(from_title(w.keys), pc::AdapterKind::vga, "look");
     s.run({"/C"});
     ASSERT_EQ(s.g.move_count, 12);
 
@@ -285,7 +286,7 @@ TEST_F(LookBack, AtExactlyTwelveJumpsScrollsThroughTheWholeGame) {
 TEST_F(LookBack, ElevenJumpsOnlyFlashTheMessage) {
     KeyWriter w;
     w.jumps(game, 11).press("<dump><pgup><up>");
-    Session s(w.keys, pc::AdapterKind::vga, "eleven");
+    Session s(from_title(w.keys), pc::AdapterKind::vga, "eleven");
     s.run({"/C"});
     const TextDump before = read_text_dump("eleven-1.txt");
     const TextDump after = s.screen();
@@ -314,7 +315,7 @@ TEST(Play, AWholeGameToALossInBothKinds) {
     for (const char* arg : {"/C", ""}) {
         KeyWriter w;
         w.jumps(game, game.size()).press("<dump>");
-        Session s(w.keys, pc::AdapterKind::vga, std::string("whole") + (*arg ? "c" : "e"));
+        Session s(from_title(w.keys), pc::AdapterKind::vga, std::string("whole") + (*arg ? "c" : "e"));
         s.run({arg});
         EXPECT_EQ(s.g.move_count, static_cast<int>(game.size())) << arg;
         EXPECT_EQ(peg_count(s.g), 36 - static_cast<int>(game.size())) << arg;
@@ -328,16 +329,17 @@ TEST(Play, AWholeGameToALossInBothKinds) {
 }
 
 TEST(Play, NoKeySequenceCorruptsTheBoard) {
-    // Every key the loop knows, and some it does not, in a long random order.
+    // Every key the loop knows, and some it does not, in a long random order (no
+    // PgDn: in the menu it quits).
     const std::vector<std::string> keys = {"<up>", "<down>", "<left>", "<right>", "<ret>", "<space>", "<ret>",
-                                           "<ret>", "<pgup>", "<pgdn>", "<home>", "<f1>",  "d",      "D",
+                                           "<ret>", "<pgup>", "<end>",  "<home>", "<f1>",  "d",      "D",
                                            "m",     "M",      "i",     "x",       "<bs>",  "<tab>",  "<code:0>",
                                            "<code:255>", "<scan:1>", "<scan:255>"};
     for (const char* arg : {"/C", ""}) {
         std::mt19937 rng(7);
         std::string script;
         for (int i = 0; i < 3000; ++i) script += keys[rng() % keys.size()];
-        Session s(script);
+        Session s(from_title(script));
         EXPECT_EQ(s.run({arg}), 3) << arg;
         const Tarnok& g = s.g;
         ASSERT_GE(g.move_count, 0);

@@ -21,7 +21,7 @@ TEST(Program, UnsupportedDisplayPrintsTheMessageAndEndsWithStatusZero) {
 TEST(Program, PlaysAGraphicsGameAndDumpsTheBoard) {
     testing::KeyWriter w;
     w.jump({17, 19}).jump({5, 18}).press("<left><ret><dump><esc>");
-    write_file("graphics.keys", w.keys);
+    write_file("graphics.keys", testing::from_title(w.keys));
     const auto r = run_program("PC_KEYS=graphics.keys PC_DUMP=graphics", "");
     ASSERT_EQ(r.status, 0) << r.out;
 
@@ -62,7 +62,7 @@ TEST(Program, PlaysAGraphicsGameAndDumpsTheBoard) {
 TEST(Program, PlaysATextGameAndDumpsTheBoard) {
     testing::KeyWriter w;
     w.jump({17, 19}).press("<dump>");
-    write_file("text.keys", w.keys);
+    write_file("text.keys", testing::from_title(w.keys));
     const auto r = run_program("PC_KEYS=text.keys PC_DUMP=text", "/C");
     EXPECT_EQ(r.status, 3) << "the script ran out";
     const auto d = read_text_dump("text-1.txt");

@@ -8,6 +8,7 @@
 namespace peg {
 namespace {
 
+using testing::from_title;
 using testing::Session;
 using testing::TextDump;
 
@@ -31,7 +32,7 @@ void expect_text(const TextDump& d, int row, int col, const std::string& text, i
 }
 
 TEST(TextBoard, CellsAndAttributesAsLaidOut) {
-    Session s("");
+    Session s(from_title(""));
     s.run({"/C"});
     const TextDump d = s.screen();
     EXPECT_EQ(d.mode, 3);
@@ -55,12 +56,12 @@ TEST(TextBoard, CellsAndAttributesAsLaidOut) {
 
 TEST(TextBoard, SelectionAndPointerCharacters) {
     // Select hole 19's neighbour 18, move away, come back and unselect it.
-    Session s("<left><ret><left>");
+    Session s(from_title("<left><ret><left>"));
     s.run({"/C"});
     expect_cells(s.screen(),
                  {{11, 34, U'!', 0x3A}, {10, 27, U'\u2193', 0x3A}, {10, 34, U' ', 0x3A}, {6, 58, U'1', 0x3B}, {6, 59, U'7', 0x3B}},
                  "selected 18, pointer on 17");
-    Session back("<left><ret><left><right><ret>");
+    Session back(from_title("<left><ret><left><right><ret>"));
     back.run({"/C"});
     expect_cells(back.screen(), {{11, 34, U'!', 0x30}, {10, 34, U'\u2193', 0x3A}, {6, 59, U'8', 0x3B}},
                  "18 unselected");
@@ -68,7 +69,7 @@ TEST(TextBoard, SelectionAndPointerCharacters) {
 }
 
 TEST(CharacterWriter, OneCharacterTextsMoveOneColumnRight) {
-    Session s("");
+    Session s(from_title(""));
     s.run({"/C"});
     Tarnok& g = s.g;
     g.text_color = 0x1F;
@@ -85,7 +86,7 @@ TEST(CharacterWriter, OneCharacterTextsMoveOneColumnRight) {
 }
 
 TEST(CharacterWriter, TextInGraphicsIsExclusiveOrAndWritingItTwiceRestores) {
-    Session s("");
+    Session s(from_title(""));
     s.run({});
     Tarnok& g = s.g;
     const pc::Video& v = s.machine->video;
@@ -128,7 +129,7 @@ std::map<int, int> colours_in_cells(const pc::Video& v, int row, int col, int le
 }
 
 TEST(GraphicsBoard, SlabPegsHolesAndPointerWhereThePicturesPutThem) {
-    Session s("");
+    Session s(from_title(""));
     s.run({});
     const pc::Video& v = s.machine->video;
     ASSERT_EQ(v.mode(), 16);
@@ -163,18 +164,18 @@ TEST(GraphicsBoard, SlabPegsHolesAndPointerWhereThePicturesPutThem) {
 }
 
 TEST(GraphicsBoard, SelectingCoversTheHeadAndUnselectingBringsItBack) {
-    Session s("<left><left><ret>");
+    Session s(from_title("<left><left><ret>"));
     s.run({});
     // Hole 17's picture is at (-102, -10): its head's centre is at (-97, -5).
     expect_pixels(s.machine->video, {{"head of selected 17", -97, -5, 10}, {"its body", -90, 2, 6}}, "selected");
-    Session u("<left><left><ret><ret>");
+    Session u(from_title("<left><left><ret><ret>"));
     u.run({});
     expect_pixels(u.machine->video, {{"head of 17", -97, -5, 4}}, "unselected");
     EXPECT_EQ(u.g.sel_row, 0);
 }
 
 TEST(GraphicsBoard, MovingThePointerErasesTheOldArrow) {
-    Session s("<up>");
+    Session s(from_title("<up>"));
     s.run({});
     const pc::Video& v = s.machine->video;
     // The old arrow above hole 19 is gone; the new one is above hole 12 at (-10, -45).

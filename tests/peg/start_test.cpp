@@ -7,6 +7,7 @@ namespace peg {
 namespace {
 
 using pc::AdapterKind;
+using testing::from_title;
 using testing::Session;
 
 const char* const unsupported = "Sorry your monitor/adapter type isn't supported by Tarnok";
@@ -31,7 +32,7 @@ TEST(StartUp, AdapterAndCommandLineChooseTheDisplay) {
     for (const Case& k : cases) {
         std::string shown = "adapter " + std::to_string(static_cast<int>(k.adapter)) + " args";
         for (const auto& a : k.args) shown += " [" + a + "]";
-        Session s("", k.adapter);
+        Session s(from_title(""), k.adapter);
         const int status = s.run(k.args);
         if (k.mode < 0) {
             EXPECT_EQ(status, 0) << shown;
@@ -49,7 +50,7 @@ TEST(StartUp, AdapterAndCommandLineChooseTheDisplay) {
 }
 
 TEST(StartUp, PlayBeginsOnTheStandardBoardWithThePointerInTheCentre) {
-    Session s("");
+    Session s(from_title(""));
     s.run({"/C"});
     for (int i = 0; i < hole_count; ++i) {
         EXPECT_EQ(s.g.cur_board[i], i == 18 ? 0 : 1) << "hole " << i + 1;
@@ -76,7 +77,7 @@ TEST(Exit, EscAndCtrlBreakRestoreTheStartModeWithStatusZero) {
         {"<left><ctrl-break><left>", {}},
     };
     for (const Case& k : cases) {
-        Session s(k.keys);
+        Session s(from_title(k.keys));
         EXPECT_EQ(s.run(k.args), 0) << k.keys;
         EXPECT_EQ(s.machine->video.mode(), 3) << k.keys;
         const testing::TextDump screen = s.screen();
@@ -90,7 +91,7 @@ TEST(Exit, CtrlBreakEndsLookBackAndWaitsForAKey) {
     ASSERT_GE(game.size(), 12u);
     testing::KeyWriter w;
     w.jumps(game, 12).press("<pgup><up><ctrl-break><up>");
-    Session s(w.keys);
+    Session s(from_title(w.keys));
     EXPECT_EQ(s.run({"/C"}), 0);
     EXPECT_EQ(s.machine->video.mode(), 3);
 

@@ -202,6 +202,10 @@ inline Png read_png(const std::string& path) {
     return out;
 }
 
+// A script for a whole run: a space at the title screen starts the standard game,
+// then the given keys.
+inline std::string from_title(const std::string& keys) { return " " + keys; }
+
 // One in-process run of tarnok on a headless machine driven by a key script.
 struct Session {
     std::unique_ptr<pc::Machine> machine;
