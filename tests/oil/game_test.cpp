@@ -134,7 +134,8 @@ TEST(CommandLoop, QuitQuestion) {
     Session asked("<ret>e");
     EXPECT_EQ(asked.play(prospect_then_commands), script_ran_out);
     EXPECT_EQ(asked.row(20), padded("DO YOU WANT TO QUIT? "));
-    // An answer starting with D goes on to drilling, which hands back to the loop.
+    // An answer starting with D goes on to drilling, which hands back to the loop:
+    // the next key is read as a command again.
     Session drill("<ret>edrill<ret> ");
     EXPECT_EQ(drill.play(prospect_then_commands), script_ran_out);
     EXPECT_EQ(drill.game.command_key, " ");
