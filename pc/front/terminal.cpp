@@ -47,7 +47,8 @@ struct RestoreRecord {
     termios saved_mode{};
     std::array<char, 256> reset_bytes{};  // leave the alternate screen, show the cursor
     std::size_t reset_length = 0;
-    int resize_pipe[2] = {-1, -1};
+    int resize_pipe[2] = {-1, -1};        // the resize handler wakes a waiting poll()
+    volatile std::sig_atomic_t resized = 0;  // and tells present() without a system call
 };
 RestoreRecord restore_record;
 
@@ -85,6 +86,7 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
 void on_resize_signal(int) {
     const int saved_errno = errno;
     const char byte = 1;
+    restore_record.resized = 1;
     [[maybe_unused]] auto n = write(restore_record.resize_pipe[1], &byte, 1);
     errno = saved_errno;
 }
@@ -124,6 +126,7 @@ private:
     void show_enlarge_request();
     void build_cells(const Video& video, std::vector<TermCell>& out) const;
     void put_cell(int row, int col, const TermCell& cell);
+    static int cursor_look(const Video& video);
     void place_cursor(const Video& video);
 
     SCREEN* screen_ = nullptr;
@@ -133,13 +136,16 @@ private:
     bool hung_up_ = false;
 
     Colours colours_ = Colours::none;
+    int pair_offset_ = 1;
     std::vector<TermCell> shadow_ = std::vector<TermCell>(screen_rows * screen_cols);
     std::vector<TermCell> next_ = std::vector<TermCell>(screen_rows * screen_cols);
     bool shadow_valid_ = false;
     bool drawn_ = false;
     std::uint64_t drawn_generation_ = 0;
     int drawn_mode_ = -1;
-    int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1, drawn_visibility_ = -1;
+    int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1;
+    int drawn_look_ = -1;            // 0 hidden, 1 line, 2 block; -1 not yet shown
+    std::string cursor_style_cap_;   // the terminal's Ss (cursor style), if any
     bool too_small_ = false;
 };
 
@@ -188,20 +194,27 @@ bool TerminalDisplay::start() {
     leaveok(stdscr, FALSE);
 
     if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= 257) colours_ = Colours::sixteen;
+        if (COLORS >= 16 && COLOR_PAIRS >= 256) colours_ = Colours::sixteen;
         else if (COLORS >= 8 && COLOR_PAIRS >= 64) colours_ = Colours::eight;
     }
     if (colours_ == Colours::sixteen) {
+        // Pair 0 is the terminal's own colours; with only 256 pairs black on black
+        // goes without a pair of its own (a blank shows it just as well).
+        pair_offset_ = COLOR_PAIRS > 256 ? 1 : 0;
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 16; ++bg)
-                init_pair(static_cast<short>(1 + fg * 16 + bg), curses_colour(fg), curses_colour(bg));
+                if (pair_offset_ > 0 || fg != bg || fg != 0)
+                    init_pair(static_cast<short>(pair_offset_ + fg * 16 + bg), curses_colour(fg),
+                              curses_colour(bg));
     } else if (colours_ == Colours::eight) {
         for (int fg = 0; fg < 8; ++fg)
             for (int bg = 0; bg < 8; ++bg)
                 if (fg != bg) init_pair(static_cast<short>(fg * 8 + bg), curses_colour(fg), curses_colour(bg));
     }
 
+    append_cap(cursor_style_cap_, "Ss");
     std::string reset;
+    append_cap(reset, "Se");
     append_cap(reset, "sgr0");
     append_cap(reset, "cnorm");
     append_cap(reset, "rmcup");
@@ -232,6 +245,9 @@ void TerminalDisplay::install_signals() {
 }
 
 TerminalDisplay::~TerminalDisplay() {
+    if (const char* se = tigetstr("Se"); !cursor_style_cap_.empty() && se != nullptr &&
+                                         se != reinterpret_cast<const char*>(-1))
+        putp(se);  // the terminal's own cursor style again
     endwin();
     restore_record.active = 0;
     delscreen(screen_);
@@ -246,13 +262,13 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::take_resize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resize_term(ws.ws_row, ws.ws_col);
+        resizeterm(ws.ws_row, ws.ws_col);
     too_small_ = LINES < screen_rows || COLS < screen_cols;
     werase(stdscr);
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
     shadow_valid_ = false;
     drawn_ = false;
-    drawn_visibility_ = -1;
+    drawn_look_ = -1;
     if (too_small_) show_enlarge_request();
 }
 
@@ -308,7 +324,11 @@ void TerminalDisplay::put_cell(int row, int col, const TermCell& cell) {
     int fg = cell.fg & 15, bg = cell.bg & 15;
     switch (colours_) {
     case Colours::sixteen:
-        pair = static_cast<short>(1 + fg * 16 + bg);
+        if (pair_offset_ == 0 && fg == 0 && bg == 0) {
+            text[0] = L' ';
+            fg = 7;
+        }
+        pair = static_cast<short>(pair_offset_ + fg * 16 + bg);
         break;
     case Colours::eight: {
         // Bright foregrounds through bold; bright backgrounds as their dark halves.
@@ -333,32 +353,45 @@ void TerminalDisplay::put_cell(int row, int col, const TermCell& cell) {
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
-void TerminalDisplay::place_cursor(const Video& video) {
+int TerminalDisplay::cursor_look(const Video& video) {
     const CursorShape shape = video.cursor_shape();
     const int row = video.cursor_row(), col = video.cursor_col();
-    int visibility = 0;
-    if (!video.is_graphics() && !shape.hidden() && row >= 0 && row < screen_rows && col >= 0 &&
-        col < screen_cols)
-        visibility = (shape.start & 0x1F) <= (shape.end & 0x1F) / 2 ? 2 : 1;  // block or line
-    if (visibility != drawn_visibility_) {
-        curs_set(visibility);
-        drawn_visibility_ = visibility;
+    if (video.is_graphics() || shape.hidden() || row < 0 || row >= screen_rows || col < 0 ||
+        col >= screen_cols)
+        return 0;
+    // A cursor that starts in the upper half of the cell is a block, else a line.
+    return (shape.start & 0x1F) <= (shape.end & 0x1F) / 2 ? 2 : 1;
+}
+
+void TerminalDisplay::place_cursor(const Video& video) {
+    const int look = cursor_look(video);
+    if (look != drawn_look_) {
+        curs_set(look == 0 ? 0 : 1);
+        // DECSCUSR where the terminal has it: blinking block (1) or underline (3),
+        // as the PC's cursor blinks.
+        if (look != 0 && !cursor_style_cap_.empty())
+            putp(tiparm(cursor_style_cap_.c_str(), look == 2 ? 1 : 3));
+        drawn_look_ = look;
     }
-    if (visibility != 0) wmove(stdscr, row, col);
-    drawn_cursor_row_ = row;
-    drawn_cursor_col_ = col;
+    if (look != 0) wmove(stdscr, video.cursor_row(), video.cursor_col());
+    drawn_cursor_row_ = video.cursor_row();
+    drawn_cursor_col_ = video.cursor_col();
 }
 
 void TerminalDisplay::present(const Video& video) {
-    char drained[64];
-    if (read(restore_record.resize_pipe[0], drained, sizeof drained) > 0) take_resize();
+    if (restore_record.resized) {
+        restore_record.resized = 0;
+        char drained[64];
+        while (read(restore_record.resize_pipe[0], drained, sizeof drained) > 0) {
+        }
+        take_resize();
+    }
     if (too_small_) return;
 
     const bool screen_changed =
         !drawn_ || video.generation() != drawn_generation_ || video.mode() != drawn_mode_;
     const bool cursor_changed = video.cursor_row() != drawn_cursor_row_ ||
-                                video.cursor_col() != drawn_cursor_col_ || drawn_visibility_ < 0 ||
-                                (drawn_visibility_ != 0) != (!video.is_graphics() && !video.cursor_shape().hidden());
+                                video.cursor_col() != drawn_cursor_col_ || cursor_look(video) != drawn_look_;
     if (!screen_changed && !cursor_changed) return;
 
     if (screen_changed) {

@@ -105,6 +105,21 @@ std::vector<char32_t> decode_utf8(const char* text) {
     return out;
 }
 
+// True for an OpenGL renderer whose driver draws on the processor.
+bool renders_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current; glGetString(GL_RENDERER) names the driver.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int gl_renderer = 0x1F01;
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get_string == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
+    if (name == nullptr) return false;
+    return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+           std::strstr(name, "Software Rasterizer") != nullptr;
+}
+
 // A name for files that is safe whatever the title holds.
 std::string file_stem(const std::string& title) {
     std::string stem;
@@ -221,15 +236,27 @@ bool SdlWindow::open() {
             w = h * 4 / 3;
         }
     }
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) return false;
-    SDL_SetWindowMinimumSize(window_, 320, 240);
     // No vsync: a frame is shown as soon as it is due, so a key press is on the
     // screen within a frame; the frame interval below keeps it to one per refresh.
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && renders_on_cpu(renderer_)) {
+        // OpenGL drawn by the processor (llvmpipe: a virtual or remote display)
+        // costs several times what SDL's own software renderer does for a frame.
+        // Start again with a window that never had OpenGL.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window_ == nullptr) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
 
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
@@ -459,14 +486,14 @@ int SdlWindow::ms_to_next_wake(const Video& video, std::uint64_t now_ms) const {
 
 void SdlWindow::present(const Video& video) {
     // Programs call this often while they draw; looking at the event queue a few
-    // times a frame is enough to keep the window answering.
-    if (sdl_now_ms() - last_pump_ms_ >= 4) pump(video);
+    // times a second is enough to keep the window answering between key tests.
+    if (sdl_now_ms() - last_pump_ms_ >= 50) pump(video);
     update(video);
 }
 
 std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms) {
     const std::uint64_t start_ms = sdl_now_ms();
-    pump(video);
+    if (wait_ms == 0) pump(video);
     for (;;) {
         update(video);
         if (!pending_.empty()) {
@@ -483,11 +510,10 @@ std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms)
         const int wake = ms_to_next_wake(video, now());
         if (wake >= 0 && (timeout < 0 || wake < timeout)) timeout = wake;
         SDL_Event event;
-        // Sleeps in the video driver until an event arrives or the time is up.
-        if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-            handle(event, video);
-            pump(video);
-        }
+        // Looks at the queue, then sleeps in the video driver until an event
+        // arrives or the time is up.
+        last_pump_ms_ = sdl_now_ms();
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, video);
     }
 }
 
