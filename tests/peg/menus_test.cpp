@@ -285,6 +285,18 @@ TEST_F(Menus, TitleKeysChooseInstructionsMenuOrPlay) {
     EXPECT_EQ(s.g.screen_kind, 'e');
 }
 
+TEST_F(Menus, FromTheTitleAMenuLeftWithNoBoardGivesTheStandardGame) {
+    for (const char* keys : {"mr<dump>", "mi   <dump>", "mue<dump>", "mve<dump>", "me<esc><dump>", "mecpy<dump>"}) {
+        Session s(keys, pc::AdapterKind::vga, "empty");
+        s.run({"/C"});
+        const TextDump d = read_text_dump("empty-1.txt");
+        EXPECT_EQ(centred(d, 24, short_prompt), short_prompt) << keys;
+        EXPECT_EQ(text_holes(d), holes_of(standard_start())) << keys;
+        EXPECT_EQ(holes_of(s.g.end_board), holes_of(board_with({19}))) << keys;
+        fs::remove("empty-1.txt");
+    }
+}
+
 // --- The instruction pages ----------------------------------------------------
 
 TEST_F(Menus, InstructionPagesShowEveryParagraphOnItsRows) {
