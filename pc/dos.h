@@ -29,6 +29,14 @@ public:
     long write(int handle, std::span<const std::uint8_t> bytes);
     // False when the data could not be written out.
     bool close(int handle);
+    // Replaces `to` by `from` in one step (false on failure); removes a file.
+    bool rename(const std::string& from, const std::string& to);
+    bool remove(const std::string& name);
+
+    // For tests: every write fails once this many more bytes have been written,
+    // as on a full disk or a machine switched off in the middle of a save.
+    // A negative limit (the default) means no limit.
+    void fail_writes_after(long bytes) { write_budget_ = bytes; }
 
     // Text for standard output; it is written when the program ends, after the
     // front end has given the terminal back.
@@ -41,6 +49,7 @@ public:
 private:
     static constexpr int max_handles = 8;
     int fds_[max_handles];
+    long write_budget_ = -1;
     std::string stdout_;
 };
 

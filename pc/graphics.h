@@ -76,6 +76,12 @@ private:
     void plot(int x, int y);  // view coordinates, current colour
     void line(int x1, int y1, int x2, int y2);
     void new_text_line();
+    int screen_x(int x) const;  // view to screen coordinates
+    int screen_y(int y) const;
+    void plot_screen(int x, int y);                     // clipped, current colour
+    void span_screen(int y, long long x1, long long x2);  // clipped row x1..x2
+    std::uint8_t text_attribute() const;
+    std::uint8_t blank_fill() const;
 
     Video& video_;
     int start_mode_;

@@ -48,7 +48,8 @@ public:
     Key read_key();
     // DOS-style one code at a time: a two-code key gives 0, then its scan code.
     int read_code();
-    // True once after Ctrl-Break was pressed.
+    // True once after Ctrl-Break was pressed. The break also leaves a 0000 key in
+    // the queue, as the BIOS does, so that a program waiting for a key wakes up.
     bool take_break();
 
     // INT 1Ah AH=00h: ticks since midnight. Reading a virtual clock advances it.
@@ -66,7 +67,6 @@ public:
 private:
     bool fetch(bool wait);  // fills the queue; true when a key is there
     void handle(const InputEvent& ev);
-    void present();
 
     Clock clock_;
     KeyQueue queue_;
@@ -77,6 +77,9 @@ private:
     bool break_ = false;
     int quit_status_ = 0;
     std::uint32_t last_tick_read_ = 0xFFFFFFFF;
+    int start_mode_ = 3;
+    bool live_ = false;
+    int idle_polls_ = 0;
 };
 
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,

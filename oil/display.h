@@ -1,0 +1,52 @@
+// The prospect screen: contour map, legend and risk line, and the three-dimensional view.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "oil/console.h"
+#include "oil/geology.h"
+
+namespace oil {
+
+struct Game;
+
+// The palette of the map's bands on the EGA: black, blue, green, red, bright
+// green, violet, dark blue, light grey, and a pale blue-white for 8 to 15.
+inline constexpr Palette map_palette{0, 1, 2, 4, 18, 13, 8, 7, 15, 15, 15, 15, 15, 15, 15, 15};
+
+// World coordinates of the prospect screen: the map's text on the left, the view on the right.
+inline constexpr float window_left = -1050, window_top = 350, window_right = 375,
+                       window_bottom = -425;
+
+// The cell of the map in row label r (1 to 16) and column c (0 to 16) covers the
+// grid points [r][c] and [r - 1][c]: one more than the band of their mean depth,
+// so 1 for the deepest band and about 8 at the crest. Shown as the digit class - 1.
+std::int16_t contour_class(const Prospect& prospect, int r, int c);
+
+// Switches to the chosen graphics screen and shows the map, legend and risk line.
+// Returns with the cursor at row 20, column 1.
+void show_prospect(Game& game);
+
+// World positions of the grid points in the three-dimensional view, [r][c].
+struct ViewPoints {
+    Grid view_x{};
+    Grid view_y{};
+};
+
+// Projects grid row r: row 16 and column 16 meet at (100, 180), lower rows move
+// down to the right, lower columns down to the left, and height raises a point.
+void project_view_row(const Prospect& prospect, int r, ViewPoints& points);
+
+// The colour of the view's band for a depth (which may be a mean of two):
+// floor(1 + (depth - lowest_depth) / contour_interval), in its low four bits.
+int view_band_colour(const Prospect& prospect, double depth);
+
+// The M command: the reservoir top as a wire frame in the right half of the
+// screen, drawn over what is there, with the row counts on row 22. Returns with
+// the cursor at row 19, column 1. after_progress, when given, is called after
+// each progress count is printed (tests watch row 22 with it).
+void show_3d_view(Game& game, const std::function<void()>& after_progress = {});
+
+}  // namespace oil

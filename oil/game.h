@@ -1,0 +1,65 @@
+// The game-wide state of gusherquest, its start-up, each new prospect and the command loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "oil/console.h"
+#include "oil/geology.h"
+#include "oil/wells.h"
+
+namespace oil {
+
+inline constexpr float starting_balance_dollars = 5000000;
+inline constexpr float new_prospect_cost_dollars = 10000;  // the lease of a new prospect
+inline constexpr double end_pause_seconds = 5;
+
+inline constexpr int reward_count = 11;
+using RewardTable = std::array<std::string, reward_count>;
+
+// Holiday rewards (each begins with a blank) and purchase rewards, indices 0 to 10.
+inline const RewardTable reward_places = {
+    " PARIS!",  " ST. THOMAS!", " THE BAHAMAS!", " PTO. VALLARTA!", " SWITZERLAND!", " ACAPULCO!",
+    " JAMAICA!", " HAWAII!",    " MONTE CARLO!", " RIO!",           " NEW ZEALAND!"};
+inline const RewardTable reward_prizes = {
+    "ORDER THE 'VETTE!",  "ORDER THE MERCEDES!", "ORDER THE ROLLS!",   "ORDER THE FERRARI!",
+    "ORDER THE LAMBORGHINI!", "ORDER THE YACHT!", "ORDER THE LEARJET!", "BUILD THE MANSION!",
+    "BUY AN ISLAND!",     "ORDER THE 747!",      "BUY THE 7TH FLEET!"};
+
+// The one state of a run, on the console that shows it. A new prospect replaces
+// only `prospect`; the money, the wells and the display question's rules carry over.
+struct Game {
+    explicit Game(Console& console) : console(console) {}
+
+    Console& console;
+
+    float balance = starting_balance_dollars;  // dollars
+    std::int16_t cga_display = 0;      // 1: the two-colour screen for this prospect
+    std::string display_answer;
+    std::string command_key;
+    RewardTable place_names{};  // filled by run_game
+    RewardTable prize_names{};
+
+    Prospect prospect;
+
+    // Kept for the whole run by drilling and completion.
+    float drilling_cost = 0;  // the last well's; 0 before the first
+    float porosity_cutoff = 0;
+    float total_monthly_income = 0;
+    float total_monthly_expense = 0;
+    Well well;  // the last well drilled
+};
+
+// The answer to the display question: exactly "C" or "c" (after the blanks that
+// input_line skips) means the CGA, everything else the EGA.
+bool selects_cga(const std::string& display_answer);
+
+// Title, reward tables, the first prospect, then commands until the game ends.
+[[noreturn]] void run_game(Game& game);
+// Clears the prospect, asks for the display, generates and shows the new one.
+void start_prospect(Game& game);
+// Reads keys for ever: the balance line, the end-of-game tests, then M, N, E or D.
+[[noreturn]] void command_loop(Game& game);
+
+}  // namespace oil

@@ -1,0 +1,60 @@
+// A graphics screen as terminal cells: each character cell becomes the character
+// last written there while its pixels still show it, or else a Braille pattern of
+// its pixels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "pc/video.h"
+
+namespace pc {
+
+// What one terminal cell shows. Colours are the adapter's colour numbers in
+// graphics modes and text colours (0-15) in text modes.
+struct TermCell {
+    char32_t ch = U' ';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool operator==(const TermCell&) const = default;
+};
+
+// A block of pixels, colour numbers row by row.
+struct PixelBlock {
+    std::span<const std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The dots (bit k is dot k+1 of U+2800) of a 2 x 4 Braille pattern over the block.
+// A dot is on when any pixel it covers differs from the background, so that lines
+// one pixel thin stay unbroken.
+std::uint8_t braille_dots(const PixelBlock& block, std::uint8_t background);
+
+// The block's pixels as a Braille pattern in its main colour (the most common
+// colour other than the background) on its background (the most common colour).
+TermCell braille_cell(const PixelBlock& block);
+
+// The character ch when the block's pixels are exactly its glyph (glyph rows, bit 7
+// leftmost) in one colour on another, as a plain or an exclusive-or write leaves it:
+// then the character in the glyph's colour on the rest's colour.
+std::optional<TermCell> glyph_cell(const PixelBlock& block, std::span<const std::uint8_t> glyph_rows,
+                                   std::uint8_t ch);
+
+// The text colour (0-15) that looks most like rgb: how a terminal shows a colour.
+std::uint8_t nearest_text_colour(Rgb rgb);
+
+// One character cell (its pixels and the character last written there) as
+// dest.size() terminal cells side by side: the character followed by blanks while
+// its glyph stands, else each terminal cell the Braille pattern of its slice.
+void character_cells(const PixelBlock& block, std::uint8_t ch, std::span<TermCell> dest);
+
+// One screen row of a graphics mode as 80 terminal cells (a 40-column mode takes
+// two terminal cells a character). shown_colour maps each colour number to the
+// colour it is shown in, so that colours that look alike count as one; empty: as is.
+void graphics_row(const Video& video, int row, std::span<TermCell> out,
+                  std::span<const std::uint8_t> shown_colour = {});
+
+}  // namespace pc

@@ -1,0 +1,39 @@
+// Headless runs: a front end that shows nothing, and the dump writer.
+#include "pc/front/headless.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "pc/display.h"
+#include "pc/render.h"
+
+namespace pc {
+
+namespace {
+
+class HeadlessDisplay final : public Display {
+public:
+    void present(const Video&) override {}
+    std::optional<InputEvent> next_event(const Video&, int) override { return std::nullopt; }
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_headless_display() { return std::make_unique<HeadlessDisplay>(); }
+
+void Dumper::write(const Video& video, const std::string& base) {
+    const std::string txt = base + ".txt";
+    {
+        std::ofstream out(txt, std::ios::binary | std::ios::trunc);
+        out << text_dump(video);
+        out.flush();
+        if (!out) throw DumpError("cannot write the screen dump " + txt + ": " + std::strerror(errno));
+    }
+    const std::string png = base + ".png";
+    if (!write_png(png, render_screen(video))) {
+        throw DumpError("cannot write the screen dump " + png + ": " + std::strerror(errno));
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,28 @@
+// The headless front end and the screen dumps that every front end can write.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "pc/video.h"
+
+namespace pc {
+
+struct DumpError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Writes PREFIX-K.txt/.png for numbered dumps and PREFIX.txt/.png for the last one.
+class Dumper {
+public:
+    explicit Dumper(std::string prefix) : prefix_(std::move(prefix)) {}
+    void numbered(const Video& video) { write(video, prefix_ + "-" + std::to_string(++count_)); }
+    void final(const Video& video) { write(video, prefix_); }
+
+private:
+    void write(const Video& video, const std::string& base);
+    std::string prefix_;
+    int count_ = 0;
+};
+
+}  // namespace pc

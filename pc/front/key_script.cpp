@@ -1,0 +1,103 @@
+// The key-script parser.
+#include "pc/front/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+namespace pc {
+
+ScriptError::ScriptError(int l, int c, const std::string& what)
+    : std::runtime_error("key script line " + std::to_string(l) + ", column " + std::to_string(c) + ": " + what),
+      line(l),
+      column(c) {}
+
+namespace {
+
+struct Named {
+    const char* name;
+    ScriptItem item;
+};
+
+ScriptItem ch(std::uint8_t c) { return ScriptItem{ScriptItem::Kind::key, Key::character(c), 0}; }
+ScriptItem ext(std::uint8_t s) { return ScriptItem{ScriptItem::Kind::key, Key::extended(s), 0}; }
+
+const Named named_tokens[] = {
+    {"ret", ch(13)},        {"esc", ch(27)},       {"space", ch(32)},   {"bs", ch(8)},
+    {"tab", ch(9)},         {"lt", ch('<')},       {"up", ext(72)},     {"down", ext(80)},
+    {"left", ext(75)},      {"right", ext(77)},    {"pgup", ext(73)},   {"pgdn", ext(81)},
+    {"home", ext(71)},      {"end", ext(79)},      {"ins", ext(82)},    {"del", ext(83)},
+    {"ctrl-break", ScriptItem{ScriptItem::Kind::ctrl_break, {}, 0}},
+    {"dump", ScriptItem{ScriptItem::Kind::dump, {}, 0}},
+};
+
+// A whole decimal number in [lo, hi], or -1.
+long number_in(std::string_view s, long lo, long hi) {
+    long v = 0;
+    if (s.empty()) return -1;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return -1;
+    return v;
+}
+
+std::optional<ScriptItem> token(std::string_view raw) {
+    std::string t(raw);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const Named& n : named_tokens) {
+        if (t == n.name) return n.item;
+    }
+    auto with_prefix = [&t](std::string_view prefix, long lo, long hi) -> long {
+        if (t.size() <= prefix.size() || t.compare(0, prefix.size(), prefix) != 0) return -1;
+        return number_in(std::string_view(t).substr(prefix.size()), lo, hi);
+    };
+    if (long f = with_prefix("s-f", 1, 10); f > 0) return ext(static_cast<std::uint8_t>(83 + f));
+    if (long f = with_prefix("f", 1, 10); f > 0) return ext(static_cast<std::uint8_t>(58 + f));
+    if (long n = with_prefix("code:", 0, 255); n >= 0) return ch(static_cast<std::uint8_t>(n));
+    if (long n = with_prefix("scan:", 0, 255); n >= 0) return ext(static_cast<std::uint8_t>(n));
+    if (long n = with_prefix("wait:", 0, 1000000000); n >= 0) {
+        return ScriptItem{ScriptItem::Kind::wait, {}, static_cast<int>(n)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<ScriptItem> parse_key_script(std::string_view text) {
+    std::vector<ScriptItem> items;
+    int line = 1, column = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+            ++i;
+            continue;
+        }
+        if (c == '\r') {
+            ++i;
+            ++column;
+            continue;
+        }
+        if (c != '<') {
+            items.push_back(ch(static_cast<std::uint8_t>(c)));
+            ++i;
+            ++column;
+            continue;
+        }
+        const std::size_t close = text.find_first_of(">\n", i + 1);
+        if (close == std::string_view::npos || text[close] != '>') {
+            throw ScriptError(line, column, "'<' without a closing '>' (write <lt> for the key <)");
+        }
+        const std::string_view name = text.substr(i + 1, close - i - 1);
+        const auto item = token(name);
+        if (!item) throw ScriptError(line, column, "unknown token <" + std::string(name) + ">");
+        items.push_back(*item);
+        column += static_cast<int>(close - i + 1);
+        i = close + 1;
+    }
+    return items;
+}
+
+}  // namespace pc

@@ -1,0 +1,472 @@
+// The terminal front end: the PC screen drawn cell for cell with ncursesw, keys read
+// straight from the terminal and decoded into PC keys.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pc/display.h"
+#include "pc/font.h"
+#include "pc/front/braille.h"
+#include "pc/front/escape_decoder.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1  // keeps clear(), erase() and friends from eating C++ names
+#if __has_include(<ncursesw/curses.h>)
+#include <ncursesw/curses.h>
+#else
+#include <curses.h>
+#endif
+
+namespace pc {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int screen_cols = Video::max_cols;
+constexpr int screen_rows = Video::rows;
+
+// What a signal handler needs to give the terminal back. A handler has no other way
+// to reach the display, so this one record lives at file scope; it is filled while
+// a display is open and only read (with async-signal-safe calls) by the handlers.
+struct RestoreRecord {
+    volatile std::sig_atomic_t active = 0;
+    termios saved_mode{};
+    std::array<char, 256> reset_bytes{};  // leave the alternate screen, show the cursor
+    std::size_t reset_length = 0;
+    int resize_pipe[2] = {-1, -1};        // the resize handler wakes a waiting poll()
+    volatile std::sig_atomic_t resized = 0;  // and tells present() without a system call
+};
+RestoreRecord restore_record;
+
+constexpr std::array<int, 9> fatal_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
+                                              SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct SavedActions {
+    std::array<struct sigaction, fatal_signals.size()> fatal{};
+    struct sigaction winch{};
+    struct sigaction tstp{};
+};
+SavedActions saved_actions;
+
+void restore_terminal_now() {
+    if (!restore_record.active) return;
+    restore_record.active = 0;
+    if (restore_record.reset_length > 0) {
+        [[maybe_unused]] auto n =
+            write(STDOUT_FILENO, restore_record.reset_bytes.data(), restore_record.reset_length);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &restore_record.saved_mode);
+}
+
+void on_fatal_signal(int sig, siginfo_t* info, void*) {
+    restore_terminal_now();
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
+        if (fatal_signals[i] == sig) sigaction(sig, &saved_actions.fatal[i], nullptr);
+    // A fault happens again when the handler returns, now reaching the handler that was
+    // there before (the default, or a sanitizer's, which then sees the real fault);
+    // a signal that was sent is sent once more.
+    const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                       info != nullptr && info->si_code > 0;
+    if (!fault) raise(sig);
+}
+
+void on_resize_signal(int) {
+    const int saved_errno = errno;
+    const char byte = 1;
+    restore_record.resized = 1;
+    [[maybe_unused]] auto n = write(restore_record.resize_pipe[1], &byte, 1);
+    errno = saved_errno;
+}
+
+void append_cap(std::string& out, const char* name) {
+    const char* s = tigetstr(name);
+    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) out += s;
+}
+
+// PC colour number (blue is 1, red 4) to the curses colour (red is 1, blue 4).
+short curses_colour(int pc_colour) {
+    static constexpr short order[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                       COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    return static_cast<short>(order[pc_colour & 7] + (pc_colour & 8));
+}
+
+int grey_level(int colour) {
+    const Rgb t = text_rgb(colour);
+    return t.r * 3 + t.g * 6 + t.b;
+}
+
+class TerminalDisplay final : public Display {
+public:
+    static std::unique_ptr<Display> open();
+    ~TerminalDisplay() override;
+
+    void present(const Video& video) override;
+    std::optional<InputEvent> next_event(const Video& video, int wait_ms) override;
+
+private:
+    enum class Colours { none, eight, sixteen };
+
+    TerminalDisplay() = default;
+    bool start();
+    void install_signals();
+    void take_resize();                // terminal size changed: re-measure, redraw later
+    void show_enlarge_request();
+    void build_cells(const Video& video, std::vector<TermCell>& out) const;
+    void put_cell(int row, int col, const TermCell& cell);
+    static int cursor_look(const Video& video);
+    void place_cursor(const Video& video);
+
+    SCREEN* screen_ = nullptr;
+    std::string saved_ctype_;
+    EscapeDecoder decoder_;
+    SteadyClock::time_point last_byte_time_{};
+    bool hung_up_ = false;
+
+    Colours colours_ = Colours::none;
+    int pair_offset_ = 1;
+    std::vector<TermCell> shadow_ = std::vector<TermCell>(screen_rows * screen_cols);
+    std::vector<TermCell> next_ = std::vector<TermCell>(screen_rows * screen_cols);
+    bool shadow_valid_ = false;
+    bool drawn_ = false;
+    std::uint64_t drawn_generation_ = 0;
+    int drawn_mode_ = -1;
+    int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1;
+    int drawn_look_ = -1;            // 0 hidden, 1 line, 2 block; -1 not yet shown
+    std::string cursor_style_cap_;   // the terminal's Ss (cursor style), if any
+    bool too_small_ = false;
+};
+
+std::unique_ptr<Display> TerminalDisplay::open() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+    if (restore_record.active) return nullptr;  // one terminal display at a time
+    std::unique_ptr<TerminalDisplay> display(new TerminalDisplay());
+    if (!display->start()) return nullptr;
+    return display;
+}
+
+bool TerminalDisplay::start() {
+    if (tcgetattr(STDIN_FILENO, &restore_record.saved_mode) != 0) return false;
+    if (pipe(restore_record.resize_pipe) != 0) return false;
+    for (int fd : restore_record.resize_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+
+    // Wide characters need a UTF-8 character type; a terminal left in the C locale
+    // (common over ssh) almost always speaks UTF-8 all the same.
+    if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) saved_ctype_ = ctype;
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    // Signal actions as they were before ncurses adds its own, to be put back at the end.
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
+        sigaction(fatal_signals[i], nullptr, &saved_actions.fatal[i]);
+    sigaction(SIGWINCH, nullptr, &saved_actions.winch);
+    sigaction(SIGTSTP, nullptr, &saved_actions.tstp);
+
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        std::setlocale(LC_CTYPE, saved_ctype_.c_str());
+        for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
+        return false;
+    }
+    set_term(screen_);
+    raw();  // Ctrl+C arrives as byte 3, Ctrl+Z and Ctrl+S as keys
+    noecho();
+    nonl();
+    meta(stdscr, TRUE);
+    keypad(stdscr, FALSE);   // keys are decoded here, from the bytes
+    typeahead(-1);           // input is read elsewhere; never hold back an update for it
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS >= 256) colours_ = Colours::sixteen;
+        else if (COLORS >= 8 && COLOR_PAIRS >= 64) colours_ = Colours::eight;
+    }
+    if (colours_ == Colours::sixteen) {
+        // Pair 0 is the terminal's own colours; with only 256 pairs black on black
+        // goes without a pair of its own (a blank shows it just as well).
+        pair_offset_ = COLOR_PAIRS > 256 ? 1 : 0;
+        for (int fg = 0; fg < 16; ++fg)
+            for (int bg = 0; bg < 16; ++bg)
+                if (pair_offset_ > 0 || fg != bg || fg != 0)
+                    init_pair(static_cast<short>(pair_offset_ + fg * 16 + bg), curses_colour(fg),
+                              curses_colour(bg));
+    } else if (colours_ == Colours::eight) {
+        for (int fg = 0; fg < 8; ++fg)
+            for (int bg = 0; bg < 8; ++bg)
+                if (fg != bg) init_pair(static_cast<short>(fg * 8 + bg), curses_colour(fg), curses_colour(bg));
+    }
+
+    append_cap(cursor_style_cap_, "Ss");
+    std::string reset;
+    append_cap(reset, "Se");
+    append_cap(reset, "sgr0");
+    append_cap(reset, "cnorm");
+    append_cap(reset, "rmcup");
+    reset += "\r\n";
+    restore_record.reset_length = std::min(reset.size(), restore_record.reset_bytes.size());
+    std::memcpy(restore_record.reset_bytes.data(), reset.data(), restore_record.reset_length);
+    restore_record.active = 1;
+    install_signals();
+    static bool exit_hook = false;
+    if (!exit_hook) exit_hook = std::atexit(restore_terminal_now) == 0;
+
+    take_resize();
+    return true;
+}
+
+void TerminalDisplay::install_signals() {
+    struct sigaction fatal {};
+    fatal.sa_sigaction = on_fatal_signal;
+    fatal.sa_flags = SA_SIGINFO;
+    sigemptyset(&fatal.sa_mask);
+    for (int sig : fatal_signals) sigaction(sig, &fatal, nullptr);
+
+    struct sigaction winch {};
+    winch.sa_handler = on_resize_signal;
+    sigemptyset(&winch.sa_mask);
+    winch.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &winch, nullptr);
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    if (const char* se = tigetstr("Se"); !cursor_style_cap_.empty() && se != nullptr &&
+                                         se != reinterpret_cast<const char*>(-1))
+        putp(se);  // the terminal's own cursor style again
+    endwin();
+    restore_record.active = 0;
+    delscreen(screen_);
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
+        sigaction(fatal_signals[i], &saved_actions.fatal[i], nullptr);
+    sigaction(SIGWINCH, &saved_actions.winch, nullptr);
+    sigaction(SIGTSTP, &saved_actions.tstp, nullptr);
+    for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
+    std::setlocale(LC_CTYPE, saved_ctype_.c_str());
+}
+
+void TerminalDisplay::take_resize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    too_small_ = LINES < screen_rows || COLS < screen_cols;
+    werase(stdscr);
+    clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
+    shadow_valid_ = false;
+    drawn_ = false;
+    drawn_look_ = -1;
+    if (too_small_) show_enlarge_request();
+}
+
+void TerminalDisplay::show_enlarge_request() {
+    const std::string lines[] = {"Please make this terminal at least",
+                                 "80 columns by 25 lines (now " + std::to_string(COLS) + " by " +
+                                     std::to_string(LINES) + ")."};
+    const int top = std::max(0, (LINES - 2) / 2);
+    wattrset(stdscr, A_NORMAL);
+    for (int i = 0; i < 2 && top + i < LINES; ++i) {
+        const std::string& text = lines[i];
+        const int left = std::max(0, (COLS - static_cast<int>(text.size())) / 2);
+        mvwaddnstr(stdscr, top + i, left, text.c_str(), COLS - left);
+    }
+    curs_set(0);
+    wrefresh(stdscr);
+}
+
+void TerminalDisplay::build_cells(const Video& video, std::vector<TermCell>& out) const {
+    if (video.is_graphics()) {
+        // Colour numbers shown through the palette as the nearest text colour.
+        std::array<std::uint8_t, 16> shown{};
+        for (int c = 0; c < 16; ++c) shown[c] = nearest_text_colour(video.colour_rgb(c));
+        for (int row = 0; row < screen_rows; ++row)
+            graphics_row(video, row,
+                         std::span<TermCell>(&out[static_cast<std::size_t>(row * screen_cols)], screen_cols),
+                         shown);
+        return;
+    }
+    const bool mono = video.mode() == 7;
+    for (int row = 0; row < screen_rows; ++row)
+        for (int col = 0; col < screen_cols; ++col) {
+            const Cell& c = video.cell(row, col);
+            TermCell& t = out[static_cast<std::size_t>(row * screen_cols + col)];
+            t.ch = cp437_to_unicode(c.ch);
+            if (mono) {
+                // Monochrome attributes: 0x70 reverse, 0x00 and 0x08 blank, else normal.
+                const bool reverse = (c.attr & 0x77) == 0x70;
+                const bool blank = (c.attr & 0x77) == 0 || (c.attr & 0x77) == 0x77;
+                t.bg = reverse ? 7 : 0;
+                t.fg = reverse ? 0 : blank ? 0 : static_cast<std::uint8_t>(7 | (c.attr & 8));
+            } else {
+                t.fg = c.attr & 15;
+                t.bg = static_cast<std::uint8_t>(c.attr >> 4);
+            }
+        }
+}
+
+void TerminalDisplay::put_cell(int row, int col, const TermCell& cell) {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+    int fg = cell.fg & 15, bg = cell.bg & 15;
+    switch (colours_) {
+    case Colours::sixteen:
+        if (pair_offset_ == 0 && fg == 0 && bg == 0) {
+            text[0] = L' ';
+            fg = 7;
+        }
+        pair = static_cast<short>(pair_offset_ + fg * 16 + bg);
+        break;
+    case Colours::eight: {
+        // Bright foregrounds through bold; bright backgrounds as their dark halves.
+        if (fg >= 8) attrs |= A_BOLD;
+        int f = fg & 7;
+        const int b = bg & 7;
+        if (f == b) {
+            if (fg == bg) text[0] = L' ';  // nothing to see but the background
+            f = b == 7 ? 0 : 7;
+        }
+        pair = static_cast<short>(f * 8 + b);
+        break;
+    }
+    case Colours::none:
+        if (grey_level(bg) > grey_level(fg)) attrs |= A_REVERSE;
+        else if (fg >= 8) attrs |= A_BOLD;
+        if (fg == bg) text[0] = L' ';
+        break;
+    }
+    cchar_t cc;
+    setcchar(&cc, text, attrs, pair, nullptr);
+    mvwadd_wch(stdscr, row, col, &cc);
+}
+
+int TerminalDisplay::cursor_look(const Video& video) {
+    const CursorShape shape = video.cursor_shape();
+    const int row = video.cursor_row(), col = video.cursor_col();
+    if (video.is_graphics() || shape.hidden() || row < 0 || row >= screen_rows || col < 0 ||
+        col >= screen_cols)
+        return 0;
+    // A cursor that starts in the upper half of the cell is a block, else a line.
+    return (shape.start & 0x1F) <= (shape.end & 0x1F) / 2 ? 2 : 1;
+}
+
+void TerminalDisplay::place_cursor(const Video& video) {
+    const int look = cursor_look(video);
+    if (look != drawn_look_) {
+        curs_set(look == 0 ? 0 : 1);
+        // DECSCUSR where the terminal has it: blinking block (1) or underline (3),
+        // as the PC's cursor blinks.
+        if (look != 0 && !cursor_style_cap_.empty())
+            putp(tiparm(cursor_style_cap_.c_str(), look == 2 ? 1 : 3));
+        drawn_look_ = look;
+    }
+    if (look != 0) wmove(stdscr, video.cursor_row(), video.cursor_col());
+    drawn_cursor_row_ = video.cursor_row();
+    drawn_cursor_col_ = video.cursor_col();
+}
+
+void TerminalDisplay::present(const Video& video) {
+    if (restore_record.resized) {
+        restore_record.resized = 0;
+        char drained[64];
+        while (read(restore_record.resize_pipe[0], drained, sizeof drained) > 0) {
+        }
+        take_resize();
+    }
+    if (too_small_) return;
+
+    const bool screen_changed =
+        !drawn_ || video.generation() != drawn_generation_ || video.mode() != drawn_mode_;
+    const bool cursor_changed = video.cursor_row() != drawn_cursor_row_ ||
+                                video.cursor_col() != drawn_cursor_col_ || cursor_look(video) != drawn_look_;
+    if (!screen_changed && !cursor_changed) return;
+
+    if (screen_changed) {
+        build_cells(video, next_);
+        for (int row = 0; row < screen_rows; ++row)
+            for (int col = 0; col < screen_cols; ++col) {
+                const auto i = static_cast<std::size_t>(row * screen_cols + col);
+                if (shadow_valid_ && shadow_[i] == next_[i]) continue;
+                put_cell(row, col, next_[i]);
+                shadow_[i] = next_[i];
+            }
+        shadow_valid_ = true;
+        drawn_ = true;
+        drawn_generation_ = video.generation();
+        drawn_mode_ = video.mode();
+    }
+    place_cursor(video);
+    wrefresh(stdscr);
+}
+
+std::optional<InputEvent> TerminalDisplay::next_event(const Video& video, int wait_ms) {
+    using std::chrono::ceil;
+    using std::chrono::milliseconds;
+    if (hung_up_) return InputEvent{InputEvent::Kind::quit, {}};
+    const auto deadline = SteadyClock::now() + milliseconds(std::max(wait_ms, 0));
+    const auto esc_delay = milliseconds(EscapeDecoder::esc_delay_ms);
+    for (;;) {
+        while (auto ev = decoder_.take()) {
+            // Keys typed while the screen cannot be shown are dropped; Ctrl+C still works.
+            if (too_small_ && ev->kind == InputEvent::Kind::key) continue;
+            return ev;
+        }
+        const auto now = SteadyClock::now();
+        if (decoder_.pending() && now - last_byte_time_ >= esc_delay) {
+            decoder_.flush();
+            continue;
+        }
+        // Block until a byte, a resize, the end of the wait or the end of the Esc delay.
+        int timeout_ms = -1;  // a negative wait: until something happens
+        if (wait_ms >= 0)
+            timeout_ms = std::max(0, static_cast<int>(ceil<milliseconds>(deadline - now).count()));
+        if (decoder_.pending()) {
+            const int esc_left = std::max(
+                0, static_cast<int>(ceil<milliseconds>(last_byte_time_ + esc_delay - now).count()));
+            timeout_ms = timeout_ms < 0 ? esc_left : std::min(timeout_ms, esc_left);
+        }
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {restore_record.resize_pipe[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, timeout_ms);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            hung_up_ = true;
+            return InputEvent{InputEvent::Kind::quit, {}};
+        }
+        if (fds[1].revents & POLLIN) {
+            present(video);  // takes the resize and redraws
+            continue;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char bytes[256];
+            const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {  // the terminal is gone
+                hung_up_ = true;
+                return InputEvent{InputEvent::Kind::quit, {}};
+            }
+            decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+            last_byte_time_ = SteadyClock::now();
+            continue;
+        }
+        if (wait_ms >= 0 && SteadyClock::now() >= deadline) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Display> make_terminal_display() { return TerminalDisplay::open(); }
+
+}  // namespace pc

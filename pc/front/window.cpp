@@ -1,0 +1,597 @@
+// The window front end: the emulated screen in an SDL2 window, keys from SDL events.
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "pc/font.h"
+#include "pc/front/window_internal.h"
+#include "pc/front/window_keys.h"
+
+namespace pc {
+namespace window {
+
+Placement place_picture(int out_w, int out_h, int src_w, int src_h) {
+    if (out_w <= 0 || out_h <= 0 || src_w <= 0 || src_h <= 0) return {};
+    // Whole multiples of the height keep every scan line equally tall; the width is
+    // then stretched to 4:3, as a monitor of the time stretched any mode to its tube.
+    const int by_height = out_h / src_h;
+    const int by_width = (3 * out_w) / (4 * src_h);  // k with 4/3 * k * src_h <= out_w
+    const int k = std::min(by_height, by_width);
+    Placement p;
+    if (k >= 1) {
+        p.h = k * src_h;
+        p.w = (4 * p.h + 1) / 3;
+    } else if (3 * out_w <= 4 * out_h) {
+        p.w = out_w;
+        p.h = (3 * out_w + 2) / 4;
+    } else {
+        p.h = out_h;
+        p.w = (4 * out_h + 1) / 3;
+    }
+    p.w = std::min(p.w, out_w);
+    p.h = std::min(p.h, out_h);
+    p.x = (out_w - p.w) / 2;
+    p.y = (out_h - p.h) / 2;
+    return p;
+}
+
+CursorLines cursor_lines(CursorShape shape, int cell_height) {
+    if (shape.hidden() || cell_height <= 0) return {};
+    int first = shape.start & 0x1F;
+    int last = shape.end & 0x1F;
+    if (first > last) return {};
+    if (last <= 7 && cell_height > 8) {
+        const int shift = cell_height - 8;
+        if (first >= 4) first += shift;
+        if (last >= 4) last += shift;
+    }
+    if (first >= cell_height) return {};
+    return CursorLines{true, first, std::min(last, cell_height - 1)};
+}
+
+namespace {
+
+// render_screen draws text modes with the 8 x 14 font.
+constexpr int text_cell_height = 14;
+
+std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
+
+// Code points of a UTF-8 text; malformed bytes are skipped.
+std::vector<char32_t> decode_utf8(const char* text) {
+    std::vector<char32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s != 0) {
+        const unsigned char b = *s;
+        int extra = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07;
+            extra = 3;
+        } else {
+            ++s;
+            continue;
+        }
+        ++s;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((s[i] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (s[i] & 0x3F);
+        }
+        if (!ok) continue;
+        s += extra;
+        out.push_back(cp);
+    }
+    return out;
+}
+
+// True for an OpenGL renderer whose driver draws on the processor.
+bool renders_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current; glGetString(GL_RENDERER) names the driver.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int gl_renderer = 0x1F01;
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get_string == nullptr) return false;
+    const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
+    if (name == nullptr) return false;
+    return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+           std::strstr(name, "Software Rasterizer") != nullptr;
+}
+
+// A name for files that is safe whatever the title holds.
+std::string file_stem(const std::string& title) {
+    std::string stem;
+    for (char c : title) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (safe) stem += c;
+    }
+    return stem.empty() ? "screen" : stem;
+}
+
+// The hardware cursor as one frame shows it.
+struct Cursor {
+    bool visible = false;
+    int row = 0, col = 0;
+    CursorLines lines{};
+    Rgb colour{};
+    bool operator==(const Cursor&) const = default;
+};
+
+class SdlWindow final : public WindowDisplay {
+public:
+    SdlWindow(std::string title, Options options) : title_(std::move(title)), options_(std::move(options)) {}
+    ~SdlWindow() override;
+
+    bool open();
+
+    void present(const Video& video) override;
+    std::optional<InputEvent> next_event(const Video& video, int wait_ms) override;
+    RgbImage read_back(const Video& video) override;
+    void resize(int w, int h) override;
+    std::string title() const override { return SDL_GetWindowTitle(window_); }
+    int frames_shown() const override { return frames_shown_; }
+
+private:
+    static constexpr std::size_t max_pending = 64;  // the keys a busy program may lag behind
+
+    std::uint64_t now() const { return options_.now_ms ? options_.now_ms() : sdl_now_ms(); }
+    void pump(const Video& video);
+    void handle(const SDL_Event& event, const Video& video);
+    void key_down(const SDL_Keysym& keysym, bool repeat, const Video& video);
+    void text_input(const char* text);
+    void push(const InputEvent& event);
+
+    void refresh_screen(const Video& video);
+    Cursor wanted_cursor(const Video& video, std::uint64_t now_ms);
+    void update(const Video& video);
+    bool draw_frame(const Cursor& cursor);
+    void upload_cell(int row, int col, const Cursor* cursor);
+    int ms_to_next_wake(const Video& video, std::uint64_t now_ms) const;
+
+    void toggle_fullscreen();
+    void screenshot(const Video& video);
+    void note_in_title(const std::string& note);
+
+    std::string title_;
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+
+    RgbImage screen_;              // the picture as render_screen draws it
+    bool have_screen_ = false;
+    std::uint64_t screen_generation_ = 0;
+    int screen_mode_ = -1;
+    bool texture_stale_ = true;    // texture does not hold screen_ yet
+    bool frame_dirty_ = true;      // the window does not show the latest frame
+    Cursor drawn_cursor_{};        // the cursor as the texture holds it
+    int cursor_row_ = -1, cursor_col_ = -1;
+    std::uint64_t blink_origin_ms_ = 0;
+
+    std::uint64_t last_present_ms_ = 0;
+    bool presented_once_ = false;
+    int frame_interval_ms_ = 17;
+    int frames_shown_ = 0;
+    std::uint64_t last_pump_ms_ = 0;
+
+    std::deque<InputEvent> pending_;
+    bool text_allowed_ = true;     // the last key press may bring text input
+    std::uint64_t note_until_ms_ = 0;
+    bool note_shown_ = false;
+    int next_screenshot_ = 1;
+    bool report_first_frame_ = false;
+};
+
+SdlWindow::~SdlWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlWindow::open() {
+    // Nearest-neighbour scaling keeps the pixels sharp; an idle game may let the
+    // screen saver start, as any program waiting for input should.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Only the video subsystem (and its events): the joystick subsystem would have
+    // the event loop poll instead of sleep.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const bool offscreen = std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+    if (offscreen && !options_.allow_offscreen) return false;
+
+    int w = 960, h = 720;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Room for the window's frame and title bar.
+        const int max_w = usable.w - 16, max_h = usable.h - 40;
+        if (w > max_w || h > max_h) {
+            h = std::max(200, std::min(max_h, max_w * 3 / 4));
+            w = h * 4 / 3;
+        }
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ == nullptr) return false;
+    // No vsync: a frame is shown as soon as it is due, so a key press is on the
+    // screen within a frame; the frame interval below keeps it to one per refresh.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && renders_on_cpu(renderer_)) {
+        // OpenGL drawn by the processor (llvmpipe: a virtual or remote display)
+        // costs several times what SDL's own software renderer does for a frame.
+        // Start again with a window that never had OpenGL.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window_ == nullptr) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) return false;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+        frame_interval_ms_ = (1000 + mode.refresh_rate - 1) / mode.refresh_rate;
+    }
+    SDL_StartTextInput();
+    report_first_frame_ = std::getenv("PC_WINDOW_STATS") != nullptr;
+
+    // Black until the program shows its first screen.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    blink_origin_ms_ = now();
+    return true;
+}
+
+void SdlWindow::push(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::quit) {
+        for (const InputEvent& e : pending_) {
+            if (e.kind == InputEvent::Kind::quit) return;
+        }
+        pending_.push_back(event);
+        return;
+    }
+    // Like the BIOS buffer, a full queue drops further keys.
+    if (pending_.size() < max_pending) pending_.push_back(event);
+}
+
+void SdlWindow::pump(const Video& video) {
+    last_pump_ms_ = sdl_now_ms();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event, video);
+}
+
+void SdlWindow::handle(const SDL_Event& event, const Video& video) {
+    switch (event.type) {
+    case SDL_QUIT: push(InputEvent{InputEvent::Kind::quit, {}}); break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: push(InputEvent{InputEvent::Kind::quit, {}}); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: frame_dirty_ = true; break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The textures are gone with the device.
+        texture_ = nullptr;
+        texture_w_ = texture_h_ = 0;
+        [[fallthrough]];
+    case SDL_RENDER_TARGETS_RESET:
+        texture_stale_ = true;
+        frame_dirty_ = true;
+        break;
+    case SDL_KEYDOWN: key_down(event.key.keysym, event.key.repeat != 0, video); break;
+    case SDL_TEXTINPUT: text_input(event.text.text); break;
+    default: break;
+    }
+}
+
+void SdlWindow::key_down(const SDL_Keysym& keysym, bool repeat, const Video& video) {
+    const SDL_Scancode sc = keysym.scancode;
+    const Uint16 mods = keysym.mod;
+    // The front end's own keys: they never reach the program.
+    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if ((enter && (mods & KMOD_ALT) != 0) || sc == SDL_SCANCODE_F11) {
+        if (!repeat) toggle_fullscreen();
+        text_allowed_ = false;
+        return;
+    }
+    if (sc == SDL_SCANCODE_F5 && (mods & KMOD_CTRL) != 0) {
+        if (!repeat) screenshot(video);
+        text_allowed_ = false;
+        return;
+    }
+    const KeyPress press = translate_key(sc, mods);
+    text_allowed_ = press.kind == KeyPress::Kind::text;
+    if (press.kind == KeyPress::Kind::key) push(InputEvent{InputEvent::Kind::key, press.key});
+    if (press.kind == KeyPress::Kind::ctrl_break) push(InputEvent{InputEvent::Kind::ctrl_break, {}});
+}
+
+void SdlWindow::text_input(const char* text) {
+    if (!text_allowed_) return;
+    for (char32_t cp : decode_utf8(text)) {
+        const int ch = unicode_to_cp437(cp);
+        // Control characters come from key presses, never from text.
+        if (ch >= 32 && ch != 127) {
+            push(InputEvent{InputEvent::Kind::key, Key::character(static_cast<std::uint8_t>(ch))});
+        }
+    }
+}
+
+void SdlWindow::refresh_screen(const Video& video) {
+    if (have_screen_ && video.generation() == screen_generation_ && video.mode() == screen_mode_) return;
+    render_screen(video, screen_);
+    have_screen_ = true;
+    screen_generation_ = video.generation();
+    screen_mode_ = video.mode();
+    texture_stale_ = true;
+}
+
+Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
+    Cursor c;
+    if (video.is_graphics()) return c;
+    const int row = video.cursor_row(), col = video.cursor_col();
+    if (row != cursor_row_ || col != cursor_col_) {
+        // A cursor that has just moved is shown at once, as it would be when typing.
+        cursor_row_ = row;
+        cursor_col_ = col;
+        blink_origin_ms_ = now_ms;
+    }
+    if (row < 0 || row >= Video::rows || col < 0 || col >= video.cols()) return c;
+    c.lines = cursor_lines(video.cursor_shape(), text_cell_height);
+    if (!c.lines.visible) return c;
+    const bool on = ((now_ms - blink_origin_ms_) / blink_phase_ms) % 2 == 0;
+    if (!on) return {};
+    c.visible = true;
+    c.row = row;
+    c.col = col;
+    // The cursor takes the colour of the character under it.
+    c.colour = video.colour_rgb(video.cell(row, col).attr & 0x0F);
+    return c;
+}
+
+void SdlWindow::upload_cell(int row, int col, const Cursor* cursor) {
+    const int w = 8, h = text_cell_height;
+    const int x0 = col * w, y0 = row * h;
+    if (x0 + w > screen_.width || y0 + h > screen_.height) return;
+    std::vector<std::uint8_t> cell(static_cast<std::size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = &screen_.rgb[(static_cast<std::size_t>(y0 + y) * screen_.width + x0) * 3];
+        std::copy(src, src + w * 3, &cell[static_cast<std::size_t>(y) * w * 3]);
+    }
+    if (cursor != nullptr) {
+        for (int y = cursor->lines.first; y <= cursor->lines.last; ++y) {
+            for (int x = 0; x < w; ++x) {
+                auto* p = &cell[(static_cast<std::size_t>(y) * w + x) * 3];
+                p[0] = cursor->colour.r;
+                p[1] = cursor->colour.g;
+                p[2] = cursor->colour.b;
+            }
+        }
+    }
+    const SDL_Rect rect{x0, y0, w, h};
+    SDL_UpdateTexture(texture_, &rect, cell.data(), w * 3);
+}
+
+bool SdlWindow::draw_frame(const Cursor& cursor) {
+    if (!have_screen_) return false;
+    if (texture_ == nullptr || texture_w_ != screen_.width || texture_h_ != screen_.height) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     screen_.width, screen_.height);
+        if (texture_ == nullptr) return false;
+        texture_w_ = screen_.width;
+        texture_h_ = screen_.height;
+        texture_stale_ = true;
+    }
+    if (texture_stale_) {
+        SDL_UpdateTexture(texture_, nullptr, screen_.rgb.data(), screen_.width * 3);
+        texture_stale_ = false;
+        drawn_cursor_ = Cursor{};
+    }
+    if (!(cursor == drawn_cursor_)) {
+        if (drawn_cursor_.visible) upload_cell(drawn_cursor_.row, drawn_cursor_.col, nullptr);
+        if (cursor.visible) upload_cell(cursor.row, cursor.col, &cursor);
+        drawn_cursor_ = cursor;
+    }
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height);
+    if (p.w > 0 && p.h > 0) {
+        const SDL_Rect dst{p.x, p.y, p.w, p.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    return true;
+}
+
+void SdlWindow::update(const Video& video) {
+    const std::uint64_t now_ms = now();
+    if (note_shown_ && now_ms >= note_until_ms_) {
+        SDL_SetWindowTitle(window_, title_.c_str());
+        note_shown_ = false;
+    }
+    if (!have_screen_ || video.generation() != screen_generation_ || video.mode() != screen_mode_) {
+        frame_dirty_ = true;
+    }
+    const Cursor cursor = wanted_cursor(video, now_ms);
+    if (!(cursor == drawn_cursor_)) frame_dirty_ = true;
+    if (!frame_dirty_) return;
+    // A program drawing in small steps gets one frame per refresh; the picture is
+    // only rendered for the frames that are shown.
+    if (presented_once_ && now_ms < last_present_ms_ + frame_interval_ms_) return;
+    refresh_screen(video);
+    if (!draw_frame(cursor)) return;
+    SDL_RenderPresent(renderer_);
+    last_present_ms_ = now_ms;
+    presented_once_ = true;
+    frame_dirty_ = false;
+    if (frames_shown_++ == 0 && report_first_frame_) {
+        const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "window: first frame at %lld ms\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count()));
+    }
+}
+
+int SdlWindow::ms_to_next_wake(const Video& video, std::uint64_t now_ms) const {
+    long long wake = -1;
+    auto sooner = [&wake](long long ms) {
+        ms = std::max(1LL, ms);
+        if (wake < 0 || ms < wake) wake = ms;
+    };
+    if (frame_dirty_) sooner(static_cast<long long>(last_present_ms_ + frame_interval_ms_) - static_cast<long long>(now_ms));
+    if (!video.is_graphics() && cursor_lines(video.cursor_shape(), text_cell_height).visible) {
+        const auto phase = static_cast<long long>((now_ms - blink_origin_ms_) % blink_phase_ms);
+        sooner(blink_phase_ms - phase);
+    }
+    if (note_shown_) sooner(static_cast<long long>(note_until_ms_) - static_cast<long long>(now_ms));
+    return static_cast<int>(std::min(wake, 1LL << 30));
+}
+
+void SdlWindow::present(const Video& video) {
+    // Programs call this often while they draw; looking at the event queue a few
+    // times a second is enough to keep the window answering between key tests.
+    if (sdl_now_ms() - last_pump_ms_ >= 50) pump(video);
+    update(video);
+}
+
+std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms) {
+    const std::uint64_t start_ms = sdl_now_ms();
+    if (wait_ms == 0) pump(video);
+    for (;;) {
+        update(video);
+        if (!pending_.empty()) {
+            const InputEvent event = pending_.front();
+            pending_.pop_front();
+            return event;
+        }
+        int timeout = -1;
+        if (wait_ms >= 0) {
+            const auto waited = static_cast<long long>(sdl_now_ms() - start_ms);
+            if (waited >= wait_ms) return std::nullopt;
+            timeout = static_cast<int>(wait_ms - waited);
+        }
+        const int wake = ms_to_next_wake(video, now());
+        if (wake >= 0 && (timeout < 0 || wake < timeout)) timeout = wake;
+        SDL_Event event;
+        // Looks at the queue, then sleeps in the video driver until an event
+        // arrives or the time is up.
+        last_pump_ms_ = sdl_now_ms();
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event, video);
+    }
+}
+
+RgbImage SdlWindow::read_back(const Video& video) {
+    refresh_screen(video);
+    RgbImage image;
+    if (!draw_frame(wanted_cursor(video, now()))) return image;
+    frame_dirty_ = true;  // drawn, not shown
+    SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) != 0) {
+        return RgbImage{};
+    }
+    return image;
+}
+
+void SdlWindow::resize(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    frame_dirty_ = true;
+}
+
+void SdlWindow::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    frame_dirty_ = true;
+}
+
+void SdlWindow::note_in_title(const std::string& note) {
+    SDL_SetWindowTitle(window_, (title_ + " - " + note).c_str());
+    note_until_ms_ = now() + title_note_ms;
+    note_shown_ = true;
+}
+
+void SdlWindow::screenshot(const Video& video) {
+    const std::string stem = file_stem(title_) + "-screenshot-";
+    // Claim the first free number with O_EXCL so that no file is ever overwritten.
+    std::string name;
+    int fd = -1;
+    for (int tries = 0; tries < 100000; ++tries, ++next_screenshot_) {
+        name = stem + std::to_string(next_screenshot_) + ".png";
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        note_in_title(std::string("no screenshot: ") + std::strerror(errno));
+        return;
+    }
+    ::close(fd);
+    ++next_screenshot_;
+    if (!write_png(name, render_screen(video))) {
+        const int err = errno;
+        ::unlink(name.c_str());
+        note_in_title("no screenshot: " + std::string(std::strerror(err)));
+        return;
+    }
+    note_in_title("saved " + name);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDisplay> WindowDisplay::open(const std::string& title, Options options) {
+    if (!options.allow_offscreen) {
+        // Without a display to talk to, SDL would try the console's own graphics
+        // (KMS/DRM); a terminal user is better served by the terminal front end.
+        const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (driver == nullptr && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+            return nullptr;
+        }
+    }
+    auto display = std::make_unique<SdlWindow>(title, std::move(options));
+    if (!display->open()) return nullptr;
+    return display;
+}
+
+}  // namespace window
+
+std::unique_ptr<Display> make_window_display(const std::string& title) {
+    return window::WindowDisplay::open(title, window::Options{});
+}
+
+}  // namespace pc

@@ -1,0 +1,72 @@
+// What the window front end's tests see of it: picture placement, cursor lines,
+// and an opening that accepts SDL's offscreen drivers and a test clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pc/display.h"
+#include "pc/render.h"
+#include "pc/video.h"
+
+namespace pc::window {
+
+// Where the picture goes in the renderer's output, in output pixels.
+struct Placement {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Placement&) const = default;
+};
+
+// The picture (src_w x src_h pixels) shown as on a 4:3 monitor inside an output of
+// out_w x out_h pixels: the largest whole multiple of its height that fits, its width
+// made 4/3 of that height; when not even one multiple fits, the largest 4:3 picture
+// that does. Centred, the rest is black bars.
+Placement place_picture(int out_w, int out_h, int src_w, int src_h);
+
+// The scan lines of a character cell the hardware cursor covers.
+struct CursorLines {
+    bool visible = false;
+    int first = 0, last = 0;  // 0 = top line of the cell
+    bool operator==(const CursorLines&) const = default;
+};
+
+// The cursor shape a program set, on a cell of cell_height lines. Bit 5 of the start
+// line hides it; a start line past the end line shows nothing (as on a VGA). Shapes that stay
+// within lines 0-7 use the 8-line convention of the CGA BIOS and are carried over to
+// taller cells keeping each line's distance from its nearer edge: lines 0-3 stay,
+// lines 4-7 move down by cell_height - 8 (6-7, the underline, becomes 12-13 on 14
+// lines; 0-7, the block, becomes 0-13). Other shapes are lines of the cell itself.
+CursorLines cursor_lines(CursorShape shape, int cell_height);
+
+// How long each phase of the cursor blink lasts.
+inline constexpr int blink_phase_ms = 267;  // 16 frames of a 60 Hz monitor
+// How long a note (a screenshot's file name) stays in the title.
+inline constexpr int title_note_ms = 3000;
+
+struct Options {
+    // SDL's dummy and offscreen drivers count as "no display" for the factory;
+    // tests open them on purpose.
+    bool allow_offscreen = false;
+    // Milliseconds from some fixed start; tests drive the blink with their own.
+    std::function<std::uint64_t()> now_ms;
+};
+
+// The window front end with what tests need to look at it.
+class WindowDisplay : public Display {
+public:
+    // nullptr when no window can be opened here.
+    static std::unique_ptr<WindowDisplay> open(const std::string& title, Options options);
+
+    // Draws the frame present() would show for this screen and reads it back from
+    // the renderer (output size, RGB), without showing it.
+    virtual RgbImage read_back(const Video& video) = 0;
+    // Resizes the window (in window coordinates).
+    virtual void resize(int w, int h) = 0;
+    virtual std::string title() const = 0;
+    // How many frames have been shown so far.
+    virtual int frames_shown() const = 0;
+};
+
+}  // namespace pc::window

@@ -1,0 +1,263 @@
+// The machine: wires the keyboard and clock to a key script or a live front end,
+// and the program entry that reads the PC_* settings.
+#include "pc/machine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "pc/front/headless.h"
+#include "pc/front/key_script.h"
+
+namespace pc {
+
+Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
+    : video(options.adapter),
+      graphics(video),
+      clock_(display && !options.has_script ? Clock::real_clock() : Clock::virtual_clock(options.start_ticks)),
+      display_(std::move(display)),
+      start_mode_(video.mode()) {
+    live_ = display_ != nullptr;
+    if (!display_) display_ = make_headless_display();
+    // A headless run without a script has no keys at all: its script is empty.
+    if (options.has_script || !live_) script_ = std::make_unique<KeyScript>(parse_key_script(options.keys_text));
+    if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
+}
+
+Machine::~Machine() = default;
+
+void Machine::handle(const InputEvent& ev) {
+    switch (ev.kind) {
+        case InputEvent::Kind::key: queue_.push(ev.key); break;
+        case InputEvent::Kind::ctrl_break:
+            // As the BIOS does: the flag, and a 0000 key so that a waiting read wakes.
+            break_ = true;
+            queue_.push(Key{0, 0});
+            break;
+        case InputEvent::Kind::quit:
+            // Closing the window ends the program as its own way out would.
+            video.set_mode(start_mode_);
+            dos.exit(quit_status_);
+    }
+}
+
+bool Machine::fetch(bool wait) {
+    if (!queue_.empty()) return true;
+    display_->present(video);
+    if (script_) {
+        if (live_) {
+            // Keep a live front end responsive; only its quit request counts.
+            while (auto ev = display_->next_event(video, 0)) {
+                if (ev->kind == InputEvent::Kind::quit) handle(*ev);
+            }
+        }
+        for (;;) {
+            if (script_->waits_left > 0) {
+                if (!wait) {
+                    --script_->waits_left;  // the caller counts the tick of an empty test
+                    return false;
+                }
+                // A blocking read sits through the remaining empty tests at once.
+                clock_.advance(static_cast<std::uint32_t>(script_->waits_left));
+                script_->waits_left = 0;
+                continue;
+            }
+            if (script_->done()) dos.exit(3);
+            const ScriptItem item = script_->current();
+            script_->next();
+            switch (item.kind) {
+                case ScriptItem::Kind::key: queue_.push(item.key); return true;
+                case ScriptItem::Kind::ctrl_break: handle(InputEvent{InputEvent::Kind::ctrl_break, {}}); return true;
+                case ScriptItem::Kind::wait: script_->waits_left = item.count; break;
+                case ScriptItem::Kind::dump:
+                    if (dumper_) dumper_->numbered(video);
+                    break;
+            }
+        }
+    }
+    if (!wait) {
+        // A program polling in a loop gets a short, growing nap on each empty test,
+        // so that it does not spin a core.
+        if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 20))) {
+            idle_polls_ = 0;
+            handle(*ev);
+        } else {
+            ++idle_polls_;
+        }
+        return !queue_.empty();
+    }
+    idle_polls_ = 0;
+    while (queue_.empty()) {
+        if (auto ev = display_->next_event(video, 500)) handle(*ev);
+    }
+    return true;
+}
+
+bool Machine::key_waiting() {
+    if (pending_scan_) return true;
+    if (fetch(false)) return true;
+    clock_.advance();
+    return false;
+}
+
+Key Machine::read_key() {
+    if (pending_scan_) {
+        // The second half of a two-code key that read_code has not handed out yet.
+        const Key k = Key::extended(*pending_scan_);
+        pending_scan_.reset();
+        return k;
+    }
+    fetch(true);
+    return *queue_.pop();
+}
+
+int Machine::read_code() {
+    if (pending_scan_) {
+        const int s = *pending_scan_;
+        pending_scan_.reset();
+        return s;
+    }
+    fetch(true);
+    const Key k = *queue_.pop();
+    if (k.two_code()) pending_scan_ = k.scan;
+    return k.code;
+}
+
+bool Machine::take_break() {
+    const bool b = break_;
+    break_ = false;
+    return b;
+}
+
+std::uint32_t Machine::ticks() {
+    if (clock_.is_virtual()) return clock_.read();
+    std::uint32_t now = clock_.read();
+    if (now == last_tick_read_) {
+        // The program is watching the clock: sleep until it moves, still taking keys.
+        display_->present(video);
+        if (auto ev = display_->next_event(video, clock_.ms_to_next_tick())) handle(*ev);
+        now = clock_.read();
+    }
+    last_tick_read_ = now;
+    return now;
+}
+
+void Machine::finish() {
+    display_->present(video);
+    if (dumper_) dumper_->final(video);
+}
+
+namespace {
+
+struct SettingError {
+    std::string message;
+};
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+MachineOptions read_settings(const std::string& title) {
+    MachineOptions o;
+    o.title = title;
+    const std::string adapter = env("PC_ADAPTER");
+    if (adapter.empty() || adapter == "vga") {
+        o.adapter = AdapterKind::vga;
+    } else if (adapter == "ega") {
+        o.adapter = AdapterKind::ega;
+    } else if (adapter == "cga") {
+        o.adapter = AdapterKind::cga;
+    } else if (adapter == "mono") {
+        o.adapter = AdapterKind::mono;
+    } else {
+        throw SettingError{"unknown PC_ADAPTER '" + adapter + "' (use vga, ega, cga or mono)"};
+    }
+    o.display = env("PC_DISPLAY");
+    if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
+        throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
+    }
+    const std::string keys = env("PC_KEYS");
+    if (!keys.empty()) {
+        std::ifstream in(keys, std::ios::binary);
+        if (!in) throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        std::ostringstream text;
+        text << in.rdbuf();
+        o.keys_text = text.str();
+        o.has_script = true;
+        try {
+            parse_key_script(o.keys_text);
+        } catch (const ScriptError& e) {
+            throw SettingError{keys + ": " + e.what()};
+        }
+    }
+    o.dump_prefix = env("PC_DUMP");
+    const std::string ticks = env("PC_TICKS");
+    if (!ticks.empty()) {
+        char* end = nullptr;
+        const unsigned long long t = std::strtoull(ticks.c_str(), &end, 10);
+        if (*end != '\0' || ticks[0] == '-' || t >= ticks_per_day) {
+            throw SettingError{"PC_TICKS must be a tick count from 0 to " + std::to_string(ticks_per_day - 1)};
+        }
+        o.start_ticks = static_cast<std::uint32_t>(t);
+    }
+    return o;
+}
+
+std::unique_ptr<Display> open_display(const MachineOptions& o) {
+    if (o.display == "headless") return nullptr;
+    if (o.display == "window") {
+        auto d = make_window_display(o.title);
+        if (!d) throw SettingError{"PC_DISPLAY=window: no window can be opened here"};
+        return d;
+    }
+    if (o.display == "terminal") {
+        auto d = make_terminal_display();
+        if (!d) throw SettingError{"PC_DISPLAY=terminal: standard input and output must be a terminal"};
+        return d;
+    }
+    if (!env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty()) {
+        if (auto d = make_window_display(o.title)) return d;
+    }
+    if (isatty(0) && isatty(1)) {
+        if (auto d = make_terminal_display()) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const std::string& title,
+        const std::function<void(Machine&, const std::vector<std::string>&)>& game) {
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::unique_ptr<Machine> machine;
+    try {
+        MachineOptions options = read_settings(title);
+        machine = std::make_unique<Machine>(options, open_display(options));
+    } catch (const SettingError& e) {
+        std::cerr << title << ": " << e.message << "\n";
+        return 2;
+    }
+    int status = 0;
+    try {
+        try {
+            game(*machine, args);
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        }
+        machine->finish();
+    } catch (const DumpError& e) {
+        machine.reset();
+        std::cerr << title << ": " << e.what() << "\n";
+        return 2;
+    }
+    std::string out = machine->dos.pending_stdout();
+    machine.reset();  // gives a terminal back before the program's own output
+    std::cout << out << std::flush;
+    return status;
+}
+
+}  // namespace pc

@@ -1,0 +1,104 @@
+// Drawing the adapter's contents as RGB pixels, the PNG writer and the text dump.
+#include "pc/render.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "pc/font.h"
+
+namespace pc {
+
+void render_screen(const Video& video, RgbImage& img) {
+    if (video.is_graphics()) {
+        img.width = video.width();
+        img.height = video.height();
+        img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+        Rgb lut[16];
+        for (int c = 0; c < 16; ++c) lut[c] = video.colour_rgb(c);
+        std::uint8_t* out = img.rgb.data();
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                const Rgb c = lut[video.pixel(x, y) & 15];
+                *out++ = c.r;
+                *out++ = c.g;
+                *out++ = c.b;
+            }
+        }
+        return;
+    }
+    constexpr int cell_h = 14;
+    img.width = 640;
+    img.height = Video::rows * cell_h;
+    img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    for (int row = 0; row < Video::rows; ++row) {
+        for (int col = 0; col < Video::max_cols; ++col) {
+            const Cell cell = video.cell(row, col);
+            const Rgb fg = video.colour_rgb(cell.attr & 15);
+            const Rgb bg = video.colour_rgb((cell.attr >> 4) & 15);  // bit 7: bright background
+            const auto g = glyph(cell_h, cell.ch);
+            for (int y = 0; y < cell_h; ++y) {
+                std::uint8_t* out = &img.rgb[((static_cast<std::size_t>(row) * cell_h + y) * img.width + col * 8) * 3];
+                for (int x = 0; x < 8; ++x) {
+                    const Rgb c = ((g[y] >> (7 - x)) & 1) ? fg : bg;
+                    *out++ = c.r;
+                    *out++ = c.g;
+                    *out++ = c.b;
+                }
+            }
+        }
+    }
+}
+
+RgbImage render_screen(const Video& video) {
+    RgbImage img;
+    render_screen(video, img);
+    return img;
+}
+
+bool write_png(const std::string& path, const RgbImage& image) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+std::string text_dump(const Video& video) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "mode " + std::to_string(video.mode()) + "\n";
+    const int cols = video.cols();
+    for (int row = 0; row < Video::rows; ++row) {
+        for (int col = 0; col < Video::max_cols; ++col) {
+            append_utf8(out, col < cols ? cp437_to_unicode(video.cell(row, col).ch) : U' ');
+        }
+        out += '\n';
+    }
+    for (int row = 0; row < Video::rows; ++row) {
+        for (int col = 0; col < Video::max_cols; ++col) {
+            const std::uint8_t a = col < cols ? video.cell(row, col).attr : 0;
+            out += hex[a >> 4];
+            out += hex[a & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace pc

@@ -1,0 +1,227 @@
+// The adapter's memory and the BIOS video services that work on it.
+#include "pc/video.h"
+
+#include <algorithm>
+
+#include "pc/font.h"
+
+namespace pc {
+
+namespace {
+
+constexpr Rgb cga_colours[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+struct ModeInfo {
+    bool graphics;
+    int cols, width, height, cell_height;
+};
+
+ModeInfo info_of(int mode) {
+    switch (mode) {
+        case 5: return {true, 40, 320, 200, 8};
+        case 6: return {true, 80, 640, 200, 8};
+        case 16: return {true, 80, 640, 350, 14};
+        default: return {false, 80, 0, 0, 14};  // 2, 3, 7
+    }
+}
+
+// The colour bits a pixel of the mode can hold.
+std::uint8_t colour_mask(int mode) { return mode == 6 ? 1 : mode == 5 ? 3 : 15; }
+
+}  // namespace
+
+int display_type_of(AdapterKind kind) {
+    switch (kind) {
+        case AdapterKind::vga: return 24;
+        case AdapterKind::ega: return 4;
+        case AdapterKind::cga: return 2;
+        case AdapterKind::mono: return 1;
+    }
+    return 24;
+}
+
+Rgb ega_rgb(std::uint8_t v) {
+    auto level = [v](int high_bit, int low_bit) {
+        return static_cast<std::uint8_t>(((v >> high_bit) & 1) * 0xAA + ((v >> low_bit) & 1) * 0x55);
+    };
+    return Rgb{level(2, 5), level(1, 4), level(0, 3)};
+}
+
+Rgb text_rgb(int colour) { return cga_colours[colour & 15]; }
+
+const std::array<std::uint8_t, 16>& default_ega_palette() {
+    static const std::array<std::uint8_t, 16> p{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    return p;
+}
+
+Video::Video(AdapterKind kind) : kind_(kind), cells_(rows * max_cols) {
+    set_mode(kind == AdapterKind::mono ? 7 : 3);
+    generation_ = 0;
+}
+
+bool Video::supports(int mode) const {
+    switch (kind_) {
+        case AdapterKind::vga:
+        case AdapterKind::ega: return mode == 2 || mode == 3 || mode == 5 || mode == 6 || mode == 16;
+        case AdapterKind::cga: return mode == 2 || mode == 3 || mode == 5 || mode == 6;
+        case AdapterKind::mono: return mode == 7;
+    }
+    return false;
+}
+
+bool Video::set_mode(int mode) {
+    if (!supports(mode)) return false;
+    mode_ = mode;
+    const ModeInfo m = info_of(mode);
+    pixels_.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    const std::uint8_t blank_attr = m.graphics ? 0 : 0x07;
+    const std::uint8_t blank_ch = m.graphics ? 0 : 0x20;
+    std::fill(cells_.begin(), cells_.end(), Cell{blank_ch, blank_attr});
+    palette_ = default_ega_palette();
+    cur_row_ = cur_col_ = 0;
+    // Cursor lines in the 14-line character cell, as an EGA sets them.
+    shape_ = CursorShape{11, 12};
+    touch();
+    return true;
+}
+
+bool Video::is_graphics() const { return info_of(mode_).graphics; }
+int Video::cols() const { return info_of(mode_).cols; }
+int Video::width() const { return info_of(mode_).width; }
+int Video::height() const { return info_of(mode_).height; }
+int Video::cell_height() const { return info_of(mode_).cell_height; }
+
+void Video::set_cursor_shape(CursorShape shape) {
+    shape_ = shape;
+    touch();
+}
+
+void Video::set_cursor(int row, int col) {
+    cur_row_ = std::clamp(row, 0, 255);
+    cur_col_ = std::clamp(col, 0, 255);
+    touch();
+}
+
+void Video::blank_cells(int top, int left, int bottom, int right, std::uint8_t fill) {
+    const bool g = is_graphics();
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            cells_[r * max_cols + c] = g ? Cell{0, 0} : Cell{0x20, fill};
+        }
+    }
+    if (!g) return;
+    const int ch = cell_height();
+    const std::uint8_t colour = fill & colour_mask(mode_);
+    for (int y = top * ch; y < (bottom + 1) * ch; ++y) {
+        std::fill(pixels_.begin() + y * width() + left * 8, pixels_.begin() + y * width() + (right + 1) * 8,
+                  colour);
+    }
+}
+
+void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bottom, int right) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, rows - 1);
+    right = std::min(right, cols() - 1);
+    if (top > bottom || left > right) return;
+    const int lines = bottom - top + 1;
+    if (n <= 0 || n >= lines) {
+        blank_cells(top, left, bottom, right, fill);
+        touch();
+        return;
+    }
+    const bool g = is_graphics();
+    const int ch = cell_height();
+    auto move_row = [&](int to, int from) {
+        std::copy(cells_.begin() + from * max_cols + left, cells_.begin() + from * max_cols + right + 1,
+                  cells_.begin() + to * max_cols + left);
+        if (!g) return;
+        for (int y = 0; y < ch; ++y) {
+            const auto src = pixels_.begin() + (from * ch + y) * width();
+            std::copy(src + left * 8, src + (right + 1) * 8, pixels_.begin() + (to * ch + y) * width() + left * 8);
+        }
+    };
+    if (up) {
+        for (int r = top; r + n <= bottom; ++r) move_row(r, r + n);
+        blank_cells(bottom - n + 1, left, bottom, right, fill);
+    } else {
+        for (int r = bottom; r - n >= top; --r) move_row(r, r - n);
+        blank_cells(top, left, top + n - 1, right, fill);
+    }
+    touch();
+}
+
+void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
+    const int h = cell_height();
+    const auto rows_of = glyph(h, ch);
+    const bool xor_mode = (colour & 0x80) != 0;
+    const std::uint8_t c = colour & colour_mask(mode_);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* line = &pixels_[(row * h + y) * width() + col * 8];
+        for (int x = 0; x < 8; ++x) {
+            const bool on = (rows_of[y] >> (7 - x)) & 1;
+            if (xor_mode) {
+                if (on) line[x] ^= c;
+            } else {
+                line[x] = on ? c : 0;
+            }
+        }
+    }
+}
+
+void Video::write_char(std::uint8_t ch, std::uint8_t colour, int count) {
+    int row = cur_row_, col = cur_col_;
+    const bool g = is_graphics();
+    for (int i = 0; i < count; ++i) {
+        if (col >= cols()) {
+            col = 0;
+            ++row;
+        }
+        if (row >= rows) break;
+        cells_[row * max_cols + col] = Cell{ch, colour};
+        if (g) put_glyph(row, col, ch, colour);
+        ++col;
+    }
+    touch();
+}
+
+void Video::set_palette_register(int index, std::uint8_t value) {
+    palette_[index & 15] = value & 63;
+    touch();
+}
+
+void Video::set_pixel(int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    pixels_[y * width() + x] = colour & colour_mask(mode_);
+    ++generation_;
+}
+
+void Video::fill_pixels(std::uint8_t colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask(mode_));
+    touch();
+}
+
+Rgb Video::colour_rgb(int colour) const {
+    switch (mode_) {
+        case 16: return ega_rgb(palette_[colour & 15]);
+        case 6: return (colour & 1) ? Rgb{0xFF, 0xFF, 0xFF} : Rgb{0, 0, 0};
+        case 5: {
+            // BIOS default for mode 5: background black, then cyan, magenta, white.
+            static constexpr Rgb p[4] = {{0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}};
+            return p[colour & 3];
+        }
+        case 7: {
+            const int c = colour & 15;
+            if (c == 0) return Rgb{0, 0, 0};
+            return (c & 8) ? Rgb{0xFF, 0xFF, 0xFF} : Rgb{0xAA, 0xAA, 0xAA};
+        }
+        default: return text_rgb(colour);
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,54 @@
+// tarnok's play: program start, the game loop, pointer and selection, jumps, the
+// move log and look-back.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "peg/board.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace peg {
+
+inline constexpr std::string_view short_prompt = "(ESC) to quit (M)enu (D)isplay endgame";
+inline constexpr std::string_view long_prompt =
+    "(ESC) to quit (M)enu (D)isplay endgame (PGUP) to lookback";
+
+// The log window: eleven lines on rows 5 to 15, columns 70 to 79.
+inline constexpr int log_top = 5, log_bottom = 15, log_left = 70, log_right = 79;
+
+// True when the first argument asks for text mode: its second character is c or C.
+bool text_requested(const std::vector<std::string>& args);
+
+// The whole program, from the command line to the end, on a fresh state whose
+// machine is set. Ends by pc::ProgramEnd.
+[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args);
+
+// Start-up steps up to a chosen display kind: false when the display is not one
+// tarnok can use (the message has then been written).
+bool choose_display(Tarnok& g, const std::vector<std::string>& args);
+// Sets the play mode and draws the board of cur_board afresh.
+void draw_play_screen(Tarnok& g);
+// Pointer on the centre hole and the short prompt, then the game loop.
+[[noreturn]] void start_play(Tarnok& g);
+[[noreturn]] void game_loop(Tarnok& g);
+
+// Draws the pointer and its hole number, reads one key; 0 for a two-code key
+// (already acted on), else the key's code.
+int step_pointer(Tarnok& g);
+// Nonzero when a peg was selected or unselected.
+int select_peg(Tarnok& g);
+// 0 when the selected peg jumped to the pointer's hole, 2 when refused.
+int try_jump(Tarnok& g);
+
+// Scrolls the log one line (up when direction is 1) and writes entry index on row.
+void show_move(Tarnok& g, int direction, int row, int index);
+// Writes the heading and every entry of move_list, the last eleven staying in view.
+void redraw_log(Tarnok& g);
+void look_back(Tarnok& g);
+
+}  // namespace peg

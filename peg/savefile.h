@@ -1,0 +1,70 @@
+// tarnok's one saved game, "tarnok.sav": the file's bytes, and saving and loading it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "peg/board.h"
+
+namespace pc {
+class Dos;
+}
+
+namespace peg {
+
+inline constexpr std::string_view save_name = "tarnok.sav";
+// Written first and renamed over the save once complete, so a failed save never
+// costs the previous one.
+inline constexpr std::string_view save_temp_name = "tarnok.tmp";
+
+// Every jump takes a peg off a board of at most 36 pegs that can jump at all.
+inline constexpr int max_saved_moves = 35;
+inline constexpr int save_size_empty = 1 + 2 * hole_count;  // 75 bytes, no jumps
+
+// What a save file holds: the jumps so far and both boards.
+struct SavedGame {
+    std::int8_t move_count = 0;
+    std::array<Move, max_saved_moves> moves{};
+    std::array<std::uint8_t, hole_count> cur_board{};
+    std::array<std::uint8_t, hole_count> end_board{};
+};
+
+// The file's bytes for the game in g: the count, the first move_count jumps as
+// (from, to) hole numbers, then one (cur_board, end_board) pair per hole.
+std::vector<std::uint8_t> encode_save(const Tarnok& g);
+
+// The game in a file's bytes, or nothing when they are not a file this program
+// writes: wrong length, a count outside 0 to 35, a move that is no jump between
+// holes, board bytes other than 0 and 1, or more jumps than the pegs allow.
+std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes);
+
+// Puts a loaded game in force; move_list entries past its count keep what they held.
+void install_saved_game(Tarnok& g, const SavedGame& saved);
+
+// What a save or a load came to: success, and the messages to show, in order,
+// each on its row of the menu screen.
+struct FileMessage {
+    int row;
+    std::string_view text;
+    bool operator==(const FileMessage&) const = default;
+};
+struct FileResult {
+    bool ok = false;
+    std::vector<FileMessage> messages;
+};
+
+// Writes the game to save_temp_name and, once that is complete, renames it over
+// save_name. The game is not changed.
+FileResult write_save(pc::Dos& dos, const Tarnok& g);
+// Reads save_name whole and, only when it passes decode_save, puts it in force.
+FileResult read_save(pc::Dos& dos, Tarnok& g);
+
+// The menu's items: the above, with the messages flashed on the menu screen.
+bool save_game(Tarnok& g);
+bool load_game(Tarnok& g);
+
+}  // namespace peg

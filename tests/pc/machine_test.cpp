@@ -1,0 +1,250 @@
+// Whole headless runs through pc::run: scripts, dumps, the virtual clock, settings.
+#include "pc/machine.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pc/render.h"
+
+namespace pc {
+namespace {
+
+// Runs a "program" under pc::run with the given PC_* settings. The cases of this
+// suite run in parallel in one folder, so each one works in a folder of its own.
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string dir = std::string("run-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
+        std::filesystem::current_path(previous_);
+    }
+    std::filesystem::path previous_;
+    void script(const std::string& text) {
+        std::ofstream("keys.txt") << text;
+        setenv("PC_KEYS", "keys.txt", 1);
+    }
+    int run(const std::function<void(Machine&)>& body) {
+        setenv("PC_DISPLAY", "headless", 1);
+        char name[] = "prog";
+        char* argv[] = {name, nullptr};
+        return pc::run(1, argv, "prog", [&](Machine& m, const std::vector<std::string>&) { body(m); });
+    }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(RunTest, KeysArriveInOrderAndTwoCodeKeysComeInTwoReads) {
+    script("a<up><ret>");
+    std::vector<int> codes;
+    const int status = run([&](Machine& m) {
+        for (;;) codes.push_back(m.read_code());
+    });
+    EXPECT_EQ(status, 3) << "a script that runs out ends the program with 3";
+    EXPECT_EQ(codes, (std::vector<int>{'a', 0, 72, 13}));
+}
+
+TEST_F(RunTest, ProgramStatusAndNoKeysWhenHeadlessWithoutScript) {
+    EXPECT_EQ(run([](Machine& m) { m.exit(7); }), 7);
+    EXPECT_EQ(run([](Machine&) {}), 0);
+    EXPECT_EQ(run([](Machine& m) { m.read_key(); }), 3);
+}
+
+TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
+    setenv("PC_TICKS", "1000", 1);
+    script("<wait:3>x");
+    std::vector<std::uint32_t> seen;
+    std::vector<bool> tests;
+    run([&](Machine& m) {
+        seen.push_back(m.ticks());  // 1000, then 1001
+        seen.push_back(m.ticks());
+        for (int i = 0; i < 4; ++i) tests.push_back(m.key_waiting());  // three empty, then x
+        seen.push_back(m.ticks());
+        EXPECT_EQ(m.read_code(), 'x');
+        m.exit(0);
+    });
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{1000, 1001, 1005}));
+    EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
+    script("<ctrl-break>q");
+    bool broke = false;
+    std::vector<int> codes;
+    run([&](Machine& m) {
+        codes.push_back(m.read_code());
+        codes.push_back(m.read_code());
+        broke = m.take_break();
+        EXPECT_FALSE(m.take_break());
+        codes.push_back(m.read_code());
+    });
+    EXPECT_TRUE(broke);
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, 'q'}));
+}
+
+TEST_F(RunTest, DumpsAreNumberedAndTheLastOneWrittenAtTheEnd) {
+    script("a<dump>b<dump>");
+    setenv("PC_DUMP", "shot", 1);
+    const int status = run([](Machine& m) {
+        for (int i = 0;; ++i) {
+            m.read_code();
+            m.video.set_cursor(0, i);
+            m.video.write_char(static_cast<std::uint8_t>('0' + i), 0x1E);
+        }
+    });
+    EXPECT_EQ(status, 3);
+    const auto d1 = lines_of(slurp("shot-1.txt"));
+    const auto d2 = lines_of(slurp("shot-2.txt"));
+    const auto last = lines_of(slurp("shot.txt"));
+    ASSERT_EQ(d1.size(), 51u);
+    EXPECT_EQ(d1[0], "mode 3");
+    EXPECT_EQ(d1[1].substr(0, 2), "0 ");
+    EXPECT_EQ(d2[1].substr(0, 3), "01 ");
+    EXPECT_EQ(last, d2);
+    EXPECT_EQ(d1[26].substr(0, 4), "1e07");
+}
+
+TEST_F(RunTest, TextDumpShowsCodePage437AsUtf8) {
+    Video v;
+    const std::uint8_t chars[] = {0, 25, 219, 'A', 176};
+    for (int i = 0; i < 5; ++i) {
+        v.set_cursor(3, i);
+        v.write_char(chars[i], 0x1F);
+    }
+    const auto lines = lines_of(text_dump(v));
+    EXPECT_EQ(lines[4].substr(0, 11), " ↓█A░");
+    EXPECT_EQ(lines[26 + 3].substr(0, 10), "1f1f1f1f1f");
+}
+
+// Reads a PNG back as RGB.
+RgbImage read_png(const std::string& path) {
+    RgbImage img;
+    png_image p{};
+    p.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&p, path.c_str())) return img;
+    p.format = PNG_FORMAT_RGB;
+    img.width = static_cast<int>(p.width);
+    img.height = static_cast<int>(p.height);
+    img.rgb.resize(PNG_IMAGE_SIZE(p));
+    png_image_finish_read(&p, nullptr, img.rgb.data(), 0, nullptr);
+    return img;
+}
+
+TEST_F(RunTest, PngDumpUsesThePalette) {
+    setenv("PC_DUMP", "gfx", 1);
+    run([](Machine& m) {
+        m.video.set_mode(16);
+        m.video.set_pixel(0, 0, 6);
+        m.video.set_pixel(639, 349, 14);
+        m.video.set_palette_register(2, 36);  // 100100: red at 1/3 + 2/3
+        m.video.set_pixel(5, 5, 2);
+    });
+    const RgbImage img = read_png("gfx.png");
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 350);
+    EXPECT_EQ(img.at(0, 0), (Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(img.at(639, 349), (Rgb{0xFF, 0xFF, 0x55}));
+    EXPECT_EQ(img.at(5, 5), (Rgb{0xFF, 0x00, 0x00}));
+    EXPECT_EQ(img.at(1, 1), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RunTest, TextModePngIs640By350WithBrightBackgrounds) {
+    setenv("PC_DUMP", "txt", 1);
+    run([](Machine& m) {
+        m.video.set_cursor(0, 0);
+        m.video.write_char(' ', 0xC0);  // bit 7: bright background, not blinking
+    });
+    const RgbImage img = read_png("txt.png");
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 350);
+    EXPECT_EQ(img.at(3, 3), (Rgb{0xFF, 0x55, 0x55}));
+}
+
+TEST_F(RunTest, BadSettingsStopWithStatus2) {
+    setenv("PC_ADAPTER", "hercules", 1);
+    EXPECT_EQ(run([](Machine&) {}), 2);
+    unsetenv("PC_ADAPTER");
+    setenv("PC_DISPLAY", "braille", 1);
+    char name[] = "prog";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(pc::run(1, argv, "prog", [](Machine&, const std::vector<std::string>&) {}), 2);
+    script("<bogus>");
+    EXPECT_EQ(run([](Machine&) {}), 2);
+    setenv("PC_KEYS", "no-such-file", 1);
+    EXPECT_EQ(run([](Machine&) {}), 2);
+    unsetenv("PC_KEYS");
+    setenv("PC_DUMP", "no-such-dir/x", 1);
+    EXPECT_EQ(run([](Machine&) {}), 2);
+    unsetenv("PC_DUMP");
+    setenv("PC_TICKS", "-5", 1);
+    EXPECT_EQ(run([](Machine&) {}), 2);
+}
+
+TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
+    run([](Machine& m) {
+        Dos& dos = m.dos;
+        dos.fail_writes_after(5);
+        const int h = dos.create("full.bin");
+        const std::uint8_t bytes[4] = {1, 2, 3, 4};
+        EXPECT_EQ(dos.write(h, bytes), 4);
+        EXPECT_EQ(dos.write(h, bytes), -1) << "only one byte of the second write fits";
+        dos.close(h);
+        std::uint8_t back[8];
+        const int r = dos.open_read("full.bin");
+        EXPECT_EQ(dos.read(r, back), 5);
+        dos.close(r);
+    });
+}
+
+TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
+    testing::internal::CaptureStdout();
+    run([](Machine& m) { m.dos.write_stdout("hello"); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello");
+}
+
+TEST_F(RunTest, FilesInTheCurrentDirectory) {
+    run([](Machine& m) {
+        Dos& dos = m.dos;
+        const int h = dos.create("file.bin");
+        ASSERT_GE(h, 0);
+        const std::uint8_t bytes[] = {1, 2, 3};
+        EXPECT_EQ(dos.write(h, bytes), 3);
+        EXPECT_TRUE(dos.close(h));
+        EXPECT_FALSE(dos.close(h));
+        const int r = dos.open_read("file.bin");
+        std::uint8_t back[8] = {};
+        EXPECT_EQ(dos.read(r, back), 3);
+        EXPECT_EQ(back[2], 3);
+        EXPECT_TRUE(dos.close(r));
+        EXPECT_EQ(dos.open_read("missing.bin"), -1);
+        EXPECT_EQ(dos.read(-1, back), -1);
+        EXPECT_TRUE(dos.rename("file.bin", "moved.bin"));
+        EXPECT_EQ(dos.open_read("file.bin"), -1);
+        EXPECT_TRUE(dos.remove("moved.bin"));
+        EXPECT_FALSE(dos.remove("moved.bin"));
+    });
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,0 +1,118 @@
+// BIOS video services: modes, scrolling, character writes, cursor shape.
+#include "pc/video.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/font.h"
+
+namespace pc {
+namespace {
+
+TEST(Video, ModesFollowTheAdapter) {
+    struct Case { AdapterKind kind; int mode; bool ok; };
+    const Case cases[] = {
+        {AdapterKind::vga, 16, true}, {AdapterKind::vga, 7, false}, {AdapterKind::ega, 16, true},
+        {AdapterKind::cga, 16, false}, {AdapterKind::cga, 6, true}, {AdapterKind::cga, 3, true},
+        {AdapterKind::mono, 3, false}, {AdapterKind::mono, 7, true}, {AdapterKind::vga, 4, false},
+    };
+    for (const Case& c : cases) {
+        Video v(c.kind);
+        const int before = v.mode();
+        EXPECT_EQ(v.set_mode(c.mode), c.ok) << "mode " << c.mode;
+        EXPECT_EQ(v.mode(), c.ok ? c.mode : before);
+    }
+    EXPECT_EQ(Video(AdapterKind::mono).mode(), 7);
+    EXPECT_EQ(Video(AdapterKind::cga).mode(), 3);
+}
+
+TEST(Video, TextScrollUpAndDownFillTheFreedLines) {
+    Video v;
+    for (int r = 0; r < 5; ++r) {
+        v.set_cursor(r, 0);
+        v.write_char(static_cast<std::uint8_t>('A' + r), 0x1F, 3);
+    }
+    v.scroll(true, 1, 0x4E, 0, 0, 4, 1);  // only columns 0-1 move
+    EXPECT_EQ(v.cell(0, 0).ch, 'B');
+    EXPECT_EQ(v.cell(3, 1).ch, 'E');
+    EXPECT_EQ(v.cell(4, 0), (Cell{' ', 0x4E}));
+    EXPECT_EQ(v.cell(0, 2).ch, 'A') << "column outside the window stays";
+    v.scroll(false, 2, 0x30, 0, 0, 4, 1);
+    EXPECT_EQ(v.cell(0, 0), (Cell{' ', 0x30}));
+    EXPECT_EQ(v.cell(1, 1), (Cell{' ', 0x30}));
+    EXPECT_EQ(v.cell(2, 0).ch, 'B');
+    v.scroll(true, 0, 0x17, 0, 0, 24, 79);  // n = 0 blanks everything
+    EXPECT_EQ(v.cell(2, 2), (Cell{' ', 0x17}));
+}
+
+TEST(Video, GraphicsScrollMovesPixelsAndBlanksCharacters) {
+    Video v;
+    ASSERT_TRUE(v.set_mode(16));
+    v.set_cursor(1, 0);
+    v.write_char('X', 4);
+    v.scroll(true, 1, 1, 0, 0, 2, 0);
+    EXPECT_EQ(v.cell(0, 0).ch, 'X');
+    EXPECT_EQ(v.cell(1, 0).ch, 0);
+    EXPECT_EQ(v.pixel(3, 28 + 3), 1) << "freed cell filled with colour 1";
+    EXPECT_EQ(v.pixel(3, 14 + 3), 0) << "row 2 moved up into row 1";
+    const auto g = glyph(14, 'X');
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(v.pixel(x, y), ((g[y] >> (7 - x)) & 1) ? 4 : 0);
+}
+
+TEST(Video, CharacterWriteReplacesOrXorsTheCell) {
+    Video v;
+    ASSERT_TRUE(v.set_mode(16));
+    v.fill_pixels(1);
+    v.set_cursor(2, 3);
+    v.write_char('A', 0x80 | 11);  // XOR: glyph pixels 1 ^ 11 = 10, the rest stays 1
+    const auto g = glyph(14, 'A');
+    const int x0 = 24, y0 = 28;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(v.pixel(x0 + x, y0 + y), ((g[y] >> (7 - x)) & 1) ? 10 : 1);
+    EXPECT_EQ(v.cell(2, 3), (Cell{'A', 0x8B}));
+    v.write_char('A', 0x80 | 11);  // the same write again restores the pixels
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(v.pixel(x0 + x, y0 + y), 1);
+    v.write_char('A', 14, 2);  // plain write: glyph in 14, the rest of both cells 0
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(v.pixel(x0 + x, y0), ((g[0] >> (7 - x % 8)) & 1) ? 14 : 0);
+    EXPECT_EQ(v.cursor_col(), 3) << "the service does not move the cursor";
+}
+
+TEST(Video, CursorShapeAndPalette) {
+    Video v;
+    EXPECT_FALSE(v.cursor_shape().hidden());
+    CursorShape s = v.cursor_shape();
+    s.start |= 0x20;
+    v.set_cursor_shape(s);
+    EXPECT_TRUE(v.cursor_shape().hidden());
+    ASSERT_TRUE(v.set_mode(16));
+    EXPECT_EQ(v.colour_rgb(6), (Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(v.colour_rgb(9), (Rgb{0x55, 0x55, 0xFF}));
+    v.set_palette_register(1, 63);
+    EXPECT_EQ(v.colour_rgb(1), (Rgb{0xFF, 0xFF, 0xFF}));
+    ASSERT_TRUE(v.set_mode(6));
+    EXPECT_EQ(v.colour_rgb(1), (Rgb{0xFF, 0xFF, 0xFF}));
+}
+
+TEST(Font, ConsoleFontsCoverCodePage437) {
+    // The characters Debian's console fonts lack; they show as a hollow box. A
+    // taller font borrows the next smaller font's glyph, stretched, where it has none.
+    auto list = [](int h) {
+        std::string s;
+        for (std::uint8_t c : missing_glyphs(h)) s += std::to_string(c) + " ";
+        return s;
+    };
+    EXPECT_EQ(list(8), "158 169 236 239 240 ");
+    EXPECT_EQ(list(14), "158 169 236 239 240 ");
+    EXPECT_EQ(list(16), "");
+    EXPECT_EQ(cp437_to_unicode(24), U'↑');
+    EXPECT_EQ(cp437_to_unicode(25), U'↓');
+    EXPECT_EQ(cp437_to_unicode(219), U'█');
+    EXPECT_EQ(unicode_to_cp437(U'░'), 176);
+    int lit = 0;
+    for (std::uint8_t row : glyph(14, 219)) lit += row == 0xFF;
+    EXPECT_EQ(lit, 14);
+}
+
+}  // namespace
+}  // namespace pc

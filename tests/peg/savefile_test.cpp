@@ -1,0 +1,217 @@
+// The save file: its bytes, what loading refuses, and saves that fail without
+// losing the previous one.
+#include "peg/savefile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "pc/dos.h"
+#include "tarnok_runs.h"
+
+namespace peg {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::set_board;
+
+// Each case works in a folder of its own: the save file's name is fixed.
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::current_path() / (std::string("save-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    static std::vector<std::uint8_t> file_bytes(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void write_bytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    pc::Dos dos;
+    fs::path dir_, previous_;
+};
+
+// The standard board after the jump from 17 to 19.
+Tarnok after_first_jump() {
+    Tarnok g;
+    set_standard_board(g);
+    g.cur_board[16] = g.cur_board[17] = 0;
+    g.cur_board[18] = 1;
+    g.move_list[0] = {17, 19};
+    g.move_count = 1;
+    return g;
+}
+
+// A game of 35 jumps (all along the middle row and back) ending with one peg.
+Tarnok longest_game() {
+    Tarnok g;
+    set_board(g, {19}, {19});
+    g.move_count = 35;
+    for (int k = 0; k < 35; ++k) g.move_list[k] = k % 2 == 0 ? Move{17, 19} : Move{19, 17};
+    return g;
+}
+
+void expect_same_game(const Tarnok& a, const Tarnok& b) {
+    EXPECT_EQ(a.move_count, b.move_count);
+    for (int k = 0; k < move_list_size; ++k) {
+        EXPECT_EQ(a.move_list[k].from, b.move_list[k].from) << "entry " << k;
+        EXPECT_EQ(a.move_list[k].to, b.move_list[k].to) << "entry " << k;
+    }
+    EXPECT_EQ(a.cur_board, b.cur_board);
+    EXPECT_EQ(a.end_board, b.end_board);
+}
+
+using Messages = std::vector<FileMessage>;
+
+TEST_F(SaveFileTest, BytesAreTheCountTheJumpsThenOnePairPerHole) {
+    std::vector<std::uint8_t> expected = {1, 17, 19};
+    for (int hole = 1; hole <= hole_count; ++hole) {
+        expected.push_back(hole == 17 || hole == 18 ? 0 : 1);
+        expected.push_back(hole == 19 ? 1 : 0);
+    }
+    const FileResult r = write_save(dos, after_first_jump());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.messages, (Messages{{16, "Saved"}}));
+    EXPECT_EQ(file_bytes("tarnok.sav"), expected);
+    EXPECT_EQ(expected.size(), 77u);
+    EXPECT_FALSE(fs::exists("tarnok.tmp"));
+
+    // Before any jump: one 0 byte, then (1, 0) for every hole but (0, 1) for 19.
+    Tarnok fresh;
+    set_standard_board(fresh);
+    ASSERT_TRUE(write_save(dos, fresh).ok);
+    const std::vector<std::uint8_t> bytes = file_bytes("tarnok.sav");
+    ASSERT_EQ(bytes.size(), 75u);
+    EXPECT_EQ(bytes[0], 0);
+    for (int hole = 1; hole <= hole_count; ++hole) {
+        EXPECT_EQ(bytes[2 * hole - 1], hole == 19 ? 0 : 1) << "hole " << hole;
+        EXPECT_EQ(bytes[2 * hole], hole == 19 ? 1 : 0) << "hole " << hole;
+    }
+}
+
+TEST_F(SaveFileTest, WhatIsSavedLoadsBackExactly) {
+    for (Tarnok saved : {after_first_jump(), longest_game(), Tarnok{}}) {
+        ASSERT_TRUE(write_save(dos, saved).ok);
+        EXPECT_EQ(file_bytes("tarnok.sav").size(), 75u + 2u * static_cast<unsigned>(saved.move_count));
+        Tarnok loaded;
+        // Entries past the saved count keep what they held.
+        loaded.move_list.fill({5, 7});
+        for (int k = saved.move_count; k < move_list_size; ++k) saved.move_list[k] = {5, 7};
+        const FileResult r = read_save(dos, loaded);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.messages, (Messages{{16, "Loaded"}}));
+        expect_same_game(loaded, saved);
+    }
+}
+
+TEST_F(SaveFileTest, LoadingWithoutAFileChangesNothing) {
+    Tarnok g = after_first_jump();
+    const Tarnok before = g;
+    const FileResult r = read_save(dos, g);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, (Messages{{16, "Load error!"}, {17, "No save file in this directory."}}));
+    expect_same_game(g, before);
+}
+
+TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
+    const std::vector<std::uint8_t> good = encode_save(after_first_jump());  // 77 bytes
+    auto with = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> b = good;
+        b[at] = value;
+        return b;
+    };
+    std::vector<std::uint8_t> long_file = good;
+    long_file.push_back(0);
+    std::vector<std::uint8_t> too_many(1, 36);
+    too_many.resize(75 + 72, 0);
+    std::vector<std::uint8_t> crowded = encode_save(after_first_jump());
+    crowded[3 + 2 * 17] = 1;  // hole 18 back: 36 pegs after a jump
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+        {"cut after the moves", std::vector<std::uint8_t>(good.begin(), good.begin() + 3)},
+        {"one byte too long", long_file},
+        {"count 36", too_many},
+        {"negative count", with(0, 0x80)},
+        {"hole 0", with(1, 0)},
+        {"hole 38", with(2, 38)},
+        {"hole 255", with(1, 255)},
+        {"no jump: neighbours", with(2, 18)},
+        {"no jump: diagonal", with(2, 31)},
+        {"no jump: wrapping rows", with(1, 22) /* 22 to 19 is three apart */},
+        {"board byte 2", with(3, 2)},
+        {"endgame byte 255", with(4, 255)},
+        {"more jumps than pegs allow", crowded},
+    };
+    for (const auto& c : cases) {
+        write_bytes("tarnok.sav", c.bytes);
+        Tarnok g = longest_game();
+        const Tarnok before = g;
+        const FileResult r = read_save(dos, g);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.messages, (Messages{{16, "File error!"}})) << c.what;
+        expect_same_game(g, before);
+    }
+    // A save that is a folder cannot be read at all.
+    fs::remove("tarnok.sav");
+    fs::create_directory("tarnok.sav");
+    Tarnok g = longest_game();
+    EXPECT_EQ(read_save(dos, g).messages, (Messages{{16, "File error!"}}));
+    EXPECT_EQ(g.move_count, 35);
+}
+
+TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousOne) {
+    ASSERT_TRUE(write_save(dos, after_first_jump()).ok);
+    const std::vector<std::uint8_t> previous = file_bytes("tarnok.sav");
+
+    // The temporary file cannot be made.
+    fs::create_directory("tarnok.tmp");
+    FileResult r = write_save(dos, longest_game());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, (Messages{{16, "Save error!"}, {17, "Check your drive."}}));
+    EXPECT_EQ(file_bytes("tarnok.sav"), previous);
+    fs::remove("tarnok.tmp");
+
+    // The disk fills up in the middle of the file.
+    dos.fail_writes_after(10);
+    r = write_save(dos, longest_game());
+    dos.fail_writes_after(-1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, (Messages{{16, "Close error."}}));
+    EXPECT_EQ(file_bytes("tarnok.sav"), previous);
+    EXPECT_FALSE(fs::exists("tarnok.tmp"));
+
+    // The finished file cannot be put in place.
+    fs::remove("tarnok.sav");
+    fs::create_directories("tarnok.sav/kept");
+    r = write_save(dos, longest_game());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, (Messages{{16, "Save error!"}, {17, "Check your drive."}}));
+    EXPECT_TRUE(fs::exists("tarnok.sav/kept"));
+    EXPECT_FALSE(fs::exists("tarnok.tmp"));
+}
+
+TEST_F(SaveFileTest, ASecondSaveReplacesTheFirst) {
+    ASSERT_TRUE(write_save(dos, longest_game()).ok);
+    ASSERT_TRUE(write_save(dos, after_first_jump()).ok);
+    EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(after_first_jump()));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace peg

@@ -1,0 +1,103 @@
+// tarnok's start-up: the command line, the choice of display, and every way out.
+#include <gtest/gtest.h>
+
+#include "tarnok_runs.h"
+
+namespace peg {
+namespace {
+
+using pc::AdapterKind;
+using testing::from_title;
+using testing::Session;
+
+const char* const unsupported = "Sorry your monitor/adapter type isn't supported by Tarnok";
+
+TEST(StartUp, AdapterAndCommandLineChooseTheDisplay) {
+    struct Case {
+        AdapterKind adapter;
+        std::vector<std::string> args;
+        int mode;  // the play mode, or -1 for the unsupported display
+        char kind;
+    };
+    const Case cases[] = {
+        {AdapterKind::vga, {}, 16, 'e'},          {AdapterKind::vga, {"/C"}, 3, 'c'},
+        {AdapterKind::vga, {"-c"}, 3, 'c'},       {AdapterKind::vga, {"/Cxyz"}, 3, 'c'},
+        {AdapterKind::vga, {"/c"}, 3, 'c'},       {AdapterKind::vga, {"c"}, 16, 'e'},
+        {AdapterKind::vga, {"C"}, 16, 'e'},       {AdapterKind::vga, {""}, 16, 'e'},
+        {AdapterKind::vga, {"/x"}, 16, 'e'},      {AdapterKind::vga, {"/e", "/C"}, 16, 'e'},
+        {AdapterKind::ega, {}, 16, 'e'},          {AdapterKind::ega, {"-C"}, 3, 'c'},
+        {AdapterKind::cga, {}, 3, 'c'},           {AdapterKind::cga, {"/C"}, 3, 'c'},
+        {AdapterKind::mono, {}, -1, 0},           {AdapterKind::mono, {"/C"}, -1, 0},
+    };
+    for (const Case& k : cases) {
+        std::string shown = "adapter " + std::to_string(static_cast<int>(k.adapter)) + " args";
+        for (const auto& a : k.args) shown += " [" + a + "]";
+        Session s(from_title(""), k.adapter);
+        const int status = s.run(k.args);
+        if (k.mode < 0) {
+            EXPECT_EQ(status, 0) << shown;
+            EXPECT_EQ(s.machine->dos.pending_stdout(), unsupported) << shown;
+            EXPECT_EQ(s.machine->video.mode(), 7) << shown << ": the mode is left alone";
+            continue;
+        }
+        // The empty script runs out at the first key the game asks for.
+        EXPECT_EQ(status, 3) << shown;
+        EXPECT_EQ(s.machine->video.mode(), k.mode) << shown;
+        EXPECT_EQ(s.g.screen_config.mode, k.mode) << shown;
+        EXPECT_EQ(s.g.screen_kind, k.kind) << shown;
+        EXPECT_EQ(s.machine->dos.pending_stdout(), "") << shown;
+    }
+}
+
+TEST(StartUp, PlayBeginsOnTheStandardBoardWithThePointerInTheCentre) {
+    Session s(from_title(""));
+    s.run({"/C"});
+    for (int i = 0; i < hole_count; ++i) {
+        EXPECT_EQ(s.g.cur_board[i], i == 18 ? 0 : 1) << "hole " << i + 1;
+        EXPECT_EQ(s.g.end_board[i], i == 18 ? 1 : 0) << "hole " << i + 1;
+    }
+    EXPECT_EQ(s.g.move_count, 0);
+    EXPECT_EQ(s.g.ptr_row, 4);
+    EXPECT_EQ(s.g.ptr_col, 4);
+    EXPECT_EQ(s.g.ptr_hole, 18);
+    EXPECT_EQ(s.g.sel_row, 0);
+}
+
+TEST(Exit, EscAndCtrlBreakRestoreTheStartModeWithStatusZero) {
+    struct Case {
+        const char* keys;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"<esc>", {}},
+        {"<esc>", {"/C"}},
+        {"<right><ret><esc>", {}},
+        {"<ctrl-break>x", {}},
+        {"<ctrl-break>x", {"/C"}},
+        {"<left><ctrl-break><left>", {}},
+    };
+    for (const Case& k : cases) {
+        Session s(from_title(k.keys));
+        EXPECT_EQ(s.run(k.args), 0) << k.keys;
+        EXPECT_EQ(s.machine->video.mode(), 3) << k.keys;
+        const testing::TextDump screen = s.screen();
+        for (int r = 0; r < 25; ++r) EXPECT_EQ(screen.text(r, 0, 80), std::string(80, ' ')) << k.keys << " row " << r;
+    }
+}
+
+TEST(Exit, CtrlBreakEndsLookBackAndWaitsForAKey) {
+    // Twelve jumps of a game, then look-back; and the wait after a lost game.
+    const auto game = testing::first_jump_game(testing::standard_pegs());
+    ASSERT_GE(game.size(), 12u);
+    testing::KeyWriter w;
+    w.jumps(game, 12).press("<pgup><up><ctrl-break><up>");
+    Session s(from_title(w.keys));
+    EXPECT_EQ(s.run({"/C"}), 0);
+    EXPECT_EQ(s.machine->video.mode(), 3);
+
+    Session lost("<left><left><ret><right><right><ret><ctrl-break>x");
+    EXPECT_EQ(lost.play({}, [](Tarnok& g) { testing::set_board(g, {17, 18}, {1}); }), 0);
+}
+
+}  // namespace
+}  // namespace peg

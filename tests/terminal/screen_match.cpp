@@ -1,0 +1,163 @@
+// Checks a terminal's captured text against a dump of the same screen: text modes
+// cell for cell, graphics modes as the terminal front end must show them (the
+// character where its glyph still stands, else the Braille pattern of the pixels).
+//
+//   screen_match DUMP_PREFIX CAPTURE.txt [OTHER_PREFIX]
+//
+// DUMP_PREFIX.txt and DUMP_PREFIX.png are a dump; CAPTURE.txt is the terminal's text
+// (tmux capture-pane -p). With OTHER_PREFIX, a dump of the same keys from another
+// start time, cells that differ between the two dumps (what the clock decides) are
+// not compared. Status 0 when they match, 1 with the differences listed, 2 on error.
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/font.h"
+#include "pc/front/braille.h"
+
+namespace {
+
+constexpr int cols = 80, rows = 25;
+
+std::vector<char32_t> decode_utf8(const std::string& s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// 25 rows of 80 characters; missing ones (tmux trims trailing blanks) are blanks.
+using Grid = std::vector<std::vector<char32_t>>;
+
+Grid read_rows(std::istream& in) {
+    Grid g;
+    std::string line;
+    while (static_cast<int>(g.size()) < rows && std::getline(in, line)) {
+        auto cps = decode_utf8(line);
+        cps.resize(cols, U' ');
+        for (char32_t& c : cps)
+            if (c == U'\u00A0' || c == 0) c = U' ';  // blanks of every kind
+        g.push_back(cps);
+    }
+    while (static_cast<int>(g.size()) < rows) g.emplace_back(cols, U' ');
+    return g;
+}
+
+struct Dump {
+    int mode = -1;
+    Grid chars;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+bool read_dump(const std::string& prefix, Dump& d) {
+    std::ifstream txt(prefix + ".txt", std::ios::binary);
+    std::string first;
+    if (!txt || !std::getline(txt, first) || std::sscanf(first.c_str(), "mode %d", &d.mode) != 1) {
+        std::cerr << "cannot read " << prefix << ".txt\n";
+        return false;
+    }
+    d.chars = read_rows(txt);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, (prefix + ".png").c_str())) {
+        std::cerr << "cannot read " << prefix << ".png\n";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    d.width = static_cast<int>(image.width);
+    d.height = static_cast<int>(image.height);
+    d.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr)) {
+        std::cerr << "cannot decode " << prefix << ".png\n";
+        return false;
+    }
+    return true;
+}
+
+bool graphics_mode(int mode) { return mode == 5 || mode == 6 || mode == 16; }
+
+// The terminal cells a dump shows as.
+Grid expected_screen(const Dump& d) {
+    if (!graphics_mode(d.mode)) return d.chars;
+    Grid g(rows, std::vector<char32_t>(cols, U' '));
+    const int char_cols = d.mode == 5 ? 40 : 80;
+    const int per_char = cols / char_cols;
+    const int cell_w = d.width / char_cols, cell_h = d.height / rows;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(cell_w * cell_h));
+    std::vector<pc::TermCell> cells(static_cast<std::size_t>(per_char));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < char_cols; ++c) {
+            for (int y = 0; y < cell_h; ++y)
+                for (int x = 0; x < cell_w; ++x) {
+                    const auto* p = &d.rgb[(static_cast<std::size_t>(r * cell_h + y) * d.width + c * cell_w + x) * 3];
+                    block[static_cast<std::size_t>(y * cell_w + x)] = pc::nearest_text_colour(pc::Rgb{p[0], p[1], p[2]});
+                }
+            const int ch = pc::unicode_to_cp437(d.chars[r][c]);
+            pc::character_cells(pc::PixelBlock{block, cell_w, cell_h}, static_cast<std::uint8_t>(ch < 0 ? 0 : ch),
+                                cells);
+            for (int i = 0; i < per_char; ++i) {
+                char32_t shown = cells[static_cast<std::size_t>(i)].ch;
+                g[r][c * per_char + i] = shown == U'\u00A0' ? U' ' : shown;
+            }
+        }
+    return g;
+}
+
+std::string utf8(char32_t cp) {
+    std::string s;
+    pc::append_utf8(s, cp);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: screen_match DUMP_PREFIX CAPTURE.txt [OTHER_PREFIX]\n";
+        return 2;
+    }
+    Dump dump, other;
+    if (!read_dump(argv[1], dump)) return 2;
+    if (argc == 4 && !read_dump(argv[3], other)) return 2;
+    std::ifstream capture_file(argv[2], std::ios::binary);
+    if (!capture_file) {
+        std::cerr << "cannot read " << argv[2] << "\n";
+        return 2;
+    }
+    const Grid got = read_rows(capture_file);
+    const Grid want = expected_screen(dump);
+    Grid other_want;
+    if (argc == 4) other_want = expected_screen(other);
+
+    int differences = 0, skipped = 0;
+    std::ostringstream report;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (argc == 4 && (other.mode != dump.mode || other_want[r][c] != want[r][c])) {
+                ++skipped;
+                continue;
+            }
+            if (got[r][c] == want[r][c]) continue;
+            if (++differences <= 12)
+                report << "  row " << r << " column " << c << ": expected '" << utf8(want[r][c]) << "' got '"
+                       << utf8(got[r][c]) << "'\n";
+        }
+    if (differences == 0) return 0;
+    std::cout << differences << " cells differ from " << argv[1] << " (mode " << dump.mode << ", " << skipped
+              << " cells left to the clock):\n"
+              << report.str();
+    return 1;
+}
