@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "peg/savefile.h"
+
 namespace solve {
 
 namespace {
@@ -52,6 +54,25 @@ bool parse_save_bytes(const std::vector<unsigned char>& bytes, SavedGame& game, 
     }
     if (cur) game.cur_board |= hole_bit(i);
     if (end) game.end_board |= hole_bit(i);
+  }
+  const Geometry& geo = geometry();
+  for (int k = 0; k < count; ++k) {
+    bool jump = false;
+    for (const Jump& j : geo.jumps) jump = jump || (j.from + 1 == game.moves[k].from && j.to + 1 == game.moves[k].to);
+    if (!jump) {
+      error = "its jump " + std::to_string(k + 1) + " (" + std::to_string(game.moves[k].from) + " - " +
+              std::to_string(game.moves[k].to) + ") is no jump of the board";
+      return false;
+    }
+  }
+  if (count > 0 && peg_count(game.cur_board) + count > hole_count - 1) {
+    error = "it has more pegs left than its " + std::to_string(count) + " jumps can leave";
+    return false;
+  }
+  // The game's own reader has the last word on what a saved game is.
+  if (!peg::decode_save(bytes)) {
+    error = "tarnok itself would not load it";
+    return false;
   }
   return true;
 }

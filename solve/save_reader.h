@@ -15,8 +15,9 @@ struct SavedGame {
   Bits end_board = 0;
 };
 
-// The file is a count byte N, N (from, to) pairs of hole numbers, then 37 (current, endgame)
-// pairs of 0 or 1, 75 + 2 N bytes in all. Anything else is refused with a message.
+// The file is a count byte N (0 to 35), N jumps as (from, to) pairs of hole numbers, then 37
+// (current, endgame) pairs of 0 or 1, 75 + 2 N bytes in all. Anything tarnok would not load
+// is refused, with a message that says why.
 bool read_save_file(const std::string& path, SavedGame& game, std::string& error);
 
 // The same checks on bytes already read.

@@ -45,15 +45,6 @@ class Search {
     return false;
   }
   void order_jumps();
-  Bits to_grid(Bits b) const {
-    return grid_table_[0][b & 0xff] | grid_table_[1][(b >> 8) & 0xff] | grid_table_[2][(b >> 16) & 0xff] |
-           grid_table_[3][(b >> 24) & 0xff] | grid_table_[4][(b >> 32) & 0xff];
-  }
-  int score(Bits b) const {
-    const Bits g = to_grid(b);
-    const Bits near = (g << 1) | (g >> 1) | (g << 8) | (g >> 8);
-    return peg_count(g & ~near);
-  }
   bool build_back_levels();  // true when the levels alone settle the question
   bool dfs(Bits b, const std::array<Bits, symmetry_count>& images, int pegs);
   void finish_from(Bits meet, int level);
@@ -74,8 +65,6 @@ class Search {
   std::size_t back_level_limit_;
   const ProgressFn& progress_;
   std::vector<Move> path_;
-  bool use_score_ = std::getenv("SCORE") != nullptr;
-  std::array<std::array<Bits, 256>, 5> grid_table_{};  // hole bits to an 8-wide grid
   std::uint64_t positions_ = 0;
   bool found_ = false;
 };
@@ -86,26 +75,9 @@ void Search::order_jumps() {
   // Jumps that land near the centre first: they keep the pegs together, and scattered pegs
   // are what makes a board lose.
   auto centre_distance = [&](int i) { return std::abs(geo.row[i] - 4) + std::abs(geo.col[i] - 4); };
-  const char* ord = std::getenv("ORDER");
-  const int o = ord ? std::atoi(ord) : 1;
-  double er = 0, ec = 0;
-  for (int i = 0; i < hole_count; ++i)
-    if (end_ >> i & 1) { er += geo.row[i]; ec += geo.col[i]; }
-  er /= peg_count(end_); ec /= peg_count(end_);
-  auto end_distance = [&](int i) { return std::abs(geo.row[i] - er) + std::abs(geo.col[i] - ec); };
   std::stable_sort(order_.begin(), order_.end(), [&](const Jump& a, const Jump& b) {
-    if (o == 1) return centre_distance(a.to) - centre_distance(a.from) < centre_distance(b.to) - centre_distance(b.from);
-    if (o == 2) return end_distance(a.to) - end_distance(a.from) < end_distance(b.to) - end_distance(b.from);
-    if (o == 3) return centre_distance(a.to) - centre_distance(a.from) > centre_distance(b.to) - centre_distance(b.from);
-    if (o == 5) return centre_distance(a.over) > centre_distance(b.over);
-    if (o == 6) return centre_distance(a.over) < centre_distance(b.over);
-    return false;
+    return centre_distance(a.to) - centre_distance(a.from) < centre_distance(b.to) - centre_distance(b.from);
   });
-  for (int chunk = 0; chunk < 5; ++chunk)
-    for (int v = 0; v < 256; ++v)
-      for (int k = 0; k < 8; ++k)
-        if ((v >> k & 1) && chunk * 8 + k < hole_count)
-          grid_table_[chunk][v] |= Bits{1} << (8 * geo.row[chunk * 8 + k] + geo.col[chunk * 8 + k]);
   for (const Jump& j : order_) {
     std::array<Bits, symmetry_count> im{};
     for (std::size_t k = 0; k < group_.size(); ++k) im[k] = geo.transform(group_[k], j.mask);
@@ -186,26 +158,9 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
   if (pagoda_dead(b) || dead_.contains(key)) return false;
   count_position();
   std::array<Bits, symmetry_count> child{};
-  // Try first the jumps that leave the fewest pegs without a neighbour: a lone peg needs
-  // others to come to it before it can be taken or move.
-  std::array<std::uint8_t, 96> moves;
-  std::array<int, 96> scores;
-  int count = 0;
   for (std::size_t m = 0; m < order_.size(); ++m) {
-    if (!can_jump(b, order_[m])) continue;
-    const int s = use_score_ ? score(b ^ order_[m].mask) : 0;
-    int at = count++;
-    while (at > 0 && scores[at - 1] > s) {
-      scores[at] = scores[at - 1];
-      moves[at] = moves[at - 1];
-      --at;
-    }
-    scores[at] = s;
-    moves[at] = static_cast<std::uint8_t>(m);
-  }
-  for (int i = 0; i < count; ++i) {
-    const std::size_t m = moves[i];
     const Jump& j = order_[m];
+    if (!can_jump(b, j)) continue;
     for (std::size_t k = 0; k < n; ++k) child[k] = images[k] ^ jump_images_[m][k];
     path_.push_back({j.from + 1, j.to + 1});
     if (dfs(b ^ j.mask, child, pegs - 1)) return true;

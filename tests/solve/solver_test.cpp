@@ -29,7 +29,7 @@ bool plain_search(Bits b, Bits end, std::unordered_set<Bits>& seen) {
   if (!seen.insert(b).second) return false;
   for (const auto& j : solve_test::all_plain_jumps()) {
     Bits c = b;
-    if (solve_test::try_jump(c, j.from, j.to) && plain_search(c, end, seen)) return true;
+    if (solve_test::plain_jump(c, j) && plain_search(c, end, seen)) return true;
   }
   return false;
 }
@@ -108,7 +108,7 @@ TEST(SolveCrossCheck, AgreesWithPlainSearchOnSmallBoards) {
         std::vector<solve_test::PlainJump> legal;
         for (const auto& j : solve_test::all_plain_jumps()) {
           Bits c = end;
-          if (solve_test::try_jump(c, j.from, j.to)) legal.push_back(j);
+          if (solve_test::plain_jump(c, j)) legal.push_back(j);
         }
         if (legal.empty()) break;
         const auto& j = legal[rng() % legal.size()];
@@ -149,13 +149,8 @@ TEST(SolveTables, PagodaSetsAndSymmetriesHold) {
   ASSERT_FALSE(geo.pagodas.empty());
   for (Bits p : geo.pagodas)
     for (const auto& j : solve_test::all_plain_jumps()) {
-      const bool into = p >> (j.to - 1) & 1;
-      int fr, fc, tr, tc;
-      solve_test::cell_of(j.from, fr, fc);
-      solve_test::cell_of(j.to, tr, tc);
-      const int over = solve_test::hole_at((fr + tr) / 2, (fc + tc) / 2);
-      if (into) {
-        EXPECT_TRUE((p >> (j.from - 1) & 1) || (p >> (over - 1) & 1)) << "pagoda " << p;
+      if (p >> (j.to - 1) & 1) {
+        EXPECT_TRUE((p >> (j.from - 1) & 1) || (p >> (j.over - 1) & 1)) << "pagoda " << p;
       }
     }
   for (int g = 0; g < solve::symmetry_count; ++g)
