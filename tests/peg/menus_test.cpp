@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "peg/builtins.h"
 #include "peg/play.h"
@@ -283,6 +285,18 @@ TEST_F(Menus, TitleKeysChooseInstructionsMenuOrPlay) {
     EXPECT_EQ(s.g.screen_kind, 'e');
 }
 
+TEST_F(Menus, FromTheTitleAMenuLeftWithNoBoardGivesTheStandardGame) {
+    for (const char* keys : {"mr<dump>", "mi   <dump>", "mue<dump>", "mve<dump>", "me<esc><dump>", "mecpy<dump>"}) {
+        Session s(keys, pc::AdapterKind::vga, "empty");
+        s.run({"/C"});
+        const TextDump d = read_text_dump("empty-1.txt");
+        EXPECT_EQ(centred(d, 24, short_prompt), short_prompt) << keys;
+        EXPECT_EQ(text_holes(d), holes_of(standard_start())) << keys;
+        EXPECT_EQ(holes_of(s.g.end_board), holes_of(board_with({19}))) << keys;
+        fs::remove("empty-1.txt");
+    }
+}
+
 // --- The instruction pages ----------------------------------------------------
 
 TEST_F(Menus, InstructionPagesShowEveryParagraphOnItsRows) {
@@ -344,13 +358,21 @@ TEST_F(Menus, MenuShowsItsItemsLettersAndNotice) {
     EXPECT_EQ(d.attr(0, 0) >> 4, 1) << "a blue screen";
 }
 
-TEST_F(Menus, TwoCodeKeysAreMatchedByTheirScanCodes) {
+TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
     struct Case {
         const char* key;
         int row, col;  // col -1: centred
         const char* shows;
     };
     const Case cases[] = {
+        {"e", 2, -1, "STARTING BOARD:"},
+        {"E", 2, -1, "STARTING BOARD:"},
+        {"u", 6, 0, "Standard Tarnok"},
+        {"V", 6, 0, "One way"},
+        {"l", 1, -1, "Tarnok"},  // no save file: the menu stays
+        {"r", 24, -1, "(ESC) to quit (M)enu (D)isplay endgame"},
+        {"i", 0, -1, "OBJECT:"},
+        {"x", 1, -1, "Tarnok"},
         {"<pgup>", 0, -1, "OBJECT:"},                                  // 73, I
         {"<s-f2>", 6, 0, "Standard Tarnok"},                           // 85, U
         {"<s-f3>", 0, 0, "All the pattern games begin with the Standard"},  // 86, V
@@ -365,17 +387,23 @@ TEST_F(Menus, TwoCodeKeysAreMatchedByTheirScanCodes) {
         EXPECT_EQ(k.col < 0 ? centred(d, k.row, k.shows) : d.text(k.row, k.col, len), k.shows) << k.key;
         fs::remove("scan-1.txt");
     }
-    // PgDn (Q) quits with the start-up mode back.
-    Session quit("m<pgdn>");
-    EXPECT_EQ(quit.run({}), 0);
-    EXPECT_EQ(quit.machine->video.mode(), 3);
-    // Del (S) saves: before any game, no jumps and two empty boards.
-    Session save("m<del>");
-    save.run({"/C"});
-    std::ifstream in("tarnok.sav", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(bytes, std::string(75, '\0'));
-    EXPECT_EQ(holes_of(save.g.cur_board), holes_of(standard_start())) << "then the standard game";
+    // Q and PgDn quit with the start-up mode back.
+    for (const char* keys : {"mq", "mQ", "m<pgdn>"}) {
+        Session quit(keys);
+        EXPECT_EQ(quit.run({}), 0) << keys;
+        EXPECT_EQ(quit.machine->video.mode(), 3) << keys;
+    }
+    // S and Del save: before any game, no jumps and two empty boards; then the
+    // title path's standard game.
+    for (const char* keys : {"ms", "mS", "m<del>"}) {
+        fs::remove("tarnok.sav");
+        Session save(keys);
+        save.run({"/C"});
+        std::ifstream in("tarnok.sav", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes, std::string(75, '\0')) << keys;
+        EXPECT_EQ(holes_of(save.g.cur_board), holes_of(standard_start())) << keys;
+    }
 }
 
 TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
@@ -756,6 +784,66 @@ TEST_F(Menus, APatternIsTheEndgameShownInPlay) {
     s.run({"/C"});
     EXPECT_EQ(text_holes(read_text_dump("pattern-1.txt")), holes_of(find_endgame_pattern('L')->pegs));
     EXPECT_EQ(holes_of(s.g.cur_board), holes_of(standard_start()));
+}
+
+// --- Whole screens against the kept dumps ----------------------------------------
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Where two dumps first differ: the line (screen row, attribute row or the mode
+// line) and both versions of it; empty when they are the same.
+std::string first_difference(const std::string& want, const std::string& got) {
+    std::istringstream w(want), g(got);
+    std::string a, b;
+    for (int line = 0;; ++line) {
+        const bool more_w = static_cast<bool>(std::getline(w, a)), more_g = static_cast<bool>(std::getline(g, b));
+        if (!more_w && !more_g) return "";
+        if (more_w && more_g && a == b) continue;
+        const std::string where = line == 0 ? "mode line" : line <= 25 ? "screen row " + std::to_string(line - 1)
+                                                                       : "attribute row " + std::to_string(line - 26);
+        return where + "\n  expected: " + (more_w ? a : "<none>") + "\n  got:      " + (more_g ? b : "<none>");
+    }
+}
+
+TEST_F(Menus, ScreensMatchTheKeptDumps) {
+    // PEG_UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* keys;
+        int dumps;
+    } cases[] = {
+        {"text_title", {"/C"}, "<dump>", 1},
+        {"graphics_title", {}, "<dump>", 1},
+        {"text_menu", {"/C"}, "m<dump>", 1},
+        {"text_instructions", {"/C"}, "i<dump> <dump> <dump>", 3},
+        {"text_editor", {"/C"}, " me<left><left> <dump>e<right> <dump>p<dump>", 3},
+        {"text_builtin_angles", {"/C"}, "mua<dump>d<dump>", 2},
+        {"text_pattern_letter_e", {"/C"}, "mvl<dump>", 1},
+    };
+    const bool update = std::getenv("PEG_UPDATE_EXPECTED") != nullptr;
+    for (const auto& k : cases) {
+        Session s(k.keys, pc::AdapterKind::vga, k.name);
+        s.run(k.args);
+        for (int i = 1; i <= k.dumps; ++i) {
+            const std::string name = std::string(k.name) + "-" + std::to_string(i) + ".txt";
+            const std::string kept = std::string(TEST_DATA_DIR) + "/expected/" + name;
+            const std::string got = slurp(name);
+            ASSERT_FALSE(got.empty()) << "no dump " << name;
+            if (update) {
+                std::ofstream(kept, std::ios::binary) << got;
+                continue;
+            }
+            ASSERT_TRUE(fs::exists(kept)) << "missing " << kept;
+            const std::string diff = first_difference(slurp(kept), got);
+            EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+        }
+    }
 }
 
 }  // namespace
