@@ -1,12 +1,15 @@
-// Level by level, in parallel: each pass keeps the children whose key falls in one slice of the
-// key space, so memory stays bounded however wide a level gets, and each thread sorts its own keys.
+// Level by level, in parallel, each level made once: the parents are taken in chunks, every
+// thread makes the children of its share of a chunk, and each child key goes to the thread that
+// owns its slice of the key space, which sorts what it got and merges it into its sorted slice
+// of the next level. Memory holds two levels and one chunk's children, however wide a level gets.
 #include "solve/level_count.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <thread>
 
-#include "solve/key_tables.h"
+#include "solve/key_tables.h"  // hash_key
 
 namespace solve {
 
@@ -30,11 +33,16 @@ Tables make_tables() {
 }
 
 template <class F>
-void run_threads(int threads, F&& work) {
+void run_threads(std::size_t threads, F&& work) {
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back([&, t] { work(t); });
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back([&, t] { work(t); });
   work(0);
   for (auto& th : pool) th.join();
+}
+
+// The thread that keeps a key.
+std::size_t owner_of(Bits key, std::size_t threads) {
+  return static_cast<std::size_t>(((hash_key(key) >> 40) * threads) >> 24);
 }
 
 }  // namespace
@@ -42,31 +50,32 @@ void run_threads(int threads, F&& work) {
 std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, const CountProgressFn& progress) {
   const Geometry& geo = geometry();
   const Tables tables = make_tables();
-  int threads = limits.threads > 0 ? limits.threads : static_cast<int>(std::thread::hardware_concurrency());
+  std::size_t threads = limits.threads > 0 ? static_cast<std::size_t>(limits.threads) : std::thread::hardware_concurrency();
   if (threads < 1) threads = 1;
-  const auto slices = static_cast<std::size_t>(threads);
 
   std::vector<int> all_symmetries;
   for (int g = 0; g < symmetry_count; ++g) all_symmetries.push_back(g);
   std::vector<Bits> level{canonical(start & all_holes, all_symmetries)};
   std::vector<std::uint64_t> counts;
-  double children_per_position = 16;
+  double children_per_parent = 12;  // as last seen, to size the chunks
 
+  // buffers[t][d]: keys made by thread t for thread d, one chunk at a time.
+  std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(threads));
   for (int jumps = 0; !level.empty(); ++jumps) {
     counts.push_back(level.size());
+    const std::size_t parents = level.size();
     if (jumps == limits.most_jumps) break;
-    const double expected = static_cast<double>(level.size()) * children_per_position * 1.2;
-    const std::size_t passes = std::max<std::size_t>(1, static_cast<std::size_t>(expected / limits.pass_entries) + 1);
 
-    std::vector<Bits> next;
+    std::vector<std::vector<Bits>> slices(threads);  // each sorted, without repeats
+    const auto chunk = std::max<std::size_t>(
+        threads, static_cast<std::size_t>(static_cast<double>(limits.pass_entries) / children_per_parent));
     std::uint64_t children = 0;
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-      // local[t][d]: keys made by thread t that thread d will sort.
-      std::vector<std::vector<std::vector<Bits>>> local(slices, std::vector<std::vector<Bits>>(slices));
-      std::vector<std::uint64_t> made(slices, 0);
-      run_threads(threads, [&](int t) {
-        const std::size_t first = level.size() * t / slices, last = level.size() * (t + 1) / slices;
-        auto& out = local[t];
+    std::vector<std::uint64_t> made(threads, 0);
+    for (std::size_t begin = 0; begin < level.size(); begin += chunk) {
+      const std::size_t end = std::min(level.size(), begin + chunk);
+      run_threads(threads, [&](std::size_t t) {
+        const std::size_t first = begin + (end - begin) * t / threads, last = begin + (end - begin) * (t + 1) / threads;
+        auto& out = buffers[t];
         std::array<Bits, symmetry_count> im{};
         for (std::size_t i = first; i < last; ++i) {
           const Bits b = level[i];
@@ -76,35 +85,45 @@ std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, c
             const auto& jm = tables.images[m];
             Bits key = im[0] ^ jm[0];
             for (int g = 1; g < symmetry_count; ++g) key = std::min(key, im[g] ^ jm[g]);
+            out[owner_of(key, threads)].push_back(key);
             ++made[t];
-            const std::size_t h = hash_key(key);
-            if (h % passes != pass) continue;
-            out[(h / passes) % slices].push_back(key);
           }
         }
       });
-      std::vector<std::vector<Bits>> sorted(slices);
-      run_threads(threads, [&](int d) {
+      run_threads(threads, [&](std::size_t d) {
+        std::vector<Bits> got;
         std::size_t total = 0;
-        for (std::size_t t = 0; t < slices; ++t) total += local[t][d].size();
-        auto& keys = sorted[d];
-        keys.reserve(total);
-        for (std::size_t t = 0; t < slices; ++t) {
-          keys.insert(keys.end(), local[t][d].begin(), local[t][d].end());
-          std::vector<Bits>().swap(local[t][d]);
+        for (std::size_t t = 0; t < threads; ++t) total += buffers[t][d].size();
+        got.reserve(total);
+        for (std::size_t t = 0; t < threads; ++t) {
+          got.insert(got.end(), buffers[t][d].begin(), buffers[t][d].end());
+          buffers[t][d].clear();
         }
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        std::sort(got.begin(), got.end());
+        got.erase(std::unique(got.begin(), got.end()), got.end());
+        std::vector<Bits> merged;
+        merged.reserve(slices[d].size() + got.size());
+        std::set_union(slices[d].begin(), slices[d].end(), got.begin(), got.end(), std::back_inserter(merged));
+        slices[d].swap(merged);
       });
-      for (auto& keys : sorted) {
-        next.insert(next.end(), keys.begin(), keys.end());
-        std::vector<Bits>().swap(keys);
+      if (progress) {
+        std::uint64_t found = 0;
+        for (const auto& slice : slices) found += slice.size();
+        progress(jumps + 1, found);
       }
-      if (pass == 0)
-        for (auto m : made) children += m;
-      if (progress) progress(jumps + 1, next.size());
     }
-    children_per_position = level.empty() ? 16 : static_cast<double>(children) / static_cast<double>(level.size());
+    for (auto m : made) children += m;
+
+    std::vector<Bits>().swap(level);
+    std::size_t size = 0;
+    for (const auto& slice : slices) size += slice.size();
+    std::vector<Bits> next;
+    next.reserve(size);
+    for (auto& slice : slices) {
+      next.insert(next.end(), slice.begin(), slice.end());
+      std::vector<Bits>().swap(slice);
+    }
+    children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(parents));
     level.swap(next);
   }
   return counts;

@@ -109,6 +109,22 @@ TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
   }
 }
 
+TEST(SolveCli, BuiltinGivesOneLinePerProblem) {
+  const CliRun r = run({"--builtin"});
+  EXPECT_EQ(r.status, solve::status_winnable);
+  std::istringstream lines(r.out);
+  std::string line;
+  std::vector<std::string> got;
+  while (std::getline(lines, line)) got.push_back(line);
+  const char* names[] = {"Standard Tarnok:", "The Cross:", "Angles:", "Corners:", "One way:", "Cardinal points:", "Letter E:"};
+  ASSERT_EQ(got.size(), 7u) << r.out;
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(got[i].rfind(names[i], 0), 0u) << got[i];
+    EXPECT_NE(got[i].find(" ms"), std::string::npos) << got[i];
+    EXPECT_NE(got[i].find(i == 0 ? "no win (position classes)" : "won in "), std::string::npos) << got[i];
+  }
+}
+
 TEST(SolveCli, CountsLevelsFromAGivenBoard) {
   const CliRun r = run({"--count", "--start", "18-20"});
   EXPECT_EQ(r.status, 0);
