@@ -55,74 +55,73 @@ std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, c
 
   std::vector<int> all_symmetries;
   for (int g = 0; g < symmetry_count; ++g) all_symmetries.push_back(g);
-  std::vector<Bits> level{canonical(start & all_holes, all_symmetries)};
+  // A level is kept as the slices its threads made; each slice is sorted, without repeats.
+  std::vector<std::vector<Bits>> level{{canonical(start & all_holes, all_symmetries)}};
   std::vector<std::uint64_t> counts;
   double children_per_parent = 12;  // as last seen, to size the chunks
 
   // buffers[t][d]: keys made by thread t for thread d, one chunk at a time.
   std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(threads));
-  for (int jumps = 0; !level.empty(); ++jumps) {
-    counts.push_back(level.size());
-    const std::size_t parents = level.size();
+  for (int jumps = 0;; ++jumps) {
+    std::size_t parents = 0;
+    for (const auto& slice : level) parents += slice.size();
+    if (parents == 0) break;
+    counts.push_back(parents);
     if (jumps == limits.most_jumps) break;
 
-    std::vector<std::vector<Bits>> slices(threads);  // each sorted, without repeats
+    std::vector<std::vector<Bits>> next(threads);
     const auto chunk = std::max<std::size_t>(
         threads, static_cast<std::size_t>(static_cast<double>(limits.pass_entries) / children_per_parent));
-    std::uint64_t children = 0;
     std::vector<std::uint64_t> made(threads, 0);
-    for (std::size_t begin = 0; begin < level.size(); begin += chunk) {
-      const std::size_t end = std::min(level.size(), begin + chunk);
-      run_threads(threads, [&](std::size_t t) {
-        const std::size_t first = begin + (end - begin) * t / threads, last = begin + (end - begin) * (t + 1) / threads;
-        auto& out = buffers[t];
-        std::array<Bits, symmetry_count> im{};
-        for (std::size_t i = first; i < last; ++i) {
-          const Bits b = level[i];
-          for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, b);
-          for (std::size_t m = 0; m < tables.jumps.size(); ++m) {
-            if (!can_jump(b, tables.jumps[m])) continue;
-            const auto& jm = tables.images[m];
-            Bits key = im[0] ^ jm[0];
-            for (int g = 1; g < symmetry_count; ++g) key = std::min(key, im[g] ^ jm[g]);
-            out[owner_of(key, threads)].push_back(key);
-            ++made[t];
+    for (auto& from : level) {
+      for (std::size_t begin = 0; begin < from.size(); begin += chunk) {
+        const std::size_t end = std::min(from.size(), begin + chunk);
+        run_threads(threads, [&](std::size_t t) {
+          const std::size_t first = begin + (end - begin) * t / threads;
+          const std::size_t last = begin + (end - begin) * (t + 1) / threads;
+          auto& out = buffers[t];
+          std::uint64_t made_here = 0;  // counted locally: neighbouring counters share a cache line
+          std::array<Bits, symmetry_count> im{};
+          for (std::size_t i = first; i < last; ++i) {
+            const Bits b = from[i];
+            for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, b);
+            for (std::size_t m = 0; m < tables.jumps.size(); ++m) {
+              if (!can_jump(b, tables.jumps[m])) continue;
+              const auto& jm = tables.images[m];
+              Bits key = im[0] ^ jm[0];
+              for (int g = 1; g < symmetry_count; ++g) key = std::min(key, im[g] ^ jm[g]);
+              out[owner_of(key, threads)].push_back(key);
+              ++made_here;
+            }
           }
+          made[t] += made_here;
+        });
+        run_threads(threads, [&](std::size_t d) {
+          std::vector<Bits> got;
+          std::size_t total = 0;
+          for (std::size_t t = 0; t < threads; ++t) total += buffers[t][d].size();
+          got.reserve(total);
+          for (std::size_t t = 0; t < threads; ++t) {
+            got.insert(got.end(), buffers[t][d].begin(), buffers[t][d].end());
+            buffers[t][d].clear();
+          }
+          std::sort(got.begin(), got.end());
+          got.erase(std::unique(got.begin(), got.end()), got.end());
+          std::vector<Bits> merged;
+          merged.reserve(next[d].size() + got.size());
+          std::set_union(next[d].begin(), next[d].end(), got.begin(), got.end(), std::back_inserter(merged));
+          next[d].swap(merged);
+        });
+        if (progress) {
+          std::uint64_t found = 0;
+          for (const auto& slice : next) found += slice.size();
+          progress(jumps + 1, found);
         }
-      });
-      run_threads(threads, [&](std::size_t d) {
-        std::vector<Bits> got;
-        std::size_t total = 0;
-        for (std::size_t t = 0; t < threads; ++t) total += buffers[t][d].size();
-        got.reserve(total);
-        for (std::size_t t = 0; t < threads; ++t) {
-          got.insert(got.end(), buffers[t][d].begin(), buffers[t][d].end());
-          buffers[t][d].clear();
-        }
-        std::sort(got.begin(), got.end());
-        got.erase(std::unique(got.begin(), got.end()), got.end());
-        std::vector<Bits> merged;
-        merged.reserve(slices[d].size() + got.size());
-        std::set_union(slices[d].begin(), slices[d].end(), got.begin(), got.end(), std::back_inserter(merged));
-        slices[d].swap(merged);
-      });
-      if (progress) {
-        std::uint64_t found = 0;
-        for (const auto& slice : slices) found += slice.size();
-        progress(jumps + 1, found);
       }
+      std::vector<Bits>().swap(from);  // done with these parents
     }
+    std::uint64_t children = 0;
     for (auto m : made) children += m;
-
-    std::vector<Bits>().swap(level);
-    std::size_t size = 0;
-    for (const auto& slice : slices) size += slice.size();
-    std::vector<Bits> next;
-    next.reserve(size);
-    for (auto& slice : slices) {
-      next.insert(next.end(), slice.begin(), slice.end());
-      std::vector<Bits>().swap(slice);
-    }
     children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(parents));
     level.swap(next);
   }
