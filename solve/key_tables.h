@@ -106,6 +106,7 @@ class KeySet {
 
 // Positions proved dead, in a fixed amount of memory. Slots come in buckets of four; a full
 // bucket gives up its entry with the fewest pegs, whose subtree is the cheapest to search again.
+// Keys may carry marks above the 37 board bits, so that two searches can share one table.
 class DeadTable {
  public:
   explicit DeadTable(std::size_t entries) {
@@ -132,7 +133,7 @@ class DeadTable {
         victim = k;
         break;
       }
-      if (peg_count(b[k] & ~used_mark) < peg_count(b[victim] & ~used_mark)) victim = k;
+      if (peg_count(b[k] & all_holes) < peg_count(b[victim] & all_holes)) victim = k;
     }
     b[victim] = key | used_mark;
   }

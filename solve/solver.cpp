@@ -32,7 +32,8 @@ struct Counter {
 
 class Search {
  public:
-  Search(Bits start, Bits end, const SolveLimits& limits, Counter& counter);
+  // `tag` marks this search's keys in a dead table shared with the other search.
+  Search(Bits start, Bits end, const SolveLimits& limits, DeadTable& dead, Bits tag, Counter& counter);
 
   // Works backwards from the endgame; gives won or no_win when that alone settles it.
   Outcome prepare();
@@ -70,7 +71,8 @@ class Search {
   std::vector<std::array<Bits, symmetry_count>> jump_images_;  // each jump's mask under group_
   std::vector<KeySet> back_;  // back_[k]: keys of positions that reach the endgame in k jumps
   int meet_pegs_ = 0;
-  DeadTable dead_;
+  DeadTable& dead_;
+  Bits tag_;
   std::size_t back_level_limit_;
   Counter& counter_;
   std::vector<Move> path_;
@@ -80,8 +82,8 @@ class Search {
   int rounds_ = 0;
 };
 
-Search::Search(Bits start, Bits end, const SolveLimits& limits, Counter& counter)
-    : start_(start), end_(end), group_(stabilizer(end)), dead_(limits.dead_table_entries),
+Search::Search(Bits start, Bits end, const SolveLimits& limits, DeadTable& dead, Bits tag, Counter& counter)
+    : start_(start), end_(end), group_(stabilizer(end)), dead_(dead), tag_(tag),
       back_level_limit_(limits.back_level_limit), counter_(counter) {
   pick_pagodas();
   order_jumps();
@@ -235,7 +237,7 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
     finish_from(b, static_cast<int>(back_.size()) - 1);
     return true;
   }
-  if (pagoda_dead(b) || dead_.contains(key)) return false;
+  if (pagoda_dead(b) || dead_.contains(key | tag_)) return false;
   if (counter_.positions >= stop_at_) {
     aborted_ = true;
     return false;
@@ -254,7 +256,7 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
     if (order_by_slack) {
       Bits child_key = images[0] ^ jump_images_[m][0];
       for (std::size_t k = 1; k < n; ++k) child_key = std::min(child_key, images[k] ^ jump_images_[m][k]);
-      dead_.prefetch(child_key);
+      dead_.prefetch(child_key | tag_);
     }
     int at = count++;
     while (at > 0 && score[at - 1] > s) {
@@ -275,7 +277,7 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
     path_.pop_back();
     if (aborted_) return false;  // not proved dead: part of it was never looked at
   }
-  dead_.insert(key);
+  dead_.insert(key | tag_);
   return false;
 }
 
@@ -328,8 +330,9 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
   counter.progress = &progress;
   // The two searches decide the same question; which is quicker depends on the boards, and
   // neither can be told beforehand, so they take turns with equal budgets.
-  Search forward(start, end, limits, counter);
-  Search mirror(all_holes & ~end, all_holes & ~start, limits, counter);
+  DeadTable dead(limits.dead_table_entries);
+  Search forward(start, end, limits, dead, 0, counter);
+  Search mirror(all_holes & ~end, all_holes & ~start, limits, dead, Bits{1} << 62, counter);
   auto finish = [&](Outcome o, const std::vector<Move>& moves) {
     result.winnable = o == Outcome::won;
     result.reason = result.winnable ? Reason::solved : Reason::searched;

@@ -63,10 +63,11 @@ TEST(SolveCli, StandardGameIsRefusedByPositionClass) {
 }
 
 TEST(SolveCli, ProvesALossBySearch) {
-  // Two pegs that can jump, but only away from the endgame's hole.
-  const CliRun r = run({"--start", "17,18", "--end", "1"});
+  // Same position class and no pagoda set against it, yet no order of jumps gets there.
+  const CliRun r = run({"--start", "17,18,20-22", "--end", "16"});
   EXPECT_EQ(r.status, solve::status_no_win);
-  EXPECT_EQ(r.out.rfind("No win is possible from this board.\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("No win is possible from this board.\nNo sequence of jumps reaches the endgame", 0), 0u)
+      << r.out;
 }
 
 TEST(SolveCli, ReadsTheSavedGame) {
