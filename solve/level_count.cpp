@@ -45,6 +45,27 @@ std::size_t owner_of(Bits key, std::size_t threads) {
   return static_cast<std::size_t>(((hash_key(key) >> 40) * threads) >> 24);
 }
 
+// Sorts board keys (37 bits) in three passes of 13 bits: linear, and several times quicker
+// than a comparison sort on the millions of keys a chunk brings.
+void radix_sort(std::vector<Bits>& keys, std::vector<Bits>& scratch) {
+  constexpr int digit_bits = 13;
+  constexpr std::size_t digits = std::size_t{1} << digit_bits;
+  scratch.resize(keys.size());
+  std::vector<std::size_t> count(digits);
+  for (int shift = 0; shift < hole_count; shift += digit_bits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (Bits k : keys) ++count[(k >> shift) & (digits - 1)];
+    std::size_t at = 0;
+    for (auto& c : count) {
+      const std::size_t n = c;
+      c = at;
+      at += n;
+    }
+    for (Bits k : keys) scratch[count[(k >> shift) & (digits - 1)]++] = k;
+    keys.swap(scratch);
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, const CountProgressFn& progress) {
@@ -105,7 +126,8 @@ std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, c
             got.insert(got.end(), buffers[t][d].begin(), buffers[t][d].end());
             buffers[t][d].clear();
           }
-          std::sort(got.begin(), got.end());
+          std::vector<Bits> scratch;
+          radix_sort(got, scratch);
           got.erase(std::unique(got.begin(), got.end()), got.end());
           std::vector<Bits> merged;
           merged.reserve(next[d].size() + got.size());
