@@ -69,7 +69,7 @@ bool selects_cga(const std::string& display_answer) {
 void run_game(Game& game) {
     Console& console = game.console;
     console.set_screen_mode(text_mode);
-    game.balance = starting_balance;
+    game.balance = starting_balance_dollars;
     show_title(console);
     game.place_names = reward_places;
     game.prize_names = reward_prizes;
@@ -117,7 +117,7 @@ void command_loop(Game& game) {
             continue;
         }
         if (command == "N") {
-            charge_month(game, new_prospect_cost);
+            charge_month(game, new_prospect_cost_dollars);
             start_prospect(game);
             continue;
         }

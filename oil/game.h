@@ -11,8 +11,8 @@
 
 namespace oil {
 
-inline constexpr float starting_balance = 5000000;
-inline constexpr float new_prospect_cost = 10000;  // the lease of a new prospect
+inline constexpr float starting_balance_dollars = 5000000;
+inline constexpr float new_prospect_cost_dollars = 10000;  // the lease of a new prospect
 inline constexpr double end_pause_seconds = 5;
 
 inline constexpr int reward_count = 11;
@@ -34,7 +34,7 @@ struct Game {
 
     Console& console;
 
-    float balance = starting_balance;  // dollars
+    float balance = starting_balance_dollars;  // dollars
     std::int16_t cga_display = 0;      // 1: the two-colour screen for this prospect
     std::string display_answer;
     std::string command_key;

@@ -134,10 +134,11 @@ TEST(CommandLoop, QuitQuestion) {
     Session asked("<ret>e");
     EXPECT_EQ(asked.play(prospect_then_commands), script_ran_out);
     EXPECT_EQ(asked.row(20), padded("DO YOU WANT TO QUIT? "));
-    // An answer starting with D goes on to drilling, which hands back to the loop.
-    Session drill("<ret>edrill<ret> ");
+    // An answer starting with D goes on to drilling, which asks for the location.
+    Session drill("<ret>edrill<ret>");
     EXPECT_EQ(drill.play(prospect_then_commands), script_ran_out);
-    EXPECT_EQ(drill.game.command_key, " ");
+    EXPECT_EQ(drill.game.command_key, "D");
+    EXPECT_EQ(drill.row(21), padded("LOCATION ? "));
 }
 
 // Status, ticks used, and the screen kept: the machine starts in the EGA mode,

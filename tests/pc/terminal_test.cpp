@@ -1,0 +1,180 @@
+// The terminal front end on a pseudo-terminal: it opens only on a terminal, reads
+// keys from it and always gives the terminal back as it found it.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "pc/display.h"
+
+namespace pc {
+namespace {
+
+// A child process whose standard input and output are a fresh 80 x 25 pseudo-terminal.
+// It opens the terminal display, shows a screen, says "ready" on its report pipe and
+// then reports each input event it gets, one line each, until it has got `events`.
+struct PtyChild {
+    pid_t pid = -1;
+    int master = -1;
+    int report = -1;  // read end of the child's report pipe
+    std::string screen_output;
+
+    explicit PtyChild(int events) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        pid = forkpty(&master, nullptr, nullptr, &ws);
+        if (pid == 0) {
+            close(fds[0]);
+            setenv("TERM", "xterm-256color", 1);
+            int status = 0;
+            {
+                auto display = make_terminal_display();
+                if (!display) _exit(10);
+                Video video;
+                video.set_cursor(0, 0);
+                video.write_char('A', 0x1E, 3);
+                display->present(video);
+                [[maybe_unused]] auto n = write(fds[1], "ready\n", 6);
+                for (int got = 0; got < events;) {
+                    auto ev = display->next_event(video, 5000);
+                    if (!ev) {
+                        status = 11;  // nothing came for five seconds
+                        break;
+                    }
+                    std::string line = ev->kind == InputEvent::Kind::ctrl_break ? "break"
+                                       : ev->kind == InputEvent::Kind::quit    ? "quit"
+                                       : ev->key.two_code() ? "x:" + std::to_string(ev->key.scan)
+                                                            : "k:" + std::to_string(ev->key.code);
+                    line += '\n';
+                    n = write(fds[1], line.data(), line.size());
+                    ++got;
+                }
+            }
+            _exit(status);
+        }
+        close(fds[1]);
+        report = fds[0];
+    }
+
+    ~PtyChild() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (master >= 0) close(master);
+        if (report >= 0) close(report);
+    }
+
+    // Reads report lines until `want` of them came, draining the screen output meanwhile
+    // so that the child never blocks on a full terminal.
+    std::string read_report(int want) {
+        std::string got;
+        int lines = 0;
+        while (lines < want) {
+            pollfd fds[2] = {{report, POLLIN, 0}, {master, POLLIN, 0}};
+            if (poll(fds, 2, 10000) <= 0) break;
+            char buf[4096];
+            if (fds[1].revents & POLLIN) {
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n > 0) screen_output.append(buf, static_cast<std::size_t>(n));
+            }
+            if (fds[0].revents & (POLLIN | POLLHUP)) {
+                const ssize_t n = read(report, buf, 1);
+                if (n <= 0) break;
+                got += buf[0];
+                if (buf[0] == '\n') ++lines;
+            }
+        }
+        return got;
+    }
+
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // Waits for the child, still draining its output; returns its wait status.
+    int finish() {
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            pollfd fd{master, POLLIN, 0};
+            if (poll(&fd, 1, 100) > 0) {
+                char buf[4096];
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n > 0) screen_output.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        pid = -1;
+        // What it wrote last is still waiting in the terminal.
+        for (pollfd fd{master, POLLIN, 0}; poll(&fd, 1, 0) > 0;) {
+            char buf[4096];
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            screen_output.append(buf, static_cast<std::size_t>(n));
+        }
+        return status;
+    }
+
+    bool terminal_is_cooked() const {
+        termios t{};
+        return tcgetattr(master, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+    }
+};
+
+TEST(TerminalDisplay, OpensOnlyOnATerminal) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        _exit(make_terminal_display() == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a display opened without a terminal";
+}
+
+TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
+    PtyChild child(4);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_EQ(child.read_report(1), "ready\n");
+    EXPECT_NE(child.screen_output.find("AAA"), std::string::npos) << "the screen was not drawn";
+    // An arrow key, Ctrl+C, a lone Esc (told apart only by the pause after it), a letter.
+    child.type("\x1b[A\x03\x1b");
+    const std::string first = child.read_report(3);
+    child.type("q");
+    EXPECT_EQ(first + child.read_report(1), "x:72\nbreak\nk:27\nk:113\n");
+    const int status = child.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(child.terminal_is_cooked()) << "the terminal was left in raw mode";
+}
+
+TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
+    for (int sig : {SIGTERM, SIGSEGV}) {
+        PtyChild child(1);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_EQ(child.read_report(1), "ready\n");
+        kill(child.pid, sig);
+        const int status = child.finish();
+        // Under a sanitizer the fault is reported by its handler, which then exits.
+        const bool by_sanitizer = sig == SIGSEGV && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) || by_sanitizer)
+            << "signal " << sig << ", status " << status;
+        EXPECT_TRUE(child.terminal_is_cooked()) << "raw mode left after signal " << sig;
+        EXPECT_NE(child.screen_output.find("\x1b[?1049l"), std::string::npos)
+            << "the alternate screen was not left after signal " << sig;
+    }
+}
+
+}  // namespace
+}  // namespace pc
