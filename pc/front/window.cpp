@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "pc/font.h"
 #include "pc/front/window_internal.h"
@@ -106,6 +107,16 @@ std::vector<char32_t> decode_utf8(const char* text) {
         out.push_back(cp);
     }
     return out;
+}
+
+// A graphics card's device node: without one, OpenGL can only be drawn by the processor.
+bool has_graphics_device() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
 
 // True for an OpenGL renderer whose driver draws on the processor.
@@ -245,19 +256,25 @@ bool SdlWindow::open() {
     if (window_ == nullptr) return false;
     // No vsync: a frame is shown as soon as it is due, so a key press is on the
     // screen within a frame; the frame interval below keeps it to one per refresh.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && renders_on_cpu(renderer_)) {
-        // OpenGL drawn by the processor (llvmpipe: a virtual or remote display)
-        // costs several times what SDL's own software renderer does for a frame.
-        // Start again with a window that never had OpenGL.
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        SDL_DestroyWindow(window_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (window_ == nullptr) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    //
+    // OpenGL drawn by the processor (llvmpipe: a virtual or remote display, no
+    // graphics card) costs several times what SDL's own software renderer does for
+    // a frame, and takes longer to start. Without a graphics device SDL's software
+    // renderer is used at once; otherwise OpenGL is tried and given up if it turns
+    // out to be drawn by the processor anyway. SDL_RENDER_DRIVER overrides both.
+    const bool choose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+    if (!choose || has_graphics_device()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ != nullptr && choose && renders_on_cpu(renderer_)) {
+            // Start again with a window that never had OpenGL.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (window_ == nullptr) return false;
+        }
     }
+    if (renderer_ == nullptr && choose) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
@@ -432,6 +449,8 @@ bool SdlWindow::draw_frame(const Cursor& cursor) {
         if (cursor.visible) upload_cell(cursor.row, cursor.col, &cursor);
         drawn_cursor_ = cursor;
     }
+    // The whole frame every time: after a present the back buffer's contents are
+    // not defined.
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
