@@ -197,8 +197,10 @@ TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
         ASSERT_EQ(child.read_report(1), "ready\n");
         kill(child.pid, sig);
         const int status = child.finish();
-        // Under a sanitizer the fault is reported by its handler, which then exits.
-        const bool by_sanitizer = sig == SIGSEGV && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        // Under a sanitizer the fault is reported by its handler, which then exits
+        // or, with abort_on_error, aborts.
+        const bool by_sanitizer = sig == SIGSEGV && ((WIFEXITED(status) && WEXITSTATUS(status) != 0) ||
+                                                     (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT));
         EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) || by_sanitizer)
             << "signal " << sig << ", status " << status;
         EXPECT_TRUE(child.terminal_is_cooked()) << "raw mode left after signal " << sig;
