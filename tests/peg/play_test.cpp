@@ -228,6 +228,19 @@ TEST(MenuStep, KeepsASelectionBeforeAnyJumpAndPutsThePointerOnTheLastTarget) {
     EXPECT_EQ(d.text(15, 70, 10), "17  -  19 ");
 }
 
+TEST(MenuStep, ANewBoardFromTheMenuDropsTheSelection) {
+    // 25 selected on the standard board, then The Cross, where 25 is empty and 26
+    // stands between it and the empty 27: RETURN on 27 must not jump from 25.
+    for (const char* before : {"", "<left><left><ret><right><right><ret>"}) {
+        Session s(from_title(std::string(before) + "<down><left><ret>mutp<down><right><ret>"));
+        s.run({"/C"});
+        EXPECT_EQ(s.g.sel_row, 0) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.move_count, 0) << "jumps before: [" << before << "]";
+        EXPECT_EQ(peg_count(s.g), 9) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.cur_board[26 - 1], 1) << "jumps before: [" << before << "]";
+    }
+}
+
 TEST(MenuStep, ShowsTheLongPromptOnlyFromTwelveJumps) {
     const auto game = first_jump_game(testing::standard_pegs());
     ASSERT_GE(game.size(), 12u);
