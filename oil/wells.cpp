@@ -61,12 +61,13 @@ void blank_messages(Console& console) {
     }
 }
 
-void show_balance(Game& game, const std::string& trailing_blanks) {
+// The blanks after the figure wipe the end of a longer earlier one.
+void show_balance(Game& game, int trailing_blanks) {
     Console& console = game.console;
     console.locate(balance_row, 1);
     console.print_text("YOUR ACCOUNT BALANCE IS $");
     console.print_number(game.balance);
-    console.print_text(trailing_blanks);
+    if (trailing_blanks > 0) console.print_text(spaces(trailing_blanks));
     console.end_line();
 }
 
@@ -109,7 +110,7 @@ void drill_well(Game& game) {
     console.print_number(well.well_depth);
     console.print_text("FT.");
     console.end_line();
-    show_balance(game, spaces(6));
+    show_balance(game, 6);
 
     const std::int16_t pay = prospect.pay_grid[at.row][at.column];
     well.porosity = to_single(pay / 100.0);
@@ -159,7 +160,7 @@ void complete_well(Game& game) {
     if (answer == "N") {
         // Declining still pays the rig once more and lets a month pass.
         charge_month(game, game.drilling_cost);
-        show_balance(game, "");
+        show_balance(game, 0);
         return;
     }
 
@@ -199,7 +200,7 @@ void complete_well(Game& game) {
     console.print_text(": NET $");
     console.print_number(well.monthly_net);
     console.end_line();
-    show_balance(game, spaces(7));
+    show_balance(game, 7);
 }
 
 void charge_month(Game& game, float cost_dollars) {
