@@ -35,6 +35,7 @@ if ! command -v tmux >/dev/null 2>&1; then
     command -v tmux >/dev/null 2>&1 || skip "tmux is missing and cannot be installed here"
 fi
 
+unset TMUX  # a server of our own, also when the suite itself runs inside tmux
 work=$(mktemp -d "${TMPDIR:-/tmp}/tmux-$game.XXXXXX")
 sock=pc-test-$$
 printf 'set -g alternate-screen off\nset -g status off\n' > "$work/tmux.conf"
