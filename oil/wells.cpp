@@ -61,19 +61,33 @@ void blank_messages(Console& console) {
     }
 }
 
-void show_balance(Game& game, const std::string& trailing_blanks) {
+// The blanks after the figure wipe the end of a longer earlier one.
+void show_balance(Game& game, int trailing_blanks) {
     Console& console = game.console;
     console.locate(balance_row, 1);
     console.print_text("YOUR ACCOUNT BALANCE IS $");
     console.print_number(game.balance);
-    console.print_text(trailing_blanks);
+    if (trailing_blanks > 0) console.print_text(spaces(trailing_blanks));
     console.end_line();
+}
+
+// The location question is asked again on the next line, but an answer or a
+// line on row 24 would scroll the whole screen up a row and shift the map under
+// the markers still to come. When the lines still needed do not fit above row
+// 24, rows 19 to 23 are blanked and the question goes on from row 19.
+void keep_above_last_row(Console& console, int lines_needed) {
+    if (console.cursor_row() + lines_needed <= last_text_row) return;
+    blank_messages(console);
+    console.locate(balance_row, 1);
+    console.print_text(spaces(screen_cols));  // leaves the cursor on row 24: no end_line
+    console.locate(message_first_row, 1);
 }
 
 // Asks until the answer names a point not drilled yet; each drilled point named costs the penalty.
 Location ask_location(Game& game) {
     Console& console = game.console;
     for (;;) {
+        keep_above_last_row(console, 1);
         const Location at = read_location(console.input_line("LOCATION "));
         if (at.answer == LocationAnswer::empty) continue;  // the prompt comes on the next line
         if (at.answer == LocationAnswer::refused) {
@@ -81,6 +95,7 @@ Location ask_location(Game& game) {
             continue;
         }
         if (game.prospect.depth_grid[at.row][at.column] != drilled_mark) return at;
+        keep_above_last_row(console, 2);  // the message and the question after it
         console.print_text("WE ALREADY DRILLED HERE!!");
         console.end_line();
         game.balance = to_single(static_cast<double>(game.balance) - redrill_penalty);
@@ -109,7 +124,7 @@ void drill_well(Game& game) {
     console.print_number(well.well_depth);
     console.print_text("FT.");
     console.end_line();
-    show_balance(game, spaces(6));
+    show_balance(game, 6);
 
     const std::int16_t pay = prospect.pay_grid[at.row][at.column];
     well.porosity = to_single(pay / 100.0);
@@ -159,7 +174,7 @@ void complete_well(Game& game) {
     if (answer == "N") {
         // Declining still pays the rig once more and lets a month pass.
         charge_month(game, game.drilling_cost);
-        show_balance(game, "");
+        show_balance(game, 0);
         return;
     }
 
@@ -199,7 +214,7 @@ void complete_well(Game& game) {
     console.print_text(": NET $");
     console.print_number(well.monthly_net);
     console.end_line();
-    show_balance(game, spaces(7));
+    show_balance(game, 7);
 }
 
 void charge_month(Game& game, float cost_dollars) {

@@ -17,7 +17,8 @@ namespace pc {
 Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.has_script ? Clock::real_clock() : Clock::virtual_clock(options.start_ticks)),
+      clock_(display && !options.has_script && !options.virtual_clock ? Clock::real_clock()
+                                                                    : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
     live_ = display_ != nullptr;

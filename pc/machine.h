@@ -28,6 +28,9 @@ struct MachineOptions {
     bool has_script = false;
     std::string dump_prefix;                // empty: no dumps
     std::uint32_t start_ticks = 0;
+    // A live front end on the virtual clock: for tests whose own front end types
+    // the keys and looks at the game between them, without real pauses.
+    bool virtual_clock = false;
     std::string title = "pc";
 };
 

@@ -67,6 +67,12 @@ void menu_step(Tarnok& g) {
             }
         }
         g.sel_row = g.sel_col = 0;
+    } else if (g.sel_row != 0) {
+        // A selection kept over the menu is only good while its hole still holds
+        // a peg: a new or loaded board may have emptied it, and a jump from an
+        // empty hole would put a peg on the board from nowhere.
+        const int sel = g.hole_at(g.sel_row, g.sel_col);
+        if (sel < 0 || g.cur_board[sel - 1] != 1) g.sel_row = g.sel_col = 0;
     }
     show_play_prompt(g);
 }

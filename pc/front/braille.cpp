@@ -18,14 +18,24 @@ constexpr std::uint8_t dot_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}
 // ties go to the lower colour number.
 std::pair<int, int> two_main_colours(const PixelBlock& block) {
     std::array<int, 256> count{};
-    for (std::uint8_t p : block.pixels) ++count[p];
-    int first = 0;
-    for (int c = 1; c < 256; ++c)
-        if (count[c] > count[first]) first = c;
-    int second = -1;
-    for (int c = 0; c < 256; ++c)
-        if (c != first && count[c] > 0 && (second < 0 || count[c] > count[second])) second = c;
-    return {first, second};
+    std::array<std::uint8_t, 256> seen;  // the distinct colours, in no order
+    int distinct = 0;
+    for (std::uint8_t p : block.pixels)
+        if (count[p]++ == 0) seen[distinct++] = p;
+    auto better = [&](int c, int than) {
+        return than < 0 || count[c] > count[than] || (count[c] == count[than] && c < than);
+    };
+    int first = -1, second = -1;
+    for (int i = 0; i < distinct; ++i) {
+        const int c = seen[i];
+        if (better(c, first)) {
+            second = first;
+            first = c;
+        } else if (better(c, second)) {
+            second = c;
+        }
+    }
+    return {first < 0 ? 0 : first, second};
 }
 
 bool glyph_bit(std::span<const std::uint8_t> rows, int x, int y) {
@@ -79,9 +89,12 @@ std::optional<TermCell> glyph_cell(const PixelBlock& block, std::span<const std:
 }
 
 std::uint8_t nearest_text_colour(Rgb rgb) {
+    // Black only for black: a dim EGA colour such as dark blue (0, 0, 0x55) is as
+    // far from black as from blue, and shown as black it would hide what is drawn in it.
+    if (rgb == Rgb{0, 0, 0}) return 0;
     int best = 0;
     long best_distance = -1;
-    for (int c = 0; c < 16; ++c) {
+    for (int c = 1; c < 16; ++c) {
         const Rgb t = text_rgb(c);
         const long dr = t.r - rgb.r, dg = t.g - rgb.g, db = t.b - rgb.b;
         const long d = dr * dr + dg * dg + db * db;
@@ -118,13 +131,14 @@ void graphics_row(const Video& video, int row, std::span<TermCell> out,
     const int h = video.cell_height();
     const int cell_w = video.width() / cols;                   // 8
     const int per_char = static_cast<int>(out.size()) / cols;  // terminal cells a character
+    const int height = video.height();
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(cell_w * h));
     const int y0 = row * h;
     for (int col = 0; col < cols; ++col) {
         const int x0 = col * cell_w;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < cell_w; ++x) {
-                std::uint8_t p = y0 + y < video.height() ? video.pixel(x0 + x, y0 + y) : 0;
+                std::uint8_t p = y0 + y < height ? video.pixel(x0 + x, y0 + y) : 0;
                 if (p < shown_colour.size()) p = shown_colour[p];
                 buffer[static_cast<std::size_t>(y * cell_w + x)] = p;
             }

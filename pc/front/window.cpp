@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "pc/font.h"
 #include "pc/front/window_internal.h"
@@ -66,6 +67,9 @@ constexpr int text_cell_height = 14;
 
 std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
 
+// A colour as a pixel of SDL_PIXELFORMAT_RGB888 (0x00RRGGBB).
+Uint32 xrgb(Rgb c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
+
 // Code points of a UTF-8 text; malformed bytes are skipped.
 std::vector<char32_t> decode_utf8(const char* text) {
     std::vector<char32_t> out;
@@ -103,6 +107,16 @@ std::vector<char32_t> decode_utf8(const char* text) {
         out.push_back(cp);
     }
     return out;
+}
+
+// A graphics card's device node: without one, OpenGL can only be drawn by the processor.
+bool has_graphics_device() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
 
 // True for an OpenGL renderer whose driver draws on the processor.
@@ -183,6 +197,7 @@ private:
     int texture_w_ = 0, texture_h_ = 0;
 
     RgbImage screen_;              // the picture as render_screen draws it
+    std::vector<Uint32> pixels_;   // the same in the texture's format
     bool have_screen_ = false;
     std::uint64_t screen_generation_ = 0;
     int screen_mode_ = -1;
@@ -241,19 +256,25 @@ bool SdlWindow::open() {
     if (window_ == nullptr) return false;
     // No vsync: a frame is shown as soon as it is due, so a key press is on the
     // screen within a frame; the frame interval below keeps it to one per refresh.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && renders_on_cpu(renderer_)) {
-        // OpenGL drawn by the processor (llvmpipe: a virtual or remote display)
-        // costs several times what SDL's own software renderer does for a frame.
-        // Start again with a window that never had OpenGL.
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        SDL_DestroyWindow(window_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (window_ == nullptr) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    //
+    // OpenGL drawn by the processor (llvmpipe: a virtual or remote display, no
+    // graphics card) costs several times what SDL's own software renderer does for
+    // a frame, and takes longer to start. Without a graphics device SDL's software
+    // renderer is used at once; otherwise OpenGL is tried and given up if it turns
+    // out to be drawn by the processor anyway. SDL_RENDER_DRIVER overrides both.
+    const bool choose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+    if (!choose || has_graphics_device()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ != nullptr && choose && renders_on_cpu(renderer_)) {
+            // Start again with a window that never had OpenGL.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (window_ == nullptr) return false;
+        }
     }
+    if (renderer_ == nullptr && choose) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
@@ -355,6 +376,11 @@ void SdlWindow::text_input(const char* text) {
 void SdlWindow::refresh_screen(const Video& video) {
     if (have_screen_ && video.generation() == screen_generation_ && video.mode() == screen_mode_) return;
     render_screen(video, screen_);
+    pixels_.resize(static_cast<std::size_t>(screen_.width) * screen_.height);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const std::uint8_t* p = &screen_.rgb[i * 3];
+        pixels_[i] = xrgb(Rgb{p[0], p[1], p[2]});
+    }
     have_screen_ = true;
     screen_generation_ = video.generation();
     screen_mode_ = video.mode();
@@ -385,33 +411,28 @@ Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
 }
 
 void SdlWindow::upload_cell(int row, int col, const Cursor* cursor) {
-    const int w = 8, h = text_cell_height;
+    constexpr int w = 8, h = text_cell_height;
     const int x0 = col * w, y0 = row * h;
     if (x0 + w > screen_.width || y0 + h > screen_.height) return;
-    std::vector<std::uint8_t> cell(static_cast<std::size_t>(w) * h * 3);
+    Uint32 cell[w * h];
     for (int y = 0; y < h; ++y) {
-        const auto* src = &screen_.rgb[(static_cast<std::size_t>(y0 + y) * screen_.width + x0) * 3];
-        std::copy(src, src + w * 3, &cell[static_cast<std::size_t>(y) * w * 3]);
+        const Uint32* src = &pixels_[static_cast<std::size_t>(y0 + y) * screen_.width + x0];
+        std::copy(src, src + w, &cell[y * w]);
     }
     if (cursor != nullptr) {
-        for (int y = cursor->lines.first; y <= cursor->lines.last; ++y) {
-            for (int x = 0; x < w; ++x) {
-                auto* p = &cell[(static_cast<std::size_t>(y) * w + x) * 3];
-                p[0] = cursor->colour.r;
-                p[1] = cursor->colour.g;
-                p[2] = cursor->colour.b;
-            }
-        }
+        std::fill(&cell[cursor->lines.first * w], &cell[(cursor->lines.last + 1) * w], xrgb(cursor->colour));
     }
     const SDL_Rect rect{x0, y0, w, h};
-    SDL_UpdateTexture(texture_, &rect, cell.data(), w * 3);
+    SDL_UpdateTexture(texture_, &rect, cell, w * 4);
 }
 
 bool SdlWindow::draw_frame(const Cursor& cursor) {
     if (!have_screen_) return false;
     if (texture_ == nullptr || texture_w_ != screen_.width || texture_h_ != screen_.height) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+        // The window's own pixel format: SDL's software renderer then scales without
+        // converting each pixel, and OpenGL takes it as it is.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                      screen_.width, screen_.height);
         if (texture_ == nullptr) return false;
         texture_w_ = screen_.width;
@@ -419,7 +440,7 @@ bool SdlWindow::draw_frame(const Cursor& cursor) {
         texture_stale_ = true;
     }
     if (texture_stale_) {
-        SDL_UpdateTexture(texture_, nullptr, screen_.rgb.data(), screen_.width * 3);
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screen_.width * 4);
         texture_stale_ = false;
         drawn_cursor_ = Cursor{};
     }
@@ -428,6 +449,8 @@ bool SdlWindow::draw_frame(const Cursor& cursor) {
         if (cursor.visible) upload_cell(cursor.row, cursor.col, &cursor);
         drawn_cursor_ = cursor;
     }
+    // The whole frame every time: after a present the back buffer's contents are
+    // not defined.
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -187,15 +187,14 @@ TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousOne) {
     EXPECT_EQ(file_bytes("tarnok.sav"), previous);
     fs::remove("tarnok.tmp");
 
-    // The data does not fit on the disk.
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", "tarnok.tmp");
-        r = write_save(dos, longest_game());
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.messages, (Messages{{16, "Close error."}}));
-        EXPECT_EQ(file_bytes("tarnok.sav"), previous);
-        EXPECT_FALSE(fs::is_symlink("tarnok.tmp"));
-    }
+    // The disk fills up in the middle of the file.
+    dos.fail_writes_after(10);
+    r = write_save(dos, longest_game());
+    dos.fail_writes_after(-1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.messages, (Messages{{16, "Close error."}}));
+    EXPECT_EQ(file_bytes("tarnok.sav"), previous);
+    EXPECT_FALSE(fs::exists("tarnok.tmp"));
 
     // The finished file cannot be put in place.
     fs::remove("tarnok.sav");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A game in the terminal front end, inside tmux: keys typed with send-keys, every
 # screen read back with capture-pane and checked against the headless dump of the
-# same keys; then the same key script run inside the terminal (PC_KEYS), whose
-# dumps, exit status and last screen must be those of the headless run.
+# same keys; then the same key script run inside the terminal (PC_KEYS), up to each
+# dump in turn, whose last screens, exit status and dumps must be the headless run's.
 #
 #   tmux_test.sh GAME BUILD_DIR KEY_SCRIPT [GAME_ARGS...]
 #
@@ -10,13 +10,16 @@
 # Exit status 77 (skipped) when the game is not built or tmux cannot be had.
 set -u
 
-game=$1 build=$2 keys=$3
+game=$1
+build=$(cd "$2" && pwd) || exit 2
+keys=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 shift 3
 args=("$@")
 exe=$build/$game
 match=$build/tests/screen_match
 
-skip() { echo "SKIPPED: $*"; exit 77; }
+ok=0
+skip() { ok=1; echo "SKIPPED: $*"; exit 77; }
 
 [ -x "$exe" ] || skip "$game is not built yet"
 [ -x "$match" ] || skip "screen_match is not built"
@@ -32,11 +35,11 @@ if ! command -v tmux >/dev/null 2>&1; then
     command -v tmux >/dev/null 2>&1 || skip "tmux is missing and cannot be installed here"
 fi
 
+unset TMUX  # a server of our own, also when the suite itself runs inside tmux
 work=$(mktemp -d "${TMPDIR:-/tmp}/tmux-$game.XXXXXX")
 sock=pc-test-$$
 printf 'set -g alternate-screen off\nset -g status off\n' > "$work/tmux.conf"
 T() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
-ok=0
 cleanup() {
     T kill-server >/dev/null 2>&1
     if [ $ok = 1 ]; then rm -rf "$work"; else echo "files kept in $work"; fi
@@ -46,7 +49,8 @@ fail() { echo "FAIL ($game): $*"; exit 1; }
 
 term=tmux-256color
 infocmp "$term" >/dev/null 2>&1 || term=screen-256color
-quoted_args=$(printf ' %q' "${args[@]}")
+quoted_args=
+[ ${#args[@]} -gt 0 ] && quoted_args=$(printf ' %q' "${args[@]}")
 clean_env="env -u PC_KEYS -u PC_DUMP -u PC_TICKS -u PC_ADAPTER -u DISPLAY -u WAYLAND_DISPLAY"
 
 # The reference: headless runs of the whole script from two start times; what
@@ -113,39 +117,59 @@ wait_for_screen() {
     done
 }
 
-# Live run: typed keys, real clock.
+# Live run: typed keys, real clock. A screen the clock decides (the two reference
+# runs differ) cannot be expected here; the scripted runs below check it instead.
 mkdir -p "$work/live"
 T new-session -d -s live -x 80 -y 25 \
     "cd $(printf %q "$work/live") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$work/live.status"); sleep 600" ||
     fail "tmux cannot start"
 for ((k = 1; k < ${#steps[@]}; ++k)); do
     type_step "${steps[k - 1]}"
-    wait_for_screen "$work/ref/p-$k" "$work/alt/p-$k" "$k"
-    echo "step $k: the terminal shows the dumped screen"
+    [ -e "$work/ref/p-$k.txt" ] || fail "the headless run wrote no dump $k"
+    if cmp -s "$work/ref/p-$k.txt" "$work/alt/p-$k.txt" && cmp -s "$work/ref/p-$k.png" "$work/alt/p-$k.png"; then
+        wait_for_screen "$work/ref/p-$k" "$work/alt/p-$k" "$k"
+        echo "step $k: the terminal shows the dumped screen"
+    else
+        sleep 1  # let the program take the keys before the next ones come
+        [ -e "$work/live.status" ] && fail "the game ended early with status $(cat "$work/live.status")"
+        echo "step $k: depends on the clock, left to the scripted run"
+    fi
 done
 
-# Scripted run in the terminal: same keys from PC_KEYS, the same virtual clock as the
-# reference. The pane is one line taller so that the cursor parked below the screen
-# at the end leaves all 25 rows as they were last drawn.
-mkdir -p "$work/term"
-T new-session -d -s scripted -x 80 -y 26 \
-    "cd $(printf %q "$work/term") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal PC_KEYS=$(printf %q "$keys") PC_DUMP=p PC_TICKS=1000 $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$work/term.status"); sleep 600" ||
-    fail "tmux cannot start"
-for ((tries = 0; tries < 300; ++tries)); do
-    [ -s "$work/term.status" ] && break
-    sleep 0.1
+# Scripted runs in the terminal: the keys from PC_KEYS on the reference's virtual clock.
+# Run n takes the script up to its n-th <dump> and so ends (status 3) showing the
+# screen of dump n; the last run takes the whole script and must write the very dumps
+# of the headless run. The pane is one line taller so that the cursor parked below
+# the screen at the end leaves all 25 rows as they were last drawn.
+# $1 name, $2 key script, $3 dump to compare the last screen with.
+scripted_run() {
+    local name=$1 script=$2 expected=$3 dir=$work/$1 tries status
+    mkdir -p "$dir"
+    T new-session -d -s "$name" -x 80 -y 26 \
+        "cd $(printf %q "$dir") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal PC_KEYS=$(printf %q "$script") PC_DUMP=p PC_TICKS=1000 $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$dir.status"); sleep 600" ||
+        fail "tmux cannot start"
+    for ((tries = 0; tries < 300; ++tries)); do
+        [ -s "$dir.status" ] && break
+        sleep 0.1
+    done
+    [ -s "$dir.status" ] || fail "scripted run $name in the terminal did not end"
+    status=$(cat "$dir.status")
+    [ "$status" = 3 ] || fail "scripted run $name in the terminal ended with status $status, not 3"
+    T capture-pane -p -t "$name" > "$dir.capture"
+    if ! "$match" "$expected" "$dir.capture" > "$dir.match"; then
+        cat "$dir.match"
+        cat "$dir.capture"
+        fail "the last screen of scripted run $name does not match $(basename "$expected")"
+    fi
+}
+for ((k = 1; k < ${#steps[@]}; ++k)); do
+    prefix=$(printf '%s<dump>' "${steps[@]:0:k - 1}")${steps[k - 1]}
+    printf '%s' "${prefix:-<wait:0>}" > "$work/keys-$k"
+    scripted_run "scripted-$k" "$work/keys-$k" "$work/ref/p-$k"
 done
-[ -s "$work/term.status" ] || fail "the scripted run in the terminal did not end"
-status=$(cat "$work/term.status")
-[ "$status" = 3 ] || fail "the scripted run in the terminal ended with status $status, not 3"
+scripted_run scripted "$keys" "$work/ref/p"
 for f in "$work"/ref/p*.txt; do
-    cmp -s "$f" "$work/term/$(basename "$f")" || fail "dump $(basename "$f") differs from the headless one"
+    cmp -s "$f" "$work/scripted/$(basename "$f")" || fail "dump $(basename "$f") differs from the headless one"
 done
-T capture-pane -p -t scripted > "$work/capture.txt"
-if ! "$match" "$work/ref/p" "$work/capture.txt" > "$work/match.txt"; then
-    cat "$work/match.txt"
-    cat "$work/capture.txt"
-    fail "last screen of the scripted run does not match its dump"
-fi
-echo "scripted run: status 3, the same dumps, the last screen as dumped"
+echo "scripted runs: each screen as dumped, status 3, the same dumps as headless"
 ok=1

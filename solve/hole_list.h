@@ -1,0 +1,13 @@
+// Hole lists on the command line: numbers 1 to 37 and ranges, "1-18,20-37".
+#pragma once
+
+#include <string>
+
+#include "solve/board_bits.h"
+
+namespace solve {
+
+// Gives false with a message in `error` for anything but a well-formed list of distinct holes.
+bool parse_hole_list(const std::string& text, Bits& board, std::string& error);
+
+}  // namespace solve

@@ -1,0 +1,56 @@
+// Decides whether a starting board can be played down to an endgame board, and finds one way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solve/board_bits.h"
+
+namespace solve {
+
+// Why the answer is what it is; the quick tests come first, in the order they are tried.
+enum class Reason {
+  solved,          // a winning line was found
+  already_there,   // the board is the endgame: nothing to do
+  more_end_pegs,   // the endgame has more pegs than the board
+  same_peg_count,  // as many pegs, on other holes: a jump always removes one
+  empty_end,       // no pegs at all can never be left
+  position_class,  // the rule of three
+  pagoda,          // a pagoda set holds fewer pegs on the board than the endgame needs there
+  searched,        // every reachable position was examined
+};
+
+struct Move {
+  int from = 0;  // hole numbers 1 to 37
+  int to = 0;
+};
+
+struct SolveResult {
+  bool winnable = false;
+  Reason reason = Reason::searched;
+  std::vector<Move> moves;
+  std::uint64_t positions = 0;  // positions examined by the search
+};
+
+struct SolveLimits {
+  std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
+  // The levels worked backwards from the endgame stop growing past this many positions.
+  std::size_t back_level_limit = 100000;
+};
+
+// Called every few thousand positions with the count so far, for a progress display.
+using ProgressFn = std::function<void(std::uint64_t positions)>;
+
+SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits = {},
+                        const ProgressFn& progress = nullptr);
+
+// The first quick test that proves `start` cannot reach `end`, or Reason::solved when none does
+// (Reason::already_there when they are equal).
+Reason quick_verdict(Bits start, Bits end);
+
+// Plays `moves` from `start` with the jump rules; gives false at the first illegal jump.
+bool replay(Bits start, const std::vector<Move>& moves, Bits& result);
+
+}  // namespace solve

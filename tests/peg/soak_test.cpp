@@ -1,0 +1,461 @@
+// Long random play of tarnok: thousands of keys, biased toward the keys of the
+// screen in view, with the rules and the save file checked between every two keys.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../typing_display.h"
+#include "pc/machine.h"
+#include "peg/board.h"
+#include "peg/play.h"
+#include "peg/savefile.h"
+#include "tarnok_runs.h"
+
+namespace peg {
+namespace {
+
+namespace fs = std::filesystem;
+using soak::char_key;
+using soak::scan_key;
+using soak::Weighted;
+using testing::cell_of_hole;
+using testing::hole_of_cell;
+
+// The part of the state the rules speak of.
+struct Snapshot {
+    int move_count = 0;
+    std::array<Move, move_list_size> move_list{};
+    std::array<std::uint8_t, hole_count> cur_board{};
+    std::array<std::uint8_t, hole_count> end_board{};
+
+    static Snapshot of(const Tarnok& g) {
+        return {g.move_count, g.move_list, g.cur_board, g.end_board};
+    }
+    bool same_game(const Snapshot& o) const {
+        if (move_count != o.move_count || cur_board != o.cur_board || end_board != o.end_board) return false;
+        for (int k = 0; k < move_count; ++k) {
+            if (move_list[k].from != o.move_list[k].from || move_list[k].to != o.move_list[k].to) return false;
+        }
+        return true;
+    }
+    int pegs() const {
+        int n = 0;
+        for (auto b : cur_board) n += b;
+        return n;
+    }
+    // The file a save of this game must be, worked out from the layout alone.
+    std::vector<std::uint8_t> file() const {
+        std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(move_count)};
+        for (int k = 0; k < move_count; ++k) {
+            bytes.push_back(move_list[k].from);
+            bytes.push_back(move_list[k].to);
+        }
+        for (int i = 0; i < hole_count; ++i) {
+            bytes.push_back(cur_board[i]);
+            bytes.push_back(end_board[i]);
+        }
+        return bytes;
+    }
+};
+
+std::string row_text(const pc::Video& v, int row) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(v.cell(row, c).ch);
+    return s;
+}
+
+enum class Screen { title, play, look_back, menu, editor, other };
+
+Screen screen_in_view(const Tarnok& g, const pc::Video& v) {
+    if (g.editing) return Screen::editor;
+    const std::string bottom = row_text(v, 24);
+    if (bottom.find(short_prompt) != std::string::npos) return Screen::play;
+    if (bottom.find("(ESC) to resume game (") != std::string::npos) return Screen::look_back;
+    if (row_text(v, 3).find("Please select one of the following") != std::string::npos) return Screen::menu;
+    if (row_text(v, 1).find("PRESS: I for Instructions") != std::string::npos) return Screen::title;
+    return Screen::other;
+}
+
+// A jump between hole numbers, by the geometry alone: (over, ok).
+std::pair<int, bool> jumped_over(int from, int to) {
+    if (from < 1 || from > hole_count || to < 1 || to > hole_count) return {0, false};
+    const auto [fr, fc] = cell_of_hole(from);
+    const auto [tr, tc] = cell_of_hole(to);
+    const bool straight = (std::abs(fr - tr) == 2 && fc == tc) || (std::abs(fc - tc) == 2 && fr == tr);
+    if (!straight) return {0, false};
+    const int over = hole_of_cell((fr + tr) / 2, (fc + tc) / 2);
+    return {over, over > 0};
+}
+
+std::optional<std::vector<std::uint8_t>> file_bytes(const std::string& name) {
+    std::error_code ec;
+    if (!fs::is_regular_file(name, ec)) return std::nullopt;
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TarnokSoak {
+public:
+    TarnokSoak(std::uint64_t seed, long keys) : rng_(seed), seed_(seed), keys_left_(keys) {}
+
+    void run() {
+        while (keys_left_ > 0 && failure_.empty()) run_once();
+    }
+
+    const std::string& failure() const { return failure_; }
+    int runs() const { return runs_; }
+    long jumps() const { return jumps_; }
+    long saves() const { return saves_; }
+    long loads() const { return loads_; }
+
+private:
+    void run_once() {
+        ++runs_;
+        run_keys_left_ = 200 + rng_.below(4000);
+        disturb_save_file();
+        known_save_ = file_bytes(std::string{save_name});
+
+        pc::MachineOptions o;
+        const int adapter = rng_.below(20);
+        o.adapter = adapter == 0 ? pc::AdapterKind::mono : adapter < 4 ? pc::AdapterKind::cga
+                  : adapter < 7 ? pc::AdapterKind::ega : pc::AdapterKind::vga;
+        o.virtual_clock = true;
+        o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
+        auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
+        pc::Machine machine(o, std::move(display));
+        // Now and then the disk fills up part-way through the run.
+        if (rng_.chance(15)) machine.dos.fail_writes_after(rng_.below(300));
+        Tarnok g;
+        g.machine = &machine;
+        game_ = &g;
+        last_.reset();
+        last_play_.reset();
+        menu_since_play_ = false;
+        target_.reset();
+
+        const std::vector<std::string> args = rng_.chance(40) ? std::vector<std::string>{"/C"}
+                                                              : std::vector<std::string>{};
+        int status = -1;
+        try {
+            run_tarnok(g, args);
+        } catch (const pc::ProgramEnd& end) {
+            status = end.status;
+        }
+        game_ = nullptr;
+        if (failure_.empty() && status != 0) fail("the program ended with status " + std::to_string(status));
+        if (failure_.empty() && o.adapter == pc::AdapterKind::mono &&
+            machine.dos.pending_stdout() != "Sorry your monitor/adapter type isn't supported by Tarnok") {
+            fail("no message for an unsupported display");
+        }
+    }
+
+    // Between runs the save file may be damaged, cut short or lost; the game must
+    // refuse what it did not write and never load it.
+    void disturb_save_file() {
+        const std::string name{save_name};
+        auto bytes = file_bytes(name);
+        if (!bytes || !rng_.chance(25)) return;
+        switch (rng_.below(5)) {
+            case 0: fs::remove(name); return;
+            case 1: bytes->resize(static_cast<std::size_t>(rng_.below(static_cast<int>(bytes->size()) + 1))); break;
+            case 2:
+                if (!bytes->empty()) (*bytes)[rng_.below(static_cast<int>(bytes->size()))] ^= static_cast<std::uint8_t>(1 + rng_.below(255));
+                break;
+            case 3: bytes->push_back(static_cast<std::uint8_t>(rng_.below(256))); break;
+            default:
+                bytes->resize(static_cast<std::size_t>(rng_.below(160)));
+                for (auto& b : *bytes) b = static_cast<std::uint8_t>(rng_.below(3));
+        }
+        std::ofstream(name, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    }
+
+    void fail(const std::string& what) {
+        if (!failure_.empty()) return;
+        std::ostringstream out;
+        out << what << "\n  seed " << seed_ << ", run " << runs_ << ", key " << keys_in_run_ << "\n  last keys:";
+        for (const auto& k : recent_) out << ' ' << k;
+        failure_ = out.str();
+    }
+
+    pc::InputEvent next_key(const pc::Video& v) {
+        if (!failure_.empty() || run_keys_left_ <= 0 || keys_left_ <= 0) return soak::quit_event();
+        check(v);
+        if (!failure_.empty()) return soak::quit_event();
+        const pc::InputEvent ev = choose_key(v);
+        --run_keys_left_;
+        --keys_left_;
+        ++keys_in_run_;
+        recent_.push_back(soak::describe(ev));
+        if (recent_.size() > 40) recent_.pop_front();
+        return ev;
+    }
+
+    // ---- the checks, made each time the game waits for a key ----
+
+    void check(const pc::Video& v) {
+        const Tarnok& g = *game_;
+        const Snapshot now = Snapshot::of(g);
+        if (now.move_count < 0 || now.move_count > max_saved_moves) {
+            return fail("move_count is " + std::to_string(now.move_count));
+        }
+        for (int i = 0; i < hole_count; ++i) {
+            if (now.cur_board[i] > 1 || now.end_board[i] > 1) return fail("a board byte other than 0 or 1 at hole " + std::to_string(i + 1));
+        }
+        check_save_file();
+        const Screen screen = screen_in_view(g, v);
+        if (screen == Screen::menu || screen == Screen::editor) menu_since_play_ = true;
+        if (screen == Screen::play) {
+            check_play(g, now);
+            last_play_ = now;
+            menu_since_play_ = false;
+        }
+        last_ = now;
+        last_screen_ = screen;
+    }
+
+    void check_play(const Tarnok& g, const Snapshot& now) {
+        if (g.hole_at(g.ptr_row, g.ptr_col) < 0) return fail("the pointer is off the holes");
+        if (g.sel_row != 0 || g.sel_col != 0) {
+            const int sel = g.hole_at(g.sel_row, g.sel_col);
+            if (sel < 0) return fail("the selection is off the holes");
+            if (now.cur_board[sel - 1] != 1) return fail("hole " + std::to_string(sel) + " is selected but holds no peg");
+        }
+        if (!last_play_ || menu_since_play_) {
+            // Only the menu sets a board: a new one starts with no jumps, a loaded
+            // one is the save file's game, anything else leaves the game alone.
+            if (last_play_ && now.same_game(*last_play_)) return;
+            if (now.move_count == 0) return;
+            if (known_save_) {
+                if (auto saved = decode_save(*known_save_)) {
+                    Tarnok loaded;
+                    install_saved_game(loaded, *saved);
+                    if (Snapshot::of(loaded).same_game(now)) {
+                        ++loads_;
+                        return;
+                    }
+                }
+            }
+            return fail("after the menu the game is neither the one before, a new board, nor the saved game");
+        }
+        const Snapshot& was = *last_play_;
+        if (now.pegs() > was.pegs()) return fail("the peg count rose from " + std::to_string(was.pegs()) + " to " + std::to_string(now.pegs()));
+        if (now.end_board != was.end_board) return fail("end_board changed in play");
+        if (now.move_count < was.move_count) return fail("move_count fell in play");
+        for (int k = 0; k < was.move_count; ++k) {
+            if (now.move_list[k].from != was.move_list[k].from || now.move_list[k].to != was.move_list[k].to) {
+                return fail("move " + std::to_string(k + 1) + " of the log changed");
+            }
+        }
+        // Replaying the new log entries on the board before must give the board now.
+        auto board = was.cur_board;
+        for (int k = was.move_count; k < now.move_count; ++k) {
+            const Move mv = now.move_list[k];
+            const auto [over, ok] = jumped_over(mv.from, mv.to);
+            if (!ok) return fail("logged move " + std::to_string(mv.from) + "-" + std::to_string(mv.to) + " is no jump");
+            if (board[mv.from - 1] != 1 || board[over - 1] != 1 || board[mv.to - 1] != 0) {
+                return fail("logged jump " + std::to_string(mv.from) + "-" + std::to_string(mv.to) + " was not possible on the board");
+            }
+            board[mv.from - 1] = board[over - 1] = 0;
+            board[mv.to - 1] = 1;
+            ++jumps_;
+        }
+        if (board != now.cur_board) {
+            return fail("cur_board changed by more than the logged jumps (" + std::to_string(was.pegs()) + " pegs and " +
+                        std::to_string(was.move_count) + " jumps before, " + std::to_string(now.pegs()) + " and " +
+                        std::to_string(now.move_count) + " now)");
+        }
+    }
+
+    void check_save_file() {
+        if (fs::exists(save_temp_name)) return fail("a save left its temporary file behind");
+        const auto bytes = file_bytes(std::string{save_name});
+        if (bytes == known_save_) return;
+        // Only a save changes the file, and it writes the game as it stood at the
+        // key that asked for it, which the save does not change.
+        if (!bytes) return fail("the save file went away");
+        if (!last_) return fail("the save file changed before any key");
+        if (*bytes != last_->file()) return fail("the save file is not the game that was saved");
+        const auto loaded = decode_save(*bytes);
+        if (!loaded) return fail("the loader refuses a file the game wrote");
+        Tarnok g;
+        install_saved_game(g, *loaded);
+        if (!Snapshot::of(g).same_game(*last_)) return fail("the save file does not reload to the game saved");
+        known_save_ = bytes;
+        ++saves_;
+    }
+
+    // ---- the keys ----
+
+    pc::InputEvent choose_key(const pc::Video& v) {
+        const Tarnok& g = *game_;
+        switch (screen_in_view(g, v)) {
+            case Screen::play: return play_key(g);
+            case Screen::look_back: {
+                static const Weighted<int> keys[] = {{30, -72}, {30, -80}, {20, 27}, {5, 13}, {5, -75}, {5, 'x'}};
+                return key_of(pick(rng_, keys));
+            }
+            case Screen::menu: {
+                static const Weighted<int> keys[] = {
+                    {12, 'S'}, {6, 's'}, {10, 'L'}, {5, 'l'}, {10, 'R'}, {3, 'r'}, {6, 'E'}, {2, 'e'},
+                    {6, 'U'}, {2, 'u'}, {6, 'V'}, {2, 'v'}, {2, 'I'}, {1, 'i'}, {1, 'Q'}, {1, 'q'},
+                    {1, -73}, {1, -82}, {2, -83}, {1, -85}, {1, -86}, {3, 'x'}, {2, 13}, {2, 27}};
+                return key_of(pick(rng_, keys));
+            }
+            case Screen::editor: {
+                static const Weighted<int> keys[] = {
+                    {10, -72}, {10, -80}, {10, -75}, {10, -77}, {10, ' '}, {10, 13}, {3, 'C'}, {2, 'c'},
+                    {4, 'E'}, {2, 'e'}, {4, 'B'}, {2, 'b'}, {4, 'P'}, {2, 'p'}, {4, 'y'}, {2, 'Y'},
+                    {3, 'n'}, {4, 27}, {2, -73}, {2, 'x'}};
+                return key_of(pick(rng_, keys));
+            }
+            case Screen::title: {
+                static const Weighted<int> keys[] = {{40, ' '}, {20, 'M'}, {5, 'm'}, {8, 'I'}, {2, 'i'}, {3, -73}, {5, -77}, {5, 13}, {5, 'q'}};
+                return key_of(pick(rng_, keys));
+            }
+            case Screen::other: break;
+        }
+        // Submenus, instructions, confirmations: their letters and a few others.
+        static const Weighted<int> keys[] = {
+            {5, 'S'}, {5, 'T'}, {5, 'A'}, {5, 'C'}, {5, 'D'}, {8, 'P'}, {4, 'E'}, {4, 'O'}, {3, 'L'},
+            {2, 's'}, {2, 't'}, {2, 'a'}, {2, 'c'}, {2, 'd'}, {3, 'p'}, {2, 'e'}, {2, 'o'}, {2, 'l'},
+            {3, 'y'}, {3, 'n'}, {4, ' '}, {3, 13}, {3, 27}, {2, -79}, {2, -80}, {2, -72}, {2, 'z'}};
+        return key_of(pick(rng_, keys));
+    }
+
+    // Negative values are two-code keys (their scan code); 'x' and 'z' stand for
+    // any code at all.
+    pc::InputEvent key_of(int k) {
+        if (k == 'x') return char_key(rng_.below(256));
+        if (k == 'z') return scan_key(rng_.below(256));
+        return k < 0 ? scan_key(-k) : char_key(k);
+    }
+
+    pc::InputEvent play_key(const Tarnok& g) {
+        if (rng_.chance(65)) {
+            if (auto k = planned_key(g)) return *k;
+        }
+        const bool long_game = g.move_count >= 12;
+        const Weighted<int> keys[] = {
+            {12, -72}, {12, -80}, {12, -75}, {12, -77}, {10, ' '}, {10, 13}, {4, 'M'}, {1, 'm'},
+            {3, 'D'}, {1, 'd'}, {long_game ? 8 : 2, -73}, {2, 'x'}, {2, 'z'}, {1, 27}};
+        const int k = pick(rng_, keys);
+        if (k == 27 && !rng_.chance(20)) return char_key(' ');  // ESC ends the run: keep it rare
+        return key_of(k);
+    }
+
+    // Steers toward a legal jump, one key at a time from where the pointer is, so
+    // that random keys in between do not spoil the plan.
+    std::optional<pc::InputEvent> planned_key(const Tarnok& g) {
+        auto legal = [&](const Move& m) {
+            const auto [over, ok] = jumped_over(m.from, m.to);
+            return ok && g.cur_board[m.from - 1] == 1 && g.cur_board[over - 1] == 1 && g.cur_board[m.to - 1] == 0;
+        };
+        const int sel = (g.sel_row || g.sel_col) ? g.hole_at(g.sel_row, g.sel_col) : 0;
+        if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
+            std::vector<Move> jumps;
+            for (int from = 1; from <= hole_count; ++from) {
+                for (int to = 1; to <= hole_count; ++to) {
+                    const Move m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
+                    if (legal(m) && (sel <= 0 || sel == from)) jumps.push_back(m);
+                }
+            }
+            if (jumps.empty()) {
+                target_.reset();
+                // Unselect a peg that cannot jump.
+                if (sel > 0) return steer(g, sel);
+                return std::nullopt;
+            }
+            target_ = jumps[rng_.below(static_cast<int>(jumps.size()))];
+        }
+        return steer(g, sel == target_->from ? target_->to : target_->from);
+    }
+
+    // The next key toward a hole, RETURN once there. Columns are unbroken runs of
+    // holes and the middle row has a hole in every column, so going by that row
+    // never leaves the board.
+    static pc::InputEvent steer(const Tarnok& g, int hole) {
+        const auto [tr, tc] = cell_of_hole(hole);
+        const int r = g.ptr_row, c = g.ptr_col;
+        if (c != tc) {
+            if (r != 4) return scan_key(r < 4 ? pc::scan::down : pc::scan::up);
+            return scan_key(c < tc ? pc::scan::right : pc::scan::left);
+        }
+        if (r != tr) return scan_key(r < tr ? pc::scan::down : pc::scan::up);
+        return char_key(13);
+    }
+
+    soak::Rng rng_;
+    std::uint64_t seed_;
+    long keys_left_;
+    long run_keys_left_ = 0;
+    long keys_in_run_ = 0;
+    int runs_ = 0;
+    long jumps_ = 0, saves_ = 0, loads_ = 0;
+    Tarnok* game_ = nullptr;
+    std::optional<Snapshot> last_, last_play_;
+    Screen last_screen_ = Screen::other;
+    bool menu_since_play_ = false;
+    std::optional<std::vector<std::uint8_t>> known_save_;
+    std::optional<Move> target_;
+    std::deque<std::string> recent_;
+    std::string failure_;
+};
+
+// Runs in a folder of its own: the save file's name is fixed.
+class SoakFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        const fs::path dir = previous_ / (std::string("soak-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+    }
+    void TearDown() override { fs::current_path(previous_); }
+    fs::path previous_;
+};
+
+TEST_F(SoakFolder, RandomPlayKeepsTheRulesAndTheSaveFile) {
+    const std::uint64_t seed = soak::setting("SOAK_SEED", 11);
+    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 20000));
+    TarnokSoak soak(seed, keys);
+    soak.run();
+    EXPECT_EQ(soak.failure(), "");
+    std::cout << "tarnok soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
+              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads\n";
+    // A soak that never got going would prove nothing.
+    if (keys >= 20000) {
+        EXPECT_GT(soak.jumps(), 100);
+        EXPECT_GT(soak.saves(), 5);
+        EXPECT_GT(soak.loads(), 2);
+    }
+}
+
+// Found by the soak: a peg selected before the menu installs a board on which
+// its hole is empty must not stay selected, or the next RETURN jumps a peg out
+// of an empty hole and the board gains a peg the log does not account for.
+TEST(SoakFinds, ASelectionOnAHoleTheNewBoardLeftEmptyIsDropped) {
+    // Select hole 11, then play The Cross (pegs in 6, 12, 17 to 21, 26 and 32),
+    // then RETURN on hole 13: 11 to 13 over 12 would be a jump if 11 held a peg.
+    for (const std::string arg : {"", "/C"}) {
+        testing::Session s(testing::from_title("<up><left><ret>MUTP<up><right><ret><esc>"));
+        EXPECT_EQ(s.run(arg.empty() ? std::vector<std::string>{} : std::vector<std::string>{arg}), 0);
+        EXPECT_EQ(s.g.move_count, 0) << arg;
+        EXPECT_EQ(peg_count(s.g), 9) << arg;
+        EXPECT_EQ(s.g.cur_board[10], 0) << arg;
+        EXPECT_EQ(s.g.cur_board[12], 0) << arg;
+    }
+}
+
+}  // namespace
+}  // namespace peg

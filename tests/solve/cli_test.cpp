@@ -1,0 +1,118 @@
+// tarnok-solve's command line run in-process: statuses, messages and printed solutions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "solve/cli.h"
+#include "tests/solve/jump_rules.h"
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = solve::run_solve(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Replays printed "from - to" lines with the game's jump rules; gives the final board.
+std::uint64_t replay_output(std::uint64_t board, const std::string& out, bool& legal) {
+  std::istringstream lines(out);
+  std::string line;
+  legal = true;
+  while (std::getline(lines, line)) {
+    int from = 0, to = 0;
+    char dash = 0;
+    std::istringstream in(line);
+    if (!(in >> from >> dash >> to) || dash != '-' || !solve_test::try_jump(board, from, to)) {
+      legal = false;
+      break;
+    }
+  }
+  return board;
+}
+
+TEST(SolveCli, SolvesBoardsGivenAsHoleLists) {
+  const CliRun r = run({"--start", "6,12,17-21,26,32", "--end", "19"});
+  EXPECT_EQ(r.status, solve::status_winnable) << r.err;
+  EXPECT_TRUE(r.err.empty());
+  bool legal = false;
+  const std::uint64_t cross = 0b1ull << 5 | 1ull << 11 | 0b11111ull << 16 | 1ull << 25 | 1ull << 31;
+  EXPECT_EQ(replay_output(cross, r.out, legal), 1ull << 18);
+  EXPECT_TRUE(legal) << r.out;
+  EXPECT_NE(r.out.find(" - "), std::string::npos);
+}
+
+TEST(SolveCli, StandardGameIsRefusedByPositionClass) {
+  const CliRun r = run({"--start=1-18,20-37", "--end=19"});
+  EXPECT_EQ(r.status, solve::status_no_win);
+  EXPECT_EQ(r.out,
+            "No win is possible from this board.\n"
+            "The pegs and the endgame lie in different position classes.\n");
+}
+
+TEST(SolveCli, ProvesALossBySearch) {
+  // Two pegs that can jump, but only away from the endgame's hole.
+  const CliRun r = run({"--start", "17,18", "--end", "1"});
+  EXPECT_EQ(r.status, solve::status_no_win);
+  EXPECT_EQ(r.out.rfind("No win is possible from this board.\n", 0), 0u) << r.out;
+}
+
+TEST(SolveCli, ReadsTheSavedGame) {
+  // The Cross as a saved game in the default file.
+  std::vector<unsigned char> bytes{0};
+  for (int h = 1; h <= 37; ++h) {
+    const bool peg = h == 6 || h == 12 || (h >= 17 && h <= 21) || h == 26 || h == 32;
+    bytes.push_back(peg ? 1 : 0);
+    bytes.push_back(h == 19 ? 1 : 0);
+  }
+  write_file("tarnok.sav", bytes);
+  const CliRun r = run({});
+  EXPECT_EQ(r.status, solve::status_winnable) << r.err;
+  write_file("other.sav", bytes);
+  EXPECT_EQ(run({"other.sav"}).out, r.out);
+  std::remove("tarnok.sav");
+}
+
+TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
+  write_file("short.sav", {0, 1, 0});
+  const std::vector<std::vector<std::string>> cases = {
+      {"no-such-file.sav"},
+      {"short.sav"},
+      {"."},
+      {"--start", "1-18,20-38", "--end", "19"},
+      {"--start", "1-18", "--end", ""},
+      {"--start", "19"},
+      {"--end", "19"},
+      {"--start"},
+      {"--builtin", "--count"},
+      {"--count", "--end", "19"},
+      {"--bogus"},
+      {"a.sav", "b.sav"},
+  };
+  for (const auto& args : cases) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, solve::status_bad_input) << args[0];
+    EXPECT_TRUE(r.out.empty()) << args[0];
+    EXPECT_EQ(r.err.rfind("tarnok-solve: ", 0), 0u) << args[0] << ": " << r.err;
+  }
+}
+
+TEST(SolveCli, CountsLevelsFromAGivenBoard) {
+  const CliRun r = run({"--count", "--start", "18-20"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "0 1\n1 1\ntotal 2\n");
+}
+
+}  // namespace

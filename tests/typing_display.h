@@ -1,0 +1,87 @@
+// A front end for long random runs: it types keys chosen by the test while it
+// looks at the game between them, and the settings that make a run longer.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "pc/display.h"
+#include "pc/keyboard.h"
+
+namespace soak {
+
+// Asked for every key the program waits for; the machine runs on the virtual
+// clock (MachineOptions::virtual_clock), so pauses cost nothing.
+class TypingDisplay : public pc::Display {
+public:
+    using Typist = std::function<pc::InputEvent(const pc::Video&)>;
+    explicit TypingDisplay(Typist typist) : typist_(std::move(typist)) {}
+    void present(const pc::Video&) override {}
+    std::optional<pc::InputEvent> next_event(const pc::Video& video, int) override { return typist_(video); }
+
+private:
+    Typist typist_;
+};
+
+inline pc::InputEvent char_key(int code) { return {pc::InputEvent::Kind::key, pc::Key::character(static_cast<std::uint8_t>(code))}; }
+inline pc::InputEvent scan_key(int scan) { return {pc::InputEvent::Kind::key, pc::Key::extended(static_cast<std::uint8_t>(scan))}; }
+inline pc::InputEvent quit_event() { return {pc::InputEvent::Kind::quit, {}}; }
+inline pc::InputEvent break_event() { return {pc::InputEvent::Kind::ctrl_break, {}}; }
+
+inline std::string describe(const pc::InputEvent& ev) {
+    if (ev.kind == pc::InputEvent::Kind::quit) return "<quit>";
+    if (ev.kind == pc::InputEvent::Kind::ctrl_break) return "<break>";
+    if (ev.key.two_code()) return "<scan:" + std::to_string(ev.key.scan) + ">";
+    if (ev.key.code >= 33 && ev.key.code < 127 && ev.key.code != '<') return std::string(1, static_cast<char>(ev.key.code));
+    return "<code:" + std::to_string(ev.key.code) + ">";
+}
+
+// SOAK_SEED and SOAK_KEYS (see tools/soak.sh) override the suite's fixed run.
+inline std::uint64_t setting(const char* name, std::uint64_t fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    return std::strtoull(v, nullptr, 10);
+}
+
+// A small generator of its own, so a seed gives the same run with any library.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    std::uint64_t next() {
+        // splitmix64
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    bool chance(int percent) { return below(1000) < percent * 10; }
+    bool per_mille(int n) { return below(1000) < n; }
+
+private:
+    std::uint64_t state_;
+};
+
+// Picks one of several weighted choices.
+template <typename T>
+struct Weighted {
+    int weight;
+    T value;
+};
+template <typename T, std::size_t N>
+const T& pick(Rng& rng, const Weighted<T> (&choices)[N]) {
+    int total = 0;
+    for (const auto& c : choices) total += c.weight;
+    int r = rng.below(total);
+    for (const auto& c : choices) {
+        if (r < c.weight) return c.value;
+        r -= c.weight;
+    }
+    return choices[N - 1].value;
+}
+
+}  // namespace soak
