@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -183,8 +184,12 @@ MachineOptions read_settings(const std::string& title) {
     }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
+        // A folder opens like a file but reads as nothing: it would pass for an empty script.
         std::ifstream in(keys, std::ios::binary);
-        if (!in) throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        std::error_code not_there;
+        if (!in || std::filesystem::is_directory(keys, not_there)) {
+            throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        }
         std::ostringstream text;
         text << in.rdbuf();
         o.keys_text = text.str();
