@@ -42,7 +42,7 @@ void Machine::handle(const InputEvent& ev) {
         case InputEvent::Kind::quit:
             // Closing the window ends the program as its own way out would.
             video.set_mode(start_mode_);
-            dos.exit(quit_status_);
+            dos.exit(0);
     }
 }
 
