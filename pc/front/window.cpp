@@ -308,8 +308,11 @@ void SdlWindow::push(const InputEvent& event) {
 
 void SdlWindow::pump(const Video& video) {
     last_pump_ms_ = sdl_now_ms();
+    // Not SDL_PollEvent: after SDL_WaitEventTimeout it can end its round at a marker
+    // left in the queue and report nothing while a key waits behind it.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event, video);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, video);
 }
 
 void SdlWindow::handle(const SDL_Event& event, const Video& video) {
