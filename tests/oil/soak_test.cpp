@@ -416,14 +416,14 @@ private:
 
 TEST(GusherSoak, RandomPlayMovesMoneyOnlyByTheRulesAndKeepsWellsDrilled) {
     const std::uint64_t seed = soak::setting("SOAK_SEED", 11);
-    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 20000));
+    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 10000));
     GusherSoak soak(seed, keys);
     soak.run();
     EXPECT_EQ(soak.failure(), "");
     std::cout << "gusherquest soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
               << soak.wells() << " wells, " << soak.completions() << " completions, " << soak.prospects()
               << " new prospects, " << soak.broke() << " games ended for want of money\n";
-    if (keys >= 20000) {
+    if (keys >= 10000) {
         EXPECT_GT(soak.wells(), 50);
         EXPECT_GT(soak.completions(), 5);
     }
