@@ -317,6 +317,7 @@ private:
 
     pc::InputEvent choose_key(const pc::Video& v) {
         const Tarnok& g = *game_;
+        if (rng_.below(5000) == 0) return soak::break_event();  // ends the program at once
         switch (screen_in_view(g, v)) {
             case Screen::play: return play_key(g);
             case Screen::look_back: {
