@@ -66,6 +66,11 @@ TEST(TextBoard, SelectionAndPointerCharacters) {
     expect_cells(back.screen(), {{11, 34, U'!', 0x30}, {10, 34, U'\u2193', 0x3A}, {6, 59, U'8', 0x3B}},
                  "18 unselected");
     EXPECT_EQ(back.g.sel_row, 0);
+    // A one-digit hole number stands in column 59 and nothing of the longer one
+    // before it is left.
+    Session up(from_title("<up><up>"));
+    up.run({"/C"});
+    expect_cells(up.screen(), {{6, 58, U' ', 0x3B}, {6, 59, U'6', 0x3B}, {6, 60, U' ', 0x3B}}, "pointer on 6");
 }
 
 TEST(CharacterWriter, OneCharacterTextsMoveOneColumnRight) {
