@@ -182,6 +182,10 @@ private:
     Cursor wanted_cursor(const Video& video, std::uint64_t now_ms);
     void update(const Video& video);
     bool draw_frame(const Cursor& cursor);
+    bool make_texture(int w, int h);
+    bool fill_source_texture(const Cursor& cursor);
+    bool fill_scaled_texture(const Cursor& cursor, const Placement& p);
+    void scale_rect(const Cursor& cursor, int x0, int y0, int x1, int y1);
     void upload_cell(int row, int col, const Cursor* cursor);
     int ms_to_next_wake(const Video& video, std::uint64_t now_ms) const;
 
@@ -195,6 +199,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
+    bool scale_on_cpu_ = false;    // the texture holds the picture at its size in the window
+    std::vector<int> x_map_, y_map_;  // source column and row of each output pixel
+    int map_src_w_ = 0, map_src_h_ = 0;
+    std::vector<Uint32> scaled_rows_;
 
     RgbImage screen_;              // the picture as render_screen draws it
     std::vector<Uint32> pixels_;   // the same in the texture's format
@@ -278,6 +286,8 @@ bool SdlWindow::open() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_RendererInfo info{};
+    scale_on_cpu_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
@@ -330,7 +340,8 @@ void SdlWindow::handle(const SDL_Event& event, const Video& video) {
         }
         break;
     case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device.
+        // The textures went with the device; only the handle is left to free.
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         texture_w_ = texture_h_ = 0;
         [[fallthrough]];
@@ -429,19 +440,20 @@ void SdlWindow::upload_cell(int row, int col, const Cursor* cursor) {
     SDL_UpdateTexture(texture_, &rect, cell, w * 4);
 }
 
-bool SdlWindow::draw_frame(const Cursor& cursor) {
-    if (!have_screen_) return false;
-    if (texture_ == nullptr || texture_w_ != screen_.width || texture_h_ != screen_.height) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        // The window's own pixel format: SDL's software renderer then scales without
-        // converting each pixel, and OpenGL takes it as it is.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     screen_.width, screen_.height);
-        if (texture_ == nullptr) return false;
-        texture_w_ = screen_.width;
-        texture_h_ = screen_.height;
-        texture_stale_ = true;
-    }
+bool SdlWindow::make_texture(int w, int h) {
+    if (texture_ != nullptr && texture_w_ == w && texture_h_ == h) return true;
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    // The window's own pixel format: SDL's software renderer then copies without
+    // converting each pixel, and OpenGL takes it as it is.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_w_ = texture_ != nullptr ? w : 0;
+    texture_h_ = texture_ != nullptr ? h : 0;
+    texture_stale_ = true;
+    return texture_ != nullptr;
+}
+
+bool SdlWindow::fill_source_texture(const Cursor& cursor) {
+    if (!make_texture(screen_.width, screen_.height)) return false;
     if (texture_stale_) {
         SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screen_.width * 4);
         texture_stale_ = false;
@@ -452,17 +464,91 @@ bool SdlWindow::draw_frame(const Cursor& cursor) {
         if (cursor.visible) upload_cell(cursor.row, cursor.col, &cursor);
         drawn_cursor_ = cursor;
     }
-    // The whole frame every time: after a present the back buffer's contents are
-    // not defined.
+    return true;
+}
+
+void SdlWindow::scale_rect(const Cursor& cursor, int x0, int y0, int x1, int y1) {
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    scaled_rows_.resize(static_cast<std::size_t>(w) * h);
+    std::vector<Uint32> row_with_cursor;
+    for (int dy = y0; dy < y1; ++dy) {
+        const int sy = y_map_[dy];
+        const Uint32* src = &pixels_[static_cast<std::size_t>(sy) * screen_.width];
+        const int line = sy - cursor.row * text_cell_height;
+        if (cursor.visible && line >= cursor.lines.first && line <= cursor.lines.last) {
+            row_with_cursor.assign(src, src + screen_.width);
+            std::fill_n(&row_with_cursor[static_cast<std::size_t>(cursor.col) * 8], 8, xrgb(cursor.colour));
+            src = row_with_cursor.data();
+        }
+        Uint32* out = &scaled_rows_[static_cast<std::size_t>(dy - y0) * w];
+        for (int dx = x0; dx < x1; ++dx) *out++ = src[x_map_[dx]];
+    }
+    const SDL_Rect rect{x0, y0, w, h};
+    SDL_UpdateTexture(texture_, &rect, scaled_rows_.data(), w * 4);
+}
+
+bool SdlWindow::fill_scaled_texture(const Cursor& cursor, const Placement& p) {
+    const bool resized = texture_w_ != p.w || texture_h_ != p.h;
+    if (!make_texture(p.w, p.h)) return false;
+    if (resized || x_map_.size() != static_cast<std::size_t>(p.w) || map_src_w_ != screen_.width ||
+        map_src_h_ != screen_.height) {
+        // Nearest neighbour, each output pixel from the source pixel under its centre.
+        x_map_.resize(p.w);
+        y_map_.resize(p.h);
+        for (int dx = 0; dx < p.w; ++dx) x_map_[dx] = static_cast<int>((2LL * dx + 1) * screen_.width / (2LL * p.w));
+        for (int dy = 0; dy < p.h; ++dy) y_map_[dy] = static_cast<int>((2LL * dy + 1) * screen_.height / (2LL * p.h));
+        map_src_w_ = screen_.width;
+        map_src_h_ = screen_.height;
+        texture_stale_ = true;
+    }
+    if (texture_stale_) {
+        scale_rect(cursor, 0, 0, p.w, p.h);
+        texture_stale_ = false;
+        drawn_cursor_ = cursor;
+        return true;
+    }
+    if (cursor == drawn_cursor_) return true;
+    // Only the cursor changed: scale again just the output pixels of its cells.
+    for (const Cursor* c : {static_cast<const Cursor*>(&drawn_cursor_), &cursor}) {
+        if (!c->visible) continue;
+        const auto first_at = [](const std::vector<int>& map, int src) {
+            return static_cast<int>(std::lower_bound(map.begin(), map.end(), src) - map.begin());
+        };
+        scale_rect(cursor, first_at(x_map_, c->col * 8), first_at(y_map_, c->row * text_cell_height),
+                   first_at(x_map_, (c->col + 1) * 8), first_at(y_map_, (c->row + 1) * text_cell_height));
+    }
+    drawn_cursor_ = cursor;
+    return true;
+}
+
+bool SdlWindow::draw_frame(const Cursor& cursor) {
+    if (!have_screen_) return false;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height);
-    if (p.w > 0 && p.h > 0) {
-        const SDL_Rect dst{p.x, p.y, p.w, p.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (p.w <= 0 || p.h <= 0) return false;
+    // SDL's software renderer would stretch the whole picture for every frame, the
+    // cursor's blink included; scaled here, a blink redoes one cell and the frame
+    // is a plain copy. A graphics card scales the picture as it is.
+    if (!(scale_on_cpu_ ? fill_scaled_texture(cursor, p) : fill_source_texture(cursor))) return false;
+    // The whole frame every time: after a present the back buffer's contents are
+    // not defined.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (scale_on_cpu_) {
+        // Only the bars: the picture covers the rest.
+        const SDL_Rect bars[] = {{0, 0, out_w, p.y},
+                                 {0, p.y + p.h, out_w, out_h - p.y - p.h},
+                                 {0, p.y, p.x, p.h},
+                                 {p.x + p.w, p.y, out_w - p.x - p.w, p.h}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+        }
+    } else {
+        SDL_RenderClear(renderer_);
     }
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     return true;
 }
 

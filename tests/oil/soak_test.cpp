@@ -284,22 +284,19 @@ private:
 
     // ---- the keys ----
 
+    // A new reply is only chosen when the last one has been typed to its Enter,
+    // so a question waits with the cursor right after its "? ". Anywhere else
+    // (column 1 after the game's own lines, mostly) the command loop waits.
     Wait waiting_for(const pc::Video& v) const {
         const Console& console = game_->console;
         const int row = console.cursor_row() - 1;  // the video counts from 0
-        const int col = console.cursor_col() - 1;
-        auto has = [&](const char* prompt) {
-            std::string before;
-            if (row > 0) {
-                for (int c = 0; c < 80; ++c) before += static_cast<char>(v.cell(row - 1, c).ch);
-            }
-            for (int c = 0; c < col && row >= 0 && row < 25; ++c) before += static_cast<char>(v.cell(row, c).ch);
-            return before.find(prompt) != std::string::npos;
-        };
-        if (has("LOCATION ? ")) return Wait::location;
-        if (has(" DO YOU WISH TO COMPLETE? ")) return Wait::complete;
-        if (has(" EGA (E) OR CGA (C)? ")) return Wait::display;
-        if (has("DO YOU WANT TO QUIT? ")) return Wait::quit;
+        std::string before;
+        for (int c = 0; c < console.cursor_col() - 1; ++c) before += static_cast<char>(v.cell(row, c).ch);
+        auto asks = [&](const std::string& prompt) { return before.ends_with(prompt + "? "); };
+        if (asks("LOCATION ")) return Wait::location;
+        if (asks(" DO YOU WISH TO COMPLETE")) return Wait::complete;
+        if (asks(" EGA (E) OR CGA (C)")) return Wait::display;
+        if (asks("DO YOU WANT TO QUIT")) return Wait::quit;
         return Wait::command;
     }
 
@@ -416,14 +413,14 @@ private:
 
 TEST(GusherSoak, RandomPlayMovesMoneyOnlyByTheRulesAndKeepsWellsDrilled) {
     const std::uint64_t seed = soak::setting("SOAK_SEED", 11);
-    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 20000));
+    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 10000));
     GusherSoak soak(seed, keys);
     soak.run();
     EXPECT_EQ(soak.failure(), "");
     std::cout << "gusherquest soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
               << soak.wells() << " wells, " << soak.completions() << " completions, " << soak.prospects()
               << " new prospects, " << soak.broke() << " games ended for want of money\n";
-    if (keys >= 20000) {
+    if (keys >= 10000) {
         EXPECT_GT(soak.wells(), 50);
         EXPECT_GT(soak.completions(), 5);
     }

@@ -196,6 +196,9 @@ TEST_F(WindowTest, TextWithBrightBackgroundsAndTheBlinkingCursor) {
     clock_ms += blink_phase_ms;
     out = display->read_back(video);
     EXPECT_EQ(at(out, cx, cy + 13), text_rgb(14));
+    // A blink redraws only the cursor's cell: the frame is the one drawn from scratch.
+    video.touch();
+    EXPECT_TRUE(display->read_back(video).rgb == out.rgb);
 
     video.set_cursor_shape(CursorShape{0, 7});  // block
     out = display->read_back(video);

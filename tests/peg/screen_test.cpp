@@ -111,6 +111,27 @@ TEST(CharacterWriter, TextInGraphicsIsExclusiveOrAndWritingItTwiceRestores) {
     EXPECT_EQ(differ, 0u);
 }
 
+TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
+    // RETURN on the empty centre hole flashes "Find a peg!"; the virtual clock
+    // moves one tick a reading.
+    for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
+        pc::MachineOptions o;
+        o.keys_text = from_title("<ret>");
+        o.has_script = true;
+        o.start_ticks = start;
+        pc::Machine m(o, nullptr);
+        Tarnok g;
+        g.machine = &m;
+        try {
+            run_tarnok(g, {"/C"});
+        } catch (const pc::ProgramEnd&) {
+        }
+        const std::uint32_t elapsed = (m.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
+        EXPECT_GE(elapsed, 36u) << "from tick " << start;
+        EXPECT_LT(elapsed, 45u) << "from tick " << start;
+    }
+}
+
 // Screen pixel of a view point: the view origin is (319, 174).
 struct PixelCase {
     const char* what;

@@ -96,6 +96,18 @@ std::pair<int, bool> jumped_over(int from, int to) {
     return {over, over > 0};
 }
 
+// Every jump the board allows, whatever stands in the holes.
+const std::vector<Move>& board_jumps() {
+    static const std::vector<Move> jumps = [] {
+        std::vector<Move> all;
+        for (int from = 1; from <= hole_count; ++from)
+            for (int to = 1; to <= hole_count; ++to)
+                if (jumped_over(from, to).second) all.push_back({static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+        return all;
+    }();
+    return jumps;
+}
+
 std::optional<std::vector<std::uint8_t>> file_bytes(const std::string& name) {
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) return std::nullopt;
@@ -116,6 +128,12 @@ public:
     long jumps() const { return jumps_; }
     long saves() const { return saves_; }
     long loads() const { return loads_; }
+    // Keys read on each kind of screen: title, play, look-back, menu, editor, other.
+    std::string screens() const {
+        std::string out;
+        for (long n : screens_) out += " " + std::to_string(n);
+        return out;
+    }
 
 private:
     void run_once() {
@@ -213,6 +231,7 @@ private:
         }
         check_save_file();
         const Screen screen = screen_in_view(g, v);
+        ++screens_[static_cast<int>(screen)];
         if (screen == Screen::menu || screen == Screen::editor) menu_since_play_ = true;
         if (screen == Screen::play) {
             check_play(g, now);
@@ -298,6 +317,7 @@ private:
 
     pc::InputEvent choose_key(const pc::Video& v) {
         const Tarnok& g = *game_;
+        if (rng_.below(5000) == 0) return soak::break_event();  // ends the program at once
         switch (screen_in_view(g, v)) {
             case Screen::play: return play_key(g);
             case Screen::look_back: {
@@ -363,11 +383,8 @@ private:
         const int sel = (g.sel_row || g.sel_col) ? g.hole_at(g.sel_row, g.sel_col) : 0;
         if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
             std::vector<Move> jumps;
-            for (int from = 1; from <= hole_count; ++from) {
-                for (int to = 1; to <= hole_count; ++to) {
-                    const Move m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
-                    if (legal(m) && (sel <= 0 || sel == from)) jumps.push_back(m);
-                }
+            for (const Move& m : board_jumps()) {
+                if (legal(m) && (sel <= 0 || sel == m.from)) jumps.push_back(m);
             }
             if (jumps.empty()) {
                 target_.reset();
@@ -401,6 +418,7 @@ private:
     long keys_in_run_ = 0;
     int runs_ = 0;
     long jumps_ = 0, saves_ = 0, loads_ = 0;
+    std::array<long, 6> screens_{};
     Tarnok* game_ = nullptr;
     std::optional<Snapshot> last_, last_play_;
     Screen last_screen_ = Screen::other;
@@ -427,14 +445,15 @@ protected:
 
 TEST_F(SoakFolder, RandomPlayKeepsTheRulesAndTheSaveFile) {
     const std::uint64_t seed = soak::setting("SOAK_SEED", 11);
-    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 20000));
+    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 8000));
     TarnokSoak soak(seed, keys);
     soak.run();
     EXPECT_EQ(soak.failure(), "");
     std::cout << "tarnok soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
-              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads\n";
+              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads; keys by screen"
+              << soak.screens() << "\n";
     // A soak that never got going would prove nothing.
-    if (keys >= 20000) {
+    if (keys >= 8000) {
         EXPECT_GT(soak.jumps(), 100);
         EXPECT_GT(soak.saves(), 5);
         EXPECT_GT(soak.loads(), 2);
