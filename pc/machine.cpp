@@ -82,8 +82,9 @@ bool Machine::fetch(bool wait) {
     }
     if (!wait) {
         // A program polling in a loop gets a short, growing nap on each empty test,
-        // so that it does not spin a core.
-        if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 20))) {
+        // at most about one clock tick, so that it does not spin a core; the front
+        // end wakes at once when input arrives.
+        if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 55))) {
             idle_polls_ = 0;
             handle(*ev);
         } else {
