@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace pc {
 
@@ -102,13 +101,6 @@ bool Dos::rename(const std::string& from, const std::string& to) {
 }
 
 bool Dos::remove(const std::string& name) { return ::unlink(name.c_str()) == 0; }
-
-void Dos::flush_stdout() {
-    if (stdout_.empty()) return;
-    std::fwrite(stdout_.data(), 1, stdout_.size(), stdout);
-    std::fflush(stdout);
-    stdout_.clear();
-}
 
 void Dos::exit(int status) { throw ProgramEnd{status}; }
 

@@ -43,7 +43,6 @@ public:
     // front end has given the terminal back.
     void write_stdout(const std::string& text) { stdout_ += text; }
     const std::string& pending_stdout() const { return stdout_; }
-    void flush_stdout();
 
     [[noreturn]] void exit(int status);
 

@@ -44,12 +44,15 @@ bool parse_psf1(const std::vector<std::uint8_t>& d, Font& font) {
     }
     if (!(mode & 2)) return false;
     for (int i = 0; i < count && pos + 1 < d.size(); ++i) {
+        // After the first 0xFFFE come sequences (a base and combining marks), whose
+        // code points do not stand for this glyph on their own.
+        bool in_sequences = false;
         while (pos + 1 < d.size()) {
             char32_t u = d[pos] | (d[pos + 1] << 8);
             pos += 2;
             if (u == 0xFFFF) break;
-            if (u == 0xFFFE) continue;  // start of a sequence: not a single code point
-            font.by_code_point.emplace(u, i);
+            if (u == 0xFFFE) in_sequences = true;
+            if (!in_sequences) font.by_code_point.emplace(u, i);
         }
     }
     return true;

@@ -3,6 +3,7 @@
 # the window with xdotool, and checks that the window shows what the headless dump
 # shows for the same keys (the window's picture scaled back to the mode's pixels).
 #   tools/window_vs_dump.sh      (run from anywhere; needs xvfb, xdotool, imagemagick)
+# KEEP_PICTURES=DIR keeps the window captures there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -84,10 +85,59 @@ check() {
     kill -TERM "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
+    [ -n "${KEEP_PICTURES:-}" ] && cp "$work/$name-window.png" "$KEEP_PICTURES/" 2>/dev/null
     if [ "$diff" -le "$allowed" ]; then
         echo "ok   $name: window matches the headless dump ($diff pixels differ, $allowed allowed)"
     else
         echo "FAIL $name: $diff pixels differ from the headless dump"
+        failures=$((failures + 1))
+    fi
+}
+
+# check_screenshot NAME XDOTOOL-KEYS HEIGHT PROGRAM [ARGS]: after the keys, once the
+# screen is in a mode of HEIGHT lines and has stopped changing, the window against its
+# own Ctrl+F5 screenshot (drawn as the dumps are): for screens a live clock makes
+# different from any scripted run (gusherquest seeds its prospects from the clock).
+check_screenshot() {
+    local name="$1" keys="$2" height="$3"
+    shift 3
+    mkdir -p "$work/$name"
+    (cd "$work/$name" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    game_pid=$!
+    local win=""
+    for _ in $(seq 200); do
+        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
+    sleep 0.5
+    xdotool key --window "$win" --delay 30 $keys
+    local diff="none" shot="" previous=""
+    for i in $(seq 40); do
+        sleep 0.5
+        xdotool key --window "$win" ctrl+F5
+        shot="$work/$name/$(basename "$1")-screenshot-$i.png"
+        for _ in $(seq 20); do [ -s "$shot" ] && break; sleep 0.05; done
+        [ -s "$shot" ] || continue
+        [ "$(identify -format '%h' "$shot")" = "$height" ] || continue
+        if [ -z "$previous" ] || [ "$(differing "$previous" "$shot")" != 0 ]; then
+            previous="$shot"
+            continue
+        fi
+        import -window "$win" "$work/$name-window.png"
+        picture_of_window "$work/$name-window.png" "$shot" "$work/$name-picture.png"
+        diff="$(differing "$work/$name-picture.png" "$shot")"
+        [ "$diff" = 0 ] && break
+    done
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    [ -n "${KEEP_PICTURES:-}" ] && cp "$work/$name-window.png" "$KEEP_PICTURES/" 2>/dev/null
+    if [ "$diff" = 0 ]; then
+        echo "ok   $name: window matches its screenshot"
+    else
+        echo "FAIL $name: $diff pixels differ from the screenshot"
         failures=$((failures + 1))
     fi
 }
@@ -99,5 +149,7 @@ fi
 if [ -x build/gusherquest ]; then
     # The display question, with the cursor blinking after it (2 scan lines of a cell).
     check gusherquest-question '' '' 16 build/gusherquest
+    check_screenshot gusherquest-ega-view 'e Return m' 350 build/gusherquest
+    check_screenshot gusherquest-cga-map 'c Return' 200 build/gusherquest
 fi
 [ "$failures" -eq 0 ] || exit 1

@@ -340,7 +340,8 @@ void SdlWindow::handle(const SDL_Event& event, const Video& video) {
         }
         break;
     case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device.
+        // The textures went with the device; only the handle is left to free.
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         texture_w_ = texture_h_ = 0;
         [[fallthrough]];
