@@ -128,6 +128,8 @@ public:
     long jumps() const { return jumps_; }
     long saves() const { return saves_; }
     long loads() const { return loads_; }
+    long wins() const { return wins_; }
+    long losses() const { return losses_; }
     // Keys read on each kind of screen: title, play, look-back, menu, editor, other.
     std::string screens() const {
         std::string out;
@@ -234,6 +236,11 @@ private:
         ++screens_[static_cast<int>(screen)];
         if (screen == Screen::menu || screen == Screen::editor) menu_since_play_ = true;
         if (screen == Screen::play) {
+            const std::string top = row_text(v, 1);
+            if (!last_ || screen != last_screen_ || !now.same_game(*last_)) {
+                wins_ += top.find("Congratulations! You have won!") != std::string::npos;
+                losses_ += top.find("Ooops! Looks like you lost this one...") != std::string::npos;
+            }
             check_play(g, now);
             last_play_ = now;
             menu_since_play_ = false;
@@ -393,8 +400,34 @@ private:
                 return std::nullopt;
             }
             target_ = jumps[rng_.below(static_cast<int>(jumps.size()))];
+            // With few pegs left, play for the win when one can be found.
+            if (sel <= 0 && Snapshot::of(g).pegs() <= 10) {
+                int budget = 20000;
+                std::vector<Move> line;
+                auto board = g.cur_board;
+                if (winning_line(board, g.end_board, line, budget) && !line.empty()) target_ = line.front();
+            }
         }
         return steer(g, sel == target_->from ? target_->to : target_->from);
+    }
+
+    // A depth-first search for jumps that leave exactly the endgame's pegs.
+    static bool winning_line(std::array<std::uint8_t, hole_count>& board, const std::array<std::uint8_t, hole_count>& end,
+                             std::vector<Move>& line, int& budget) {
+        if (board == end) return true;
+        if (--budget <= 0) return false;
+        for (const Move& m : board_jumps()) {
+            const int over = jumped_over(m.from, m.to).first;
+            if (board[m.from - 1] != 1 || board[over - 1] != 1 || board[m.to - 1] != 0) continue;
+            board[m.from - 1] = board[over - 1] = 0;
+            board[m.to - 1] = 1;
+            line.push_back(m);
+            if (winning_line(board, end, line, budget)) return true;
+            line.pop_back();
+            board[m.from - 1] = board[over - 1] = 1;
+            board[m.to - 1] = 0;
+        }
+        return false;
     }
 
     // The next key toward a hole, RETURN once there. Columns are unbroken runs of
@@ -417,7 +450,7 @@ private:
     long run_keys_left_ = 0;
     long keys_in_run_ = 0;
     int runs_ = 0;
-    long jumps_ = 0, saves_ = 0, loads_ = 0;
+    long jumps_ = 0, saves_ = 0, loads_ = 0, wins_ = 0, losses_ = 0;
     std::array<long, 6> screens_{};
     Tarnok* game_ = nullptr;
     std::optional<Snapshot> last_, last_play_;
@@ -450,7 +483,8 @@ TEST_F(SoakFolder, RandomPlayKeepsTheRulesAndTheSaveFile) {
     soak.run();
     EXPECT_EQ(soak.failure(), "");
     std::cout << "tarnok soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
-              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads; keys by screen"
+              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads, " << soak.wins() << " won, "
+              << soak.losses() << " lost; keys by screen"
               << soak.screens() << "\n";
     // A soak that never got going would prove nothing.
     if (keys >= 8000) {
