@@ -86,6 +86,14 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
     });
     EXPECT_EQ(seen, (std::vector<std::uint32_t>{1000, 1001, 1005}));
     EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
+
+    // A waiting read sits through the empty tests at once, a tick each.
+    script("<wait:40>y");
+    run([](Machine& m) {
+        EXPECT_EQ(m.read_code(), 'y');
+        EXPECT_EQ(m.ticks(), 1040u);
+        m.exit(0);
+    });
 }
 
 TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
