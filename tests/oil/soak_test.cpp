@@ -3,6 +3,7 @@
 // every two keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -72,6 +73,7 @@ public:
     long completions() const { return completions_; }
     long prospects() const { return prospects_; }
     int broke() const { return broke_; }
+    float highest() const { return highest_; }
 
 private:
     void run_once() {
@@ -82,6 +84,8 @@ private:
         last_.reset();
         break_sent_ = quit_sent_ = false;
         quit_yes_ = false;
+        investor_ = rng_.chance(25);
+        if (investor_) run_keys_left_ += 20000;
 
         pc::MachineOptions o;
         o.adapter = rng_.chance(70) ? pc::AdapterKind::vga : pc::AdapterKind::ega;
@@ -165,6 +169,7 @@ private:
         }
         if (std::fmod(w.gas_rate, 1000.0f) != 0) return fail("the gas rate is not whole thousands");
         if (last_) check_step(*last_, now);
+        highest_ = std::max(highest_, now.balance);
         last_ = now;
     }
 
@@ -310,7 +315,7 @@ private:
                 case Wait::complete: {
                     static const Weighted<const char*> replies[] = {
                         {30, "Y"}, {20, ""}, {20, "N"}, {5, "n"}, {5, "no"}, {5, "yes"}, {3, " n"}, {3, "Nope, thanks"}, {3, "?"}};
-                    type(pick(rng_, replies));
+                    type(investor_ ? "Y" : pick(rng_, replies));
                     break;
                 }
                 case Wait::display: {
@@ -337,7 +342,11 @@ private:
     pc::InputEvent command_key() {
         static const Weighted<int> keys[] = {{35, 'D'}, {5, 'd'}, {6, 'N'}, {2, 'n'}, {8, 'M'}, {2, 'm'}, {4, 'E'},
                                              {1, 'e'},  {3, ' '}, {2, 13},  {5, -1},  {3, -2}};
-        const int k = pick(rng_, keys);
+        // An investor keeps the wells that pay and lets the months run, so the
+        // balance climbs to where a single holds only even dollars.
+        static const Weighted<int> investing[] = {{10, 'D'}, {40, 'N'}, {1, 'M'}, {1, -1}};
+        const int k = investor_ && game_->total_monthly_income > game_->total_monthly_expense + 20000
+                          ? pick(rng_, investing) : pick(rng_, keys);
         if (k == -1) return char_key(rng_.below(256));
         if (k == -2) return scan_key(rng_.below(256));
         return char_key(k);
@@ -402,11 +411,12 @@ private:
     long run_keys_left_ = 0;
     long keys_in_run_ = 0;
     int runs_ = 0, broke_ = 0;
+    float highest_ = 0;
     long wells_ = 0, completions_ = 0, prospects_ = 0;
     Game* game_ = nullptr;
     std::optional<Snapshot> last_;
     std::deque<pc::InputEvent> pending_;
-    bool break_sent_ = false, quit_sent_ = false, quit_yes_ = false;
+    bool break_sent_ = false, quit_sent_ = false, quit_yes_ = false, investor_ = false;
     std::deque<std::string> recent_;
     std::string failure_;
 };
@@ -419,7 +429,8 @@ TEST(GusherSoak, RandomPlayMovesMoneyOnlyByTheRulesAndKeepsWellsDrilled) {
     EXPECT_EQ(soak.failure(), "");
     std::cout << "gusherquest soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
               << soak.wells() << " wells, " << soak.completions() << " completions, " << soak.prospects()
-              << " new prospects, " << soak.broke() << " games ended for want of money\n";
+              << " new prospects, " << soak.broke() << " games ended for want of money, highest balance "
+              << money(soak.highest()) << "\n";
     if (keys >= 10000) {
         EXPECT_GT(soak.wells(), 50);
         EXPECT_GT(soak.completions(), 5);
