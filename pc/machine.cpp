@@ -150,7 +150,7 @@ std::uint32_t Machine::ticks() {
 
 void Machine::finish() {
     display_->present(video);
-    if (dumper_) dumper_->final(video);
+    if (dumper_) dumper_->last(video);
 }
 
 namespace {
