@@ -55,7 +55,8 @@ void show_prospect(Game& game) {
     }
     console.set_window(window_left, window_top, window_right, window_bottom);
 
-    // The two texts fill row 1 exactly, so the cursor is already on row 2.
+    // The two texts fill row 1 exactly, which moves the cursor to row 2 at once;
+    // the end_line after them goes on to row 3, so the map is placed with locate.
     console.print_text(column_header);
     console.print_text(command_line);
     console.end_line();

@@ -1,6 +1,7 @@
 // The tick counter: virtual for reproducible runs, or from the wall clock.
 #include "pc/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -35,9 +36,14 @@ Clock Clock::real_clock() {
     return c;
 }
 
+std::uint32_t Clock::ticks_at(double seconds) {
+    const double ticks = std::max(seconds, 0.0) * ticks_per_second;
+    return static_cast<std::uint32_t>(std::min(ticks, static_cast<double>(ticks_per_day - 1)));
+}
+
 std::uint32_t Clock::peek() const {
     if (virtual_) return ticks_;
-    return static_cast<std::uint32_t>(seconds_since_midnight() * ticks_per_second) % ticks_per_day;
+    return ticks_at(seconds_since_midnight());
 }
 
 std::uint32_t Clock::read() {

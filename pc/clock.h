@@ -15,6 +15,10 @@ class Clock {
 public:
     static Clock virtual_clock(std::uint32_t start_ticks);
     static Clock real_clock();
+    // The real count at a time of day. A day of 86400 s holds a little more than the
+    // BIOS's 0x1800B0 ticks; the count stays at the last one until midnight rather
+    // than wrapping twice.
+    static std::uint32_t ticks_at(double seconds_since_midnight);
 
     bool is_virtual() const { return virtual_; }
     // The count now, advancing a virtual clock by one.

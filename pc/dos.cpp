@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace pc {
 
@@ -87,17 +86,21 @@ bool Dos::close(int handle) {
 }
 
 bool Dos::rename(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    // The data goes to the disk before the name does, so that a power cut right
+    // after a rename leaves the old file or the whole new one, never an empty one.
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(from.c_str(), to.c_str()) != 0) return false;
+    if (const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool Dos::remove(const std::string& name) { return ::unlink(name.c_str()) == 0; }
-
-void Dos::flush_stdout() {
-    if (stdout_.empty()) return;
-    std::fwrite(stdout_.data(), 1, stdout_.size(), stdout);
-    std::fflush(stdout);
-    stdout_.clear();
-}
 
 void Dos::exit(int status) { throw ProgramEnd{status}; }
 

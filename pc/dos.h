@@ -29,7 +29,8 @@ public:
     long write(int handle, std::span<const std::uint8_t> bytes);
     // False when the data could not be written out.
     bool close(int handle);
-    // Replaces `to` by `from` in one step (false on failure); removes a file.
+    // Replaces `to` by `from` in one step, its data safely on the disk first
+    // (false on failure); removes a file.
     bool rename(const std::string& from, const std::string& to);
     bool remove(const std::string& name);
 
@@ -42,7 +43,6 @@ public:
     // front end has given the terminal back.
     void write_stdout(const std::string& text) { stdout_ += text; }
     const std::string& pending_stdout() const { return stdout_; }
-    void flush_stdout();
 
     [[noreturn]] void exit(int status);
 

@@ -17,18 +17,10 @@ __extension__ typedef __int128 Wide;
 // screen coordinate to that range keeps all loops and products bounded for any input.
 int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, -32768, 32767)); }
 
-int colours_of_mode(int mode) {
-    switch (mode) {
-    case 5: return 4;
-    case 6: return 2;
-    default: return 16;
-    }
-}
-
 // Text colour after a mode change: light grey on black in text modes, the highest
 // colour in graphics modes (colour 7 would not exist in the two-colour mode).
 int default_text_colour(const Video& video) {
-    return video.is_graphics() ? colours_of_mode(video.mode()) - 1 : 7;
+    return video.is_graphics() ? video.colours() - 1 : 7;
 }
 
 // One axis-aligned ellipse in screen pixels, worked in half-pixel units so that boxes
@@ -97,13 +89,13 @@ Direction relative_to(const Direction& s, const Direction& d) {
 }  // namespace
 
 Graphics::Graphics(Video& video)
-    : video_(video), start_mode_(video.mode()), colour_(colours_of_mode(video.mode()) - 1),
+    : video_(video), start_mode_(video.mode()), colour_(video.colours() - 1),
       text_colour_(default_text_colour(video)) {}
 
 bool Graphics::set_video_mode(int mode) {
     if (!video_.set_mode(mode)) return false;
     origin_x_ = origin_y_ = 0;
-    colour_ = colours_of_mode(mode) - 1;
+    colour_ = video_.colours() - 1;
     pos_x_ = pos_y_ = 0;
     text_colour_ = default_text_colour(video_);
     background_ = 0;
@@ -120,7 +112,7 @@ VideoConfig Graphics::video_config() const {
     config.height_px = video_.height();
     config.text_cols = video_.cols();
     config.text_rows = Video::rows;
-    config.colours = colours_of_mode(video_.mode());
+    config.colours = video_.colours();
     config.display_type = display_type_of(video_.adapter());
     return config;
 }
@@ -131,7 +123,7 @@ void Graphics::set_view_origin(int x, int y) {
 }
 
 // Colour numbers wrap at the mode's number of colours, as the adapter's planes would.
-void Graphics::set_colour(int colour) { colour_ = colour & (colours_of_mode(video_.mode()) - 1); }
+void Graphics::set_colour(int colour) { colour_ = colour & (video_.colours() - 1); }
 
 int Graphics::screen_x(int x) const { return saturate(static_cast<long long>(x) + origin_x_); }
 int Graphics::screen_y(int y) const { return saturate(static_cast<long long>(y) + origin_y_); }
@@ -262,7 +254,7 @@ void Graphics::flood_fill(int x, int y, int border) {
     const int width = video_.width(), height = video_.height();
     const int sx = screen_x(x), sy = screen_y(y);
     if (sx < 0 || sy < 0 || sx >= width || sy >= height) return;
-    const auto border_colour = static_cast<std::uint8_t>(border & (colours_of_mode(video_.mode()) - 1));
+    const auto border_colour = static_cast<std::uint8_t>(border & (video_.colours() - 1));
     if (video_.pixel(sx, sy) == border_colour) return;
 
     std::vector<bool> visited(static_cast<std::size_t>(width) * height, false);
@@ -337,7 +329,7 @@ void Graphics::set_text_position(int row, int col) {
 // glyph replaces its cell.
 std::uint8_t Graphics::text_attribute() const {
     if (video_.is_graphics())
-        return static_cast<std::uint8_t>(text_colour_ & (colours_of_mode(video_.mode()) - 1));
+        return static_cast<std::uint8_t>(text_colour_ & (video_.colours() - 1));
     return static_cast<std::uint8_t>(background_ << 4 | text_colour_);
 }
 

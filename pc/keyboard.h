@@ -36,7 +36,6 @@ public:
     void push(Key k) { keys_.push_back(k); }
     bool empty() const { return keys_.empty(); }
     std::optional<Key> pop();
-    void clear() { keys_.clear(); }
 
 private:
     std::deque<Key> keys_;

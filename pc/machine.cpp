@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -41,7 +42,7 @@ void Machine::handle(const InputEvent& ev) {
         case InputEvent::Kind::quit:
             // Closing the window ends the program as its own way out would.
             video.set_mode(start_mode_);
-            dos.exit(quit_status_);
+            dos.exit(0);
     }
 }
 
@@ -81,8 +82,9 @@ bool Machine::fetch(bool wait) {
     }
     if (!wait) {
         // A program polling in a loop gets a short, growing nap on each empty test,
-        // so that it does not spin a core.
-        if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 20))) {
+        // at most about one clock tick, so that it does not spin a core; the front
+        // end wakes at once when input arrives.
+        if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 55))) {
             idle_polls_ = 0;
             handle(*ev);
         } else {
@@ -148,7 +150,7 @@ std::uint32_t Machine::ticks() {
 
 void Machine::finish() {
     display_->present(video);
-    if (dumper_) dumper_->final(video);
+    if (dumper_) dumper_->last(video);
 }
 
 namespace {
@@ -183,8 +185,12 @@ MachineOptions read_settings(const std::string& title) {
     }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
+        // A folder opens like a file but reads as nothing: it would pass for an empty script.
         std::ifstream in(keys, std::ios::binary);
-        if (!in) throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        std::error_code not_there;
+        if (!in || std::filesystem::is_directory(keys, not_there)) {
+            throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        }
         std::ostringstream text;
         text << in.rdbuf();
         o.keys_text = text.str();

@@ -23,8 +23,8 @@ class Dumper;
 
 struct MachineOptions {
     AdapterKind adapter = AdapterKind::vga;
-    std::string display = "headless";      // window, terminal, headless
-    std::string keys_text;                  // a parsed key script (empty: none)
+    std::string display = "headless";      // window, terminal, headless; empty: the first that opens
+    std::string keys_text;                  // the key script's text, used when has_script
     bool has_script = false;
     std::string dump_prefix;                // empty: no dumps
     std::uint32_t start_ticks = 0;
@@ -59,9 +59,6 @@ public:
     std::uint32_t ticks();
     std::uint16_t ticks16() { return static_cast<std::uint16_t>(ticks()); }
 
-    // Status the program ends with when the player closes the window.
-    void set_quit_status(int status) { quit_status_ = status; }
-
     // Writes the final dump (if dumps were asked for) and shows the last screen.
     void finish();
 
@@ -78,7 +75,6 @@ private:
     std::unique_ptr<Dumper> dumper_;
     std::optional<std::uint8_t> pending_scan_;
     bool break_ = false;
-    int quit_status_ = 0;
     std::uint32_t last_tick_read_ = 0xFFFFFFFF;
     int start_mode_ = 3;
     bool live_ = false;

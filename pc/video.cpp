@@ -18,20 +18,17 @@ constexpr Rgb cga_colours[16] = {
 
 struct ModeInfo {
     bool graphics;
-    int cols, width, height, cell_height;
+    int cols, width, height, cell_height, colours;
 };
 
 ModeInfo info_of(int mode) {
     switch (mode) {
-        case 5: return {true, 40, 320, 200, 8};
-        case 6: return {true, 80, 640, 200, 8};
-        case 16: return {true, 80, 640, 350, 14};
-        default: return {false, 80, 0, 0, 14};  // 2, 3, 7
+        case 5: return {true, 40, 320, 200, 8, 4};
+        case 6: return {true, 80, 640, 200, 8, 2};
+        case 16: return {true, 80, 640, 350, 14, 16};
+        default: return {false, 80, 0, 0, 14, 16};  // 2, 3, 7
     }
 }
-
-// The colour bits a pixel of the mode can hold.
-std::uint8_t colour_mask(int mode) { return mode == 6 ? 1 : mode == 5 ? 3 : 15; }
 
 }  // namespace
 
@@ -95,6 +92,10 @@ int Video::cols() const { return info_of(mode_).cols; }
 int Video::width() const { return info_of(mode_).width; }
 int Video::height() const { return info_of(mode_).height; }
 int Video::cell_height() const { return info_of(mode_).cell_height; }
+int Video::colours() const { return info_of(mode_).colours; }
+
+// The colour bits a pixel of the current mode can hold.
+std::uint8_t Video::colour_mask() const { return static_cast<std::uint8_t>(colours() - 1); }
 
 void Video::set_cursor_shape(CursorShape shape) {
     shape_ = shape;
@@ -116,7 +117,7 @@ void Video::blank_cells(int top, int left, int bottom, int right, std::uint8_t f
     }
     if (!g) return;
     const int ch = cell_height();
-    const std::uint8_t colour = fill & colour_mask(mode_);
+    const std::uint8_t colour = fill & colour_mask();
     for (int y = top * ch; y < (bottom + 1) * ch; ++y) {
         std::fill(pixels_.begin() + y * width() + left * 8, pixels_.begin() + y * width() + (right + 1) * 8,
                   colour);
@@ -160,7 +161,7 @@ void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     const int h = cell_height();
     const auto rows_of = glyph(h, ch);
     const bool xor_mode = (colour & 0x80) != 0;
-    const std::uint8_t c = colour & colour_mask(mode_);
+    const std::uint8_t c = colour & colour_mask();
     for (int y = 0; y < h; ++y) {
         std::uint8_t* line = &pixels_[(row * h + y) * width() + col * 8];
         for (int x = 0; x < 8; ++x) {
@@ -197,12 +198,12 @@ void Video::set_palette_register(int index, std::uint8_t value) {
 
 void Video::set_pixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    pixels_[y * width() + x] = colour & colour_mask(mode_);
+    pixels_[y * width() + x] = colour & colour_mask();
     ++generation_;
 }
 
 void Video::fill_pixels(std::uint8_t colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask(mode_));
+    std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask());
     touch();
 }
 

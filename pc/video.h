@@ -58,6 +58,7 @@ public:
     int width() const;        // pixels, 0 in text modes
     int height() const;
     int cell_height() const;  // glyph height used for characters in this mode
+    int colours() const;      // colours a pixel can take: 2, 4 or 16 (16 in text modes)
 
     // INT 10h AH=01h / AH=03h.
     void set_cursor_shape(CursorShape shape);
@@ -91,8 +92,9 @@ public:
     void touch() { ++generation_; }
 
 private:
-    void blank_cells(int top, int left, int bottom, int right, std::uint8_t attr);
+    void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
+    std::uint8_t colour_mask() const;
 
     AdapterKind kind_;
     int mode_ = 3;

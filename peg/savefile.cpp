@@ -88,9 +88,11 @@ std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
         saved.end_board[i] = end;
         pegs += cur;
     }
-    // Jumps are made from a board with an empty hole, and each takes one peg off:
-    // a game that played on from such a file would outgrow the count a save holds.
-    if (count > 0 && pegs + count > hole_count - 1) return std::nullopt;
+    // Jumps are made from a board with an empty hole, and each takes one peg off
+    // but leaves the jumping one: a game that played on from such a file would
+    // outgrow the count a save holds (with no peg, the standard board that the
+    // title then sets up would play on after the loaded jumps).
+    if (count > 0 && (pegs == 0 || pegs + count > hole_count - 1)) return std::nullopt;
     return saved;
 }
 

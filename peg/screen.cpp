@@ -66,8 +66,15 @@ void flash_message(Tarnok& g, int extra_rows, int row, std::string_view text) {
     const std::uint8_t fill = g.graphics() ? colour::gfx_screen : colour::text_flash;
     scroll_box(g, 0, fill, row, col, row + extra_rows, col + len, 1);
     put_text(g, text, row, col);
-    const std::uint16_t start = tick_count(g);
-    while (static_cast<std::int16_t>(static_cast<std::uint16_t>(tick_count(g) - start)) < 36) {
+    // The ticks are counted step by step, each as a signed 16-bit difference, so
+    // that the count going back to 0 at midnight (a step back, not a moment) does
+    // not hold the message for ten seconds.
+    std::uint16_t last = tick_count(g);
+    for (int waited = 0; waited < 36;) {
+        const std::uint16_t now = tick_count(g);
+        const auto step = static_cast<std::int16_t>(static_cast<std::uint16_t>(now - last));
+        if (step > 0) waited += step;
+        last = now;
     }
     scroll_box(g, 0, fill, row, col, row + extra_rows, col + len, 1);
 }

@@ -64,8 +64,9 @@ constexpr std::array<std::string_view, 12> editor_lines = {
 constexpr std::array<std::string_view, 4> menu_lines = {
         "    Every screen shows short prompts. To choose a menu item, press its first\n",
         "letter, the one shown in a different colour. On the other screens the items or\n",
-        "active keys are set off in parentheses. Example: (D)isplay endgame, by pressing\n",
-        "d, or D, you'll see the endgame pattern.\n",
+        "active keys are set off in parentheses.\n",
+        // A whole row: the output wraps after it by itself.
+        "Example: (D)isplay endgame, by pressing d, or D, you'll see the endgame pattern.",
 };
 
 constexpr std::array<std::string_view, 6> saving_lines = {

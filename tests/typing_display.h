@@ -50,19 +50,20 @@ inline std::uint64_t setting(const char* name, std::uint64_t fallback) {
 // A small generator of its own, so a seed gives the same run with any library.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    std::uint64_t next() {
-        // splitmix64
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    // Neighbouring seeds must not give shifted copies of one stream, so the seed
+    // is mixed before it becomes a starting point.
+    explicit Rng(std::uint64_t seed) : state_(mix(seed)) {}
+    std::uint64_t next() { return mix(state_ += 0x9E3779B97F4A7C15ull); }  // splitmix64
     int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
     bool chance(int percent) { return below(1000) < percent * 10; }
     bool per_mille(int n) { return below(1000) < n; }
 
 private:
+    static std::uint64_t mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
     std::uint64_t state_;
 };
 

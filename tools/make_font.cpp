@@ -2,6 +2,7 @@
 // tables (C++ source), looking each character up through the font's Unicode table.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -44,12 +45,15 @@ bool parse_psf1(const std::vector<std::uint8_t>& d, Font& font) {
     }
     if (!(mode & 2)) return false;
     for (int i = 0; i < count && pos + 1 < d.size(); ++i) {
+        // After the first 0xFFFE come sequences (a base and combining marks), whose
+        // code points do not stand for this glyph on their own.
+        bool in_sequences = false;
         while (pos + 1 < d.size()) {
             char32_t u = d[pos] | (d[pos + 1] << 8);
             pos += 2;
             if (u == 0xFFFF) break;
-            if (u == 0xFFFE) continue;  // start of a sequence: not a single code point
-            font.by_code_point.emplace(u, i);
+            if (u == 0xFFFE) in_sequences = true;
+            if (!in_sequences) font.by_code_point.emplace(u, i);
         }
     }
     return true;
@@ -64,14 +68,19 @@ std::vector<std::uint8_t> substitute(int height) {
 }
 
 // The glyph for a code-page-437 character, also under the nearest shapes some
-// fonts file the two pointing triangles under.
+// fonts file the two pointing triangles under. An empty glyph for a character
+// that is not a blank counts as lacking: Uni2-VGA14 files such an empty one for ¶.
 const std::vector<std::uint8_t>* find_glyph(const Font& font, int c) {
-    std::vector<char32_t> wanted{pc::cp437::to_unicode[c]};
+    const char32_t u0 = pc::cp437::to_unicode[c];
+    std::vector<char32_t> wanted{u0};
     if (c == 16) wanted.insert(wanted.end(), {0x25B6, 0x25B8});
     if (c == 17) wanted.insert(wanted.end(), {0x25C0, 0x25C2});
+    const bool blank = u0 == 0x20 || u0 == 0xA0;
     for (char32_t u : wanted) {
         auto it = font.by_code_point.find(u);
-        if (it != font.by_code_point.end()) return &font.glyphs[it->second];
+        if (it == font.by_code_point.end()) continue;
+        const auto& g = font.glyphs[it->second];
+        if (blank || std::any_of(g.begin(), g.end(), [](std::uint8_t row) { return row != 0; })) return &g;
     }
     return nullptr;
 }

@@ -89,9 +89,12 @@ std::optional<TermCell> glyph_cell(const PixelBlock& block, std::span<const std:
 }
 
 std::uint8_t nearest_text_colour(Rgb rgb) {
+    // Black only for black: a dim EGA colour such as dark blue (0, 0, 0x55) is as
+    // far from black as from blue, and shown as black it would hide what is drawn in it.
+    if (rgb == Rgb{0, 0, 0}) return 0;
     int best = 0;
     long best_distance = -1;
-    for (int c = 0; c < 16; ++c) {
+    for (int c = 1; c < 16; ++c) {
         const Rgb t = text_rgb(c);
         const long dr = t.r - rgb.r, dg = t.g - rgb.g, db = t.b - rgb.b;
         const long d = dr * dr + dg * dg + db * db;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "pc/font.h"
 #include "pc/front/window_internal.h"
@@ -66,6 +67,9 @@ constexpr int text_cell_height = 14;
 
 std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
 
+// A colour as a pixel of SDL_PIXELFORMAT_RGB888 (0x00RRGGBB).
+Uint32 xrgb(Rgb c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
+
 // Code points of a UTF-8 text; malformed bytes are skipped.
 std::vector<char32_t> decode_utf8(const char* text) {
     std::vector<char32_t> out;
@@ -103,6 +107,16 @@ std::vector<char32_t> decode_utf8(const char* text) {
         out.push_back(cp);
     }
     return out;
+}
+
+// A graphics card's device node: without one, OpenGL can only be drawn by the processor.
+bool has_graphics_device() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
 }
 
 // True for an OpenGL renderer whose driver draws on the processor.
@@ -168,6 +182,10 @@ private:
     Cursor wanted_cursor(const Video& video, std::uint64_t now_ms);
     void update(const Video& video);
     bool draw_frame(const Cursor& cursor);
+    bool make_texture(int w, int h);
+    bool fill_source_texture(const Cursor& cursor);
+    bool fill_scaled_texture(const Cursor& cursor, const Placement& p);
+    void scale_rect(const Cursor& cursor, int x0, int y0, int x1, int y1);
     void upload_cell(int row, int col, const Cursor* cursor);
     int ms_to_next_wake(const Video& video, std::uint64_t now_ms) const;
 
@@ -181,8 +199,13 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
+    bool scale_on_cpu_ = false;    // the texture holds the picture at its size in the window
+    std::vector<int> x_map_, y_map_;  // source column and row of each output pixel
+    int map_src_w_ = 0, map_src_h_ = 0;
+    std::vector<Uint32> scaled_rows_;
 
     RgbImage screen_;              // the picture as render_screen draws it
+    std::vector<Uint32> pixels_;   // the same in the texture's format
     bool have_screen_ = false;
     std::uint64_t screen_generation_ = 0;
     int screen_mode_ = -1;
@@ -241,22 +264,30 @@ bool SdlWindow::open() {
     if (window_ == nullptr) return false;
     // No vsync: a frame is shown as soon as it is due, so a key press is on the
     // screen within a frame; the frame interval below keeps it to one per refresh.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && renders_on_cpu(renderer_)) {
-        // OpenGL drawn by the processor (llvmpipe: a virtual or remote display)
-        // costs several times what SDL's own software renderer does for a frame.
-        // Start again with a window that never had OpenGL.
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        SDL_DestroyWindow(window_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (window_ == nullptr) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    //
+    // OpenGL drawn by the processor (llvmpipe: a virtual or remote display, no
+    // graphics card) costs several times what SDL's own software renderer does for
+    // a frame, and takes longer to start. Without a graphics device SDL's software
+    // renderer is used at once; otherwise OpenGL is tried and given up if it turns
+    // out to be drawn by the processor anyway. SDL_RENDER_DRIVER overrides both.
+    const bool choose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+    if (!choose || has_graphics_device()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ != nullptr && choose && renders_on_cpu(renderer_)) {
+            // Start again with a window that never had OpenGL.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (window_ == nullptr) return false;
+        }
     }
+    if (renderer_ == nullptr && choose) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_RendererInfo info{};
+    scale_on_cpu_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
@@ -287,8 +318,11 @@ void SdlWindow::push(const InputEvent& event) {
 
 void SdlWindow::pump(const Video& video) {
     last_pump_ms_ = sdl_now_ms();
+    // Not SDL_PollEvent: after SDL_WaitEventTimeout it can end its round at a marker
+    // left in the queue and report nothing while a key waits behind it.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event, video);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, video);
 }
 
 void SdlWindow::handle(const SDL_Event& event, const Video& video) {
@@ -306,7 +340,8 @@ void SdlWindow::handle(const SDL_Event& event, const Video& video) {
         }
         break;
     case SDL_RENDER_DEVICE_RESET:
-        // The textures are gone with the device.
+        // The textures went with the device; only the handle is left to free.
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         texture_w_ = texture_h_ = 0;
         [[fallthrough]];
@@ -355,6 +390,11 @@ void SdlWindow::text_input(const char* text) {
 void SdlWindow::refresh_screen(const Video& video) {
     if (have_screen_ && video.generation() == screen_generation_ && video.mode() == screen_mode_) return;
     render_screen(video, screen_);
+    pixels_.resize(static_cast<std::size_t>(screen_.width) * screen_.height);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const std::uint8_t* p = &screen_.rgb[i * 3];
+        pixels_[i] = xrgb(Rgb{p[0], p[1], p[2]});
+    }
     have_screen_ = true;
     screen_generation_ = video.generation();
     screen_mode_ = video.mode();
@@ -385,41 +425,37 @@ Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
 }
 
 void SdlWindow::upload_cell(int row, int col, const Cursor* cursor) {
-    const int w = 8, h = text_cell_height;
+    constexpr int w = 8, h = text_cell_height;
     const int x0 = col * w, y0 = row * h;
     if (x0 + w > screen_.width || y0 + h > screen_.height) return;
-    std::vector<std::uint8_t> cell(static_cast<std::size_t>(w) * h * 3);
+    Uint32 cell[w * h];
     for (int y = 0; y < h; ++y) {
-        const auto* src = &screen_.rgb[(static_cast<std::size_t>(y0 + y) * screen_.width + x0) * 3];
-        std::copy(src, src + w * 3, &cell[static_cast<std::size_t>(y) * w * 3]);
+        const Uint32* src = &pixels_[static_cast<std::size_t>(y0 + y) * screen_.width + x0];
+        std::copy(src, src + w, &cell[y * w]);
     }
     if (cursor != nullptr) {
-        for (int y = cursor->lines.first; y <= cursor->lines.last; ++y) {
-            for (int x = 0; x < w; ++x) {
-                auto* p = &cell[(static_cast<std::size_t>(y) * w + x) * 3];
-                p[0] = cursor->colour.r;
-                p[1] = cursor->colour.g;
-                p[2] = cursor->colour.b;
-            }
-        }
+        std::fill(&cell[cursor->lines.first * w], &cell[(cursor->lines.last + 1) * w], xrgb(cursor->colour));
     }
     const SDL_Rect rect{x0, y0, w, h};
-    SDL_UpdateTexture(texture_, &rect, cell.data(), w * 3);
+    SDL_UpdateTexture(texture_, &rect, cell, w * 4);
 }
 
-bool SdlWindow::draw_frame(const Cursor& cursor) {
-    if (!have_screen_) return false;
-    if (texture_ == nullptr || texture_w_ != screen_.width || texture_h_ != screen_.height) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     screen_.width, screen_.height);
-        if (texture_ == nullptr) return false;
-        texture_w_ = screen_.width;
-        texture_h_ = screen_.height;
-        texture_stale_ = true;
-    }
+bool SdlWindow::make_texture(int w, int h) {
+    if (texture_ != nullptr && texture_w_ == w && texture_h_ == h) return true;
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    // The window's own pixel format: SDL's software renderer then copies without
+    // converting each pixel, and OpenGL takes it as it is.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_w_ = texture_ != nullptr ? w : 0;
+    texture_h_ = texture_ != nullptr ? h : 0;
+    texture_stale_ = true;
+    return texture_ != nullptr;
+}
+
+bool SdlWindow::fill_source_texture(const Cursor& cursor) {
+    if (!make_texture(screen_.width, screen_.height)) return false;
     if (texture_stale_) {
-        SDL_UpdateTexture(texture_, nullptr, screen_.rgb.data(), screen_.width * 3);
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screen_.width * 4);
         texture_stale_ = false;
         drawn_cursor_ = Cursor{};
     }
@@ -428,15 +464,91 @@ bool SdlWindow::draw_frame(const Cursor& cursor) {
         if (cursor.visible) upload_cell(cursor.row, cursor.col, &cursor);
         drawn_cursor_ = cursor;
     }
+    return true;
+}
+
+void SdlWindow::scale_rect(const Cursor& cursor, int x0, int y0, int x1, int y1) {
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    scaled_rows_.resize(static_cast<std::size_t>(w) * h);
+    std::vector<Uint32> row_with_cursor;
+    for (int dy = y0; dy < y1; ++dy) {
+        const int sy = y_map_[dy];
+        const Uint32* src = &pixels_[static_cast<std::size_t>(sy) * screen_.width];
+        const int line = sy - cursor.row * text_cell_height;
+        if (cursor.visible && line >= cursor.lines.first && line <= cursor.lines.last) {
+            row_with_cursor.assign(src, src + screen_.width);
+            std::fill_n(&row_with_cursor[static_cast<std::size_t>(cursor.col) * 8], 8, xrgb(cursor.colour));
+            src = row_with_cursor.data();
+        }
+        Uint32* out = &scaled_rows_[static_cast<std::size_t>(dy - y0) * w];
+        for (int dx = x0; dx < x1; ++dx) *out++ = src[x_map_[dx]];
+    }
+    const SDL_Rect rect{x0, y0, w, h};
+    SDL_UpdateTexture(texture_, &rect, scaled_rows_.data(), w * 4);
+}
+
+bool SdlWindow::fill_scaled_texture(const Cursor& cursor, const Placement& p) {
+    const bool resized = texture_w_ != p.w || texture_h_ != p.h;
+    if (!make_texture(p.w, p.h)) return false;
+    if (resized || x_map_.size() != static_cast<std::size_t>(p.w) || map_src_w_ != screen_.width ||
+        map_src_h_ != screen_.height) {
+        // Nearest neighbour, each output pixel from the source pixel under its centre.
+        x_map_.resize(p.w);
+        y_map_.resize(p.h);
+        for (int dx = 0; dx < p.w; ++dx) x_map_[dx] = static_cast<int>((2LL * dx + 1) * screen_.width / (2LL * p.w));
+        for (int dy = 0; dy < p.h; ++dy) y_map_[dy] = static_cast<int>((2LL * dy + 1) * screen_.height / (2LL * p.h));
+        map_src_w_ = screen_.width;
+        map_src_h_ = screen_.height;
+        texture_stale_ = true;
+    }
+    if (texture_stale_) {
+        scale_rect(cursor, 0, 0, p.w, p.h);
+        texture_stale_ = false;
+        drawn_cursor_ = cursor;
+        return true;
+    }
+    if (cursor == drawn_cursor_) return true;
+    // Only the cursor changed: scale again just the output pixels of its cells.
+    for (const Cursor* c : {static_cast<const Cursor*>(&drawn_cursor_), &cursor}) {
+        if (!c->visible) continue;
+        const auto first_at = [](const std::vector<int>& map, int src) {
+            return static_cast<int>(std::lower_bound(map.begin(), map.end(), src) - map.begin());
+        };
+        scale_rect(cursor, first_at(x_map_, c->col * 8), first_at(y_map_, c->row * text_cell_height),
+                   first_at(x_map_, (c->col + 1) * 8), first_at(y_map_, (c->row + 1) * text_cell_height));
+    }
+    drawn_cursor_ = cursor;
+    return true;
+}
+
+bool SdlWindow::draw_frame(const Cursor& cursor) {
+    if (!have_screen_) return false;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height);
-    if (p.w > 0 && p.h > 0) {
-        const SDL_Rect dst{p.x, p.y, p.w, p.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (p.w <= 0 || p.h <= 0) return false;
+    // SDL's software renderer would stretch the whole picture for every frame, the
+    // cursor's blink included; scaled here, a blink redoes one cell and the frame
+    // is a plain copy. A graphics card scales the picture as it is.
+    if (!(scale_on_cpu_ ? fill_scaled_texture(cursor, p) : fill_source_texture(cursor))) return false;
+    // The whole frame every time: after a present the back buffer's contents are
+    // not defined.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (scale_on_cpu_) {
+        // Only the bars: the picture covers the rest.
+        const SDL_Rect bars[] = {{0, 0, out_w, p.y},
+                                 {0, p.y + p.h, out_w, out_h - p.y - p.h},
+                                 {0, p.y, p.x, p.h},
+                                 {p.x + p.w, p.y, out_w - p.x - p.w, p.h}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+        }
+    } else {
+        SDL_RenderClear(renderer_);
     }
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     return true;
 }
 

@@ -83,6 +83,47 @@ TEST(DrillWell, EachRedrillCostsThePenalty) {
     EXPECT_EQ(d.game.drilling_cost, 0.0f);
 }
 
+// Asked again and again, the question must not reach row 24, whose answer would
+// scroll the screen up: the map would shift and later markers land a row off.
+TEST(DrillWell, AskingAgainNeverScrollsTheMap) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<std::string> rows;  // rows 19 to 23 while the question waits
+        float balance;
+    };
+    const std::string again = "WE ALREADY DRILLED HERE!!";
+    const Case cases[] = {
+        {"five empty answers", "<ret><ret><ret><ret><ret>", {"LOCATION ? ", "", "", "", ""}, start_balance},
+        {"three redrills", "C7<ret>C7<ret>C7<ret>", {again, "LOCATION ? ", "", "", ""}, start_balance - 3000},
+        {"five redrills", "C7<ret>C7<ret>C7<ret>C7<ret>C7<ret>",
+         {again, "LOCATION ? ", "", "", ""}, start_balance - 5000},
+        {"empty then redrills", "<ret>C7<ret>C7<ret>",
+         {again, "LOCATION ? ", "", "", ""}, start_balance - 2000},
+    };
+    for (const auto& c : cases) {
+        for (const bool then_drill : {false, true}) {
+            Drilling d(c.keys + (then_drill ? "D5<ret>" : ""));
+            d.game.prospect.depth_grid[7][2] = drilled_mark;
+            d.game.prospect.oil_water_contact = -5000;  // dry, so nothing more is asked
+            d.console.locate(1, 1);
+            d.console.print_text("TOP");
+            ASSERT_EQ(d.drill(), then_drill ? returned : script_ran_out) << c.what;
+            EXPECT_EQ(d.row(1), padded("TOP")) << c.what;
+            if (then_drill) {
+                // Row label 5 on screen row 13, column D's units digit in column 12.
+                EXPECT_EQ(static_cast<unsigned char>(d.row(13)[11]), 219) << c.what;
+                EXPECT_EQ(d.game.balance, c.balance - 180000) << c.what;
+                continue;
+            }
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(d.row(19 + i), padded(c.rows[static_cast<std::size_t>(i)])) << c.what << ", row " << 19 + i;
+            }
+            EXPECT_EQ(d.game.balance, c.balance) << c.what;
+        }
+    }
+}
+
 TEST(DrillWell, DryHoles) {
     struct Case {
         const char* what;

@@ -117,6 +117,10 @@ TEST(Braille, GraphicsRowsShowTextAsTextAndTheRestAsPatterns) {
     EXPECT_EQ(row[0], (TermCell{U' ', 0, 0}));
     EXPECT_EQ(nearest_text_colour(Rgb{0xAA, 0x55, 0x00}), 6);
     EXPECT_EQ(nearest_text_colour(Rgb{0xF0, 0xF0, 0x60}), 14);
+    // dim colours as far from black as from their own colour stay visible
+    EXPECT_EQ(nearest_text_colour(ega_rgb(8)), 1);  // dark blue: one third of blue
+    EXPECT_EQ(nearest_text_colour(ega_rgb(16)), 2);
+    EXPECT_EQ(nearest_text_colour(Rgb{0, 0, 0}), 0);
 
     // the 40-column mode: a character takes two terminal cells, patterns are halves
     ASSERT_TRUE(v.set_mode(5));

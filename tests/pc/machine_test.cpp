@@ -86,6 +86,14 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
     });
     EXPECT_EQ(seen, (std::vector<std::uint32_t>{1000, 1001, 1005}));
     EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
+
+    // A waiting read sits through the empty tests at once, a tick each.
+    script("<wait:40>y");
+    run([](Machine& m) {
+        EXPECT_EQ(m.read_code(), 'y');
+        EXPECT_EQ(m.ticks(), 1040u);
+        m.exit(0);
+    });
 }
 
 TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
@@ -181,23 +189,30 @@ TEST_F(RunTest, TextModePngIs640By350WithBrightBackgrounds) {
     EXPECT_EQ(img.at(3, 3), (Rgb{0xFF, 0x55, 0x55}));
 }
 
-TEST_F(RunTest, BadSettingsStopWithStatus2) {
+TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
+    bool started = false;
+    auto program = [&started](Machine&) { started = true; };
     setenv("PC_ADAPTER", "hercules", 1);
-    EXPECT_EQ(run([](Machine&) {}), 2);
+    EXPECT_EQ(run(program), 2);
     unsetenv("PC_ADAPTER");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(pc::run(1, argv, "prog", [](Machine&, const std::vector<std::string>&) {}), 2);
-    script("<bogus>");
-    EXPECT_EQ(run([](Machine&) {}), 2);
+    EXPECT_EQ(pc::run(1, argv, "prog", [&](Machine& m, const std::vector<std::string>&) { program(m); }), 2);
+    script("ab\n c<bogus>");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(program), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2, column 3"), std::string::npos);
     setenv("PC_KEYS", "no-such-file", 1);
-    EXPECT_EQ(run([](Machine&) {}), 2);
+    EXPECT_EQ(run(program), 2);
+    setenv("PC_KEYS", ".", 1);
+    EXPECT_EQ(run(program), 2) << "a folder is not an empty key script";
     unsetenv("PC_KEYS");
-    setenv("PC_DUMP", "no-such-dir/x", 1);
-    EXPECT_EQ(run([](Machine&) {}), 2);
-    unsetenv("PC_DUMP");
     setenv("PC_TICKS", "-5", 1);
+    EXPECT_EQ(run(program), 2);
+    EXPECT_FALSE(started);
+    unsetenv("PC_TICKS");
+    setenv("PC_DUMP", "no-such-dir/x", 1);
     EXPECT_EQ(run([](Machine&) {}), 2);
 }
 

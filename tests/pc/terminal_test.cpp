@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,12 +28,12 @@ struct PtyChild {
     int report = -1;  // read end of the child's report pipe
     std::string screen_output;
 
-    explicit PtyChild(int events) {
+    explicit PtyChild(int events, unsigned short rows = 25, unsigned short cols = 80) {
         int fds[2];
         if (pipe(fds) != 0) return;
         winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
+        ws.ws_row = rows;
+        ws.ws_col = cols;
         pid = forkpty(&master, nullptr, nullptr, &ws);
         if (pid == 0) {
             close(fds[0]);
@@ -99,6 +100,19 @@ struct PtyChild {
         return got;
     }
 
+    // Reads the screen output until it holds text (true) or ten seconds pass.
+    bool wait_for_output(const std::string& text) {
+        for (int i = 0; i < 100 && screen_output.find(text) == std::string::npos; ++i) {
+            pollfd fd{master, POLLIN, 0};
+            if (poll(&fd, 1, 100) > 0) {
+                char buf[4096];
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n > 0) screen_output.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        return screen_output.find(text) != std::string::npos;
+    }
+
     void type(const std::string& bytes) const {
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
@@ -159,6 +173,23 @@ TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
     EXPECT_TRUE(child.terminal_is_cooked()) << "the terminal was left in raw mode";
 }
 
+TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
+    PtyChild child(1, 20, 60);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_EQ(child.read_report(1), "ready\n");
+    EXPECT_TRUE(child.wait_for_output("80 columns by 25 lines (now 60 by 20)"));
+    EXPECT_EQ(child.screen_output.find("AAA"), std::string::npos) << "drawn on a terminal too small";
+    winsize ws{};
+    ws.ws_row = 30;
+    ws.ws_col = 100;
+    ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &ws), 0);  // the child gets SIGWINCH
+    EXPECT_TRUE(child.wait_for_output("AAA")) << "not drawn once the terminal was big enough";
+    child.type("y");
+    EXPECT_EQ(child.read_report(1), "k:121\n");
+    const int status = child.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
     for (int sig : {SIGTERM, SIGSEGV}) {
         PtyChild child(1);
@@ -166,8 +197,10 @@ TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
         ASSERT_EQ(child.read_report(1), "ready\n");
         kill(child.pid, sig);
         const int status = child.finish();
-        // Under a sanitizer the fault is reported by its handler, which then exits.
-        const bool by_sanitizer = sig == SIGSEGV && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        // Under a sanitizer the fault is reported by its handler, which then exits
+        // or, with abort_on_error, aborts.
+        const bool by_sanitizer = sig == SIGSEGV && ((WIFEXITED(status) && WEXITSTATUS(status) != 0) ||
+                                                     (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT));
         EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) || by_sanitizer)
             << "signal " << sig << ", status " << status;
         EXPECT_TRUE(child.terminal_is_cooked()) << "raw mode left after signal " << sig;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pc/font.h"
 
 namespace pc {
@@ -112,6 +114,15 @@ TEST(Font, ConsoleFontsCoverCodePage437) {
     int lit = 0;
     for (std::uint8_t row : glyph(14, 219)) lit += row == 0xFF;
     EXPECT_EQ(lit, 14);
+    // Only code 0, the space and 255 (no-break space) may be drawn empty.
+    for (int h : {8, 14, 16}) {
+        for (int c = 1; c < 255; ++c) {
+            if (c == ' ') continue;
+            const auto g = glyph(h, static_cast<std::uint8_t>(c));
+            EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](std::uint8_t row) { return row != 0; }))
+                << "character " << c << " is empty in the 8 x " << h << " font";
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pc/front/window_internal.h"
+#include "pc/machine.h"
 
 namespace pc::window {
 namespace {
@@ -195,6 +196,9 @@ TEST_F(WindowTest, TextWithBrightBackgroundsAndTheBlinkingCursor) {
     clock_ms += blink_phase_ms;
     out = display->read_back(video);
     EXPECT_EQ(at(out, cx, cy + 13), text_rgb(14));
+    // A blink redraws only the cursor's cell: the frame is the one drawn from scratch.
+    video.touch();
+    EXPECT_TRUE(display->read_back(video).rgb == out.rgb);
 
     video.set_cursor_shape(CursorShape{0, 7});  // block
     out = display->read_back(video);
@@ -360,6 +364,47 @@ TEST_F(WindowTest, ScreenshotNeverOverwritesAndSaysSoInTheTitle) {
     clock_ms += title_note_ms;
     display->present(video);
     EXPECT_EQ(display->title(), "tarnok");
+}
+
+// The window as a machine's front end: typed keys reach the program as the BIOS gives
+// them, and closing the window ends the program with the start-up mode back.
+TEST(WindowMachine, KeysAndClosingTheWindowThroughTheMachine) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Options options;
+    options.allow_offscreen = true;
+    auto display = WindowDisplay::open("tarnok", options);
+    ASSERT_NE(display, nullptr) << SDL_GetError();
+    Machine machine(MachineOptions{}, std::move(display));
+    ASSERT_TRUE(machine.video.set_mode(16));
+
+    auto key_down = [](SDL_Scancode sc, Uint16 mods) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mods;
+        SDL_PushEvent(&e);
+    };
+    key_down(SDL_SCANCODE_UP, KMOD_NONE);
+    EXPECT_EQ(machine.read_code(), 0);
+    EXPECT_EQ(machine.read_code(), scan::up);
+    key_down(SDL_SCANCODE_C, KMOD_LCTRL);
+    EXPECT_TRUE(machine.key_waiting());  // at the first test after a wait
+    EXPECT_TRUE(machine.take_break());
+    EXPECT_EQ(machine.read_key(), (Key{0, 0}));  // the BIOS's wake-up key after a break
+
+    SDL_Event quit{};
+    quit.type = SDL_WINDOWEVENT;
+    quit.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&quit);
+    try {
+        machine.read_key();
+        ADD_FAILURE() << "closing the window did not end the program";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(machine.video.mode(), 3);
 }
 
 }  // namespace

@@ -322,6 +322,16 @@ TEST_F(Menus, InstructionPagesShowEveryParagraphOnItsRows) {
         }
         EXPECT_EQ(centred(d, page.prompt_row, page.prompt), page.prompt);
         used[page.prompt_row] = true;
+        if (p == 2) {
+            // Two quoted lines of the third page stand whole, each on a row of its own.
+            for (const std::string_view whole :
+                 {"Example: (D)isplay endgame, by pressing d, or D, you'll see the endgame pattern.",
+                  "    Load will load the TARNOK.SAV file from the current directory."}) {
+                bool found = false;
+                for (int row = 0; row < 25; ++row) found = found || row_text(d, row) == padded(whole);
+                EXPECT_TRUE(found) << whole;
+            }
+        }
         for (int row = 0; row < 25; ++row) {
             if (!used[row]) {
                 EXPECT_EQ(row_text(d, row), std::string(80, ' ')) << "page " << p + 1 << " row " << row;

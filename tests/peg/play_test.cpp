@@ -158,6 +158,12 @@ TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
     Session u(from_title("<left><left><ret>Dx<ret>"));
     u.run({"/C"});
     EXPECT_EQ(u.g.sel_row, 0) << "RETURN on it unselects it";
+
+    Session j(from_title("<left><left><ret>Dx<right><right><ret>"));
+    j.run({"/C"});
+    ASSERT_EQ(j.g.move_count, 1) << "RETURN elsewhere makes the jump of the peg still selected";
+    EXPECT_EQ(j.g.move_list[0].from, 17);
+    EXPECT_EQ(j.g.move_list[0].to, 19);
 }
 
 TEST(Outcome, WinCongratulatesThenTheLoopGoesOnAfterTheMenu) {
@@ -222,6 +228,19 @@ TEST(MenuStep, KeepsASelectionBeforeAnyJumpAndPutsThePointerOnTheLastTarget) {
     EXPECT_EQ(d.text(15, 70, 10), "17  -  19 ");
 }
 
+TEST(MenuStep, ANewBoardFromTheMenuDropsTheSelection) {
+    // 25 selected on the standard board, then The Cross, where 25 is empty and 26
+    // stands between it and the empty 27: RETURN on 27 must not jump from 25.
+    for (const char* before : {"", "<left><left><ret><right><right><ret>"}) {
+        Session s(from_title(std::string(before) + "<down><left><ret>mutp<down><right><ret>"));
+        s.run({"/C"});
+        EXPECT_EQ(s.g.sel_row, 0) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.move_count, 0) << "jumps before: [" << before << "]";
+        EXPECT_EQ(peg_count(s.g), 9) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.cur_board[26 - 1], 1) << "jumps before: [" << before << "]";
+    }
+}
+
 TEST(MenuStep, ShowsTheLongPromptOnlyFromTwelveJumps) {
     const auto game = first_jump_game(testing::standard_pegs());
     ASSERT_GE(game.size(), 12u);
@@ -281,6 +300,31 @@ TEST_F(LookBack, AtExactlyTwelveJumpsScrollsThroughTheWholeGame) {
     EXPECT_EQ(centred(closed, 24, long_prompt_text), long_prompt_text);
     EXPECT_EQ(s.g.ptr_hole + 1, game[11].to) << "the pointer did not move";
     EXPECT_EQ(s.g.move_count, 12);
+}
+
+TEST_F(LookBack, InGraphicsTheLogShowsYellowThenWhiteAgain) {
+    KeyWriter w;
+    w.jumps(game, 12).press("<pgup><dump><esc><dump>");
+    Session s(from_title(w.keys), pc::AdapterKind::vga, "glook");
+    s.run({});
+    ASSERT_EQ(s.g.move_count, 12);
+    const pc::Rgb yellow{0xFF, 0xFF, 0x55}, white{0xFF, 0xFF, 0xFF};
+    // Colours seen in the cells from (top, left) to (bottom, right).
+    auto count = [](const testing::Png& png, pc::Rgb rgb, int top, int left, int bottom, int right) {
+        int n = 0;
+        for (int y = top * 14; y < (bottom + 1) * 14; ++y)
+            for (int x = left * 8; x < (right + 1) * 8; ++x) n += png.at(x, y) == rgb;
+        return n;
+    };
+    const testing::Png open = testing::read_png("glook-1.png");
+    EXPECT_GT(count(open, yellow, 5, 70, 15, 79), 300) << "look-back lines are 15 over blue, seen yellow";
+    EXPECT_EQ(count(open, white, 5, 70, 15, 79), 0);
+    EXPECT_GT(count(open, yellow, 24, 22, 24, 57), 100) << "the look-back prompt";
+    EXPECT_EQ(count(open, yellow, 24, 0, 24, 21) + count(open, yellow, 24, 58, 24, 79), 0)
+        << "nothing of the long prompt is left beside it";
+    const testing::Png closed = testing::read_png("glook-2.png");
+    EXPECT_GT(count(closed, white, 5, 70, 15, 79), 300) << "normal lines are 14 over blue, seen white";
+    EXPECT_EQ(count(closed, yellow, 5, 70, 15, 79), 0);
 }
 
 TEST_F(LookBack, ElevenJumpsOnlyFlashTheMessage) {

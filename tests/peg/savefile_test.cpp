@@ -138,6 +138,8 @@ TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
     too_many.resize(75 + 72, 0);
     std::vector<std::uint8_t> crowded = encode_save(after_first_jump());
     crowded[3 + 2 * 17] = 1;  // hole 18 back: 36 pegs after a jump
+    std::vector<std::uint8_t> pegless = encode_save(after_first_jump());
+    for (int hole = 0; hole < hole_count; ++hole) pegless[3 + 2 * hole] = 0;  // a jump but no peg left
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -157,6 +159,7 @@ TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
         {"board byte 2", with(3, 2)},
         {"endgame byte 255", with(4, 255)},
         {"more jumps than pegs allow", crowded},
+        {"jumps and no peg", pegless},
     };
     for (const auto& c : cases) {
         write_bytes("tarnok.sav", c.bytes);

@@ -66,6 +66,11 @@ TEST(TextBoard, SelectionAndPointerCharacters) {
     expect_cells(back.screen(), {{11, 34, U'!', 0x30}, {10, 34, U'\u2193', 0x3A}, {6, 59, U'8', 0x3B}},
                  "18 unselected");
     EXPECT_EQ(back.g.sel_row, 0);
+    // A one-digit hole number stands in column 59 and nothing of the longer one
+    // before it is left.
+    Session up(from_title("<up><up>"));
+    up.run({"/C"});
+    expect_cells(up.screen(), {{6, 58, U' ', 0x3B}, {6, 59, U'6', 0x3B}, {6, 60, U' ', 0x3B}}, "pointer on 6");
 }
 
 TEST(CharacterWriter, OneCharacterTextsMoveOneColumnRight) {
@@ -104,6 +109,27 @@ TEST(CharacterWriter, TextInGraphicsIsExclusiveOrAndWritingItTwiceRestores) {
     for (int y = 14; y < 28; ++y)
         for (int x = 80; x < 160; ++x) differ += v.pixel(x, y) != before[i++];
     EXPECT_EQ(differ, 0u);
+}
+
+TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
+    // RETURN on the empty centre hole flashes "Find a peg!"; the virtual clock
+    // moves one tick a reading.
+    for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
+        pc::MachineOptions o;
+        o.keys_text = from_title("<ret>");
+        o.has_script = true;
+        o.start_ticks = start;
+        pc::Machine m(o, nullptr);
+        Tarnok g;
+        g.machine = &m;
+        try {
+            run_tarnok(g, {"/C"});
+        } catch (const pc::ProgramEnd&) {
+        }
+        const std::uint32_t elapsed = (m.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
+        EXPECT_GE(elapsed, 36u) << "from tick " << start;
+        EXPECT_LT(elapsed, 45u) << "from tick " << start;
+    }
 }
 
 // Screen pixel of a view point: the view origin is (319, 174).

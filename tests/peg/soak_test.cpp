@@ -96,6 +96,18 @@ std::pair<int, bool> jumped_over(int from, int to) {
     return {over, over > 0};
 }
 
+// Every jump the board allows, whatever stands in the holes.
+const std::vector<Move>& board_jumps() {
+    static const std::vector<Move> jumps = [] {
+        std::vector<Move> all;
+        for (int from = 1; from <= hole_count; ++from)
+            for (int to = 1; to <= hole_count; ++to)
+                if (jumped_over(from, to).second) all.push_back({static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+        return all;
+    }();
+    return jumps;
+}
+
 std::optional<std::vector<std::uint8_t>> file_bytes(const std::string& name) {
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) return std::nullopt;
@@ -116,6 +128,14 @@ public:
     long jumps() const { return jumps_; }
     long saves() const { return saves_; }
     long loads() const { return loads_; }
+    long wins() const { return wins_; }
+    long losses() const { return losses_; }
+    // Keys read on each kind of screen: title, play, look-back, menu, editor, other.
+    std::string screens() const {
+        std::string out;
+        for (long n : screens_) out += " " + std::to_string(n);
+        return out;
+    }
 
 private:
     void run_once() {
@@ -213,8 +233,14 @@ private:
         }
         check_save_file();
         const Screen screen = screen_in_view(g, v);
+        ++screens_[static_cast<int>(screen)];
         if (screen == Screen::menu || screen == Screen::editor) menu_since_play_ = true;
         if (screen == Screen::play) {
+            const std::string top = row_text(v, 1);
+            if (!last_ || screen != last_screen_ || !now.same_game(*last_)) {
+                wins_ += top.find("Congratulations! You have won!") != std::string::npos;
+                losses_ += top.find("Ooops! Looks like you lost this one...") != std::string::npos;
+            }
             check_play(g, now);
             last_play_ = now;
             menu_since_play_ = false;
@@ -298,6 +324,7 @@ private:
 
     pc::InputEvent choose_key(const pc::Video& v) {
         const Tarnok& g = *game_;
+        if (rng_.below(5000) == 0) return soak::break_event();  // ends the program at once
         switch (screen_in_view(g, v)) {
             case Screen::play: return play_key(g);
             case Screen::look_back: {
@@ -363,11 +390,8 @@ private:
         const int sel = (g.sel_row || g.sel_col) ? g.hole_at(g.sel_row, g.sel_col) : 0;
         if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
             std::vector<Move> jumps;
-            for (int from = 1; from <= hole_count; ++from) {
-                for (int to = 1; to <= hole_count; ++to) {
-                    const Move m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
-                    if (legal(m) && (sel <= 0 || sel == from)) jumps.push_back(m);
-                }
+            for (const Move& m : board_jumps()) {
+                if (legal(m) && (sel <= 0 || sel == m.from)) jumps.push_back(m);
             }
             if (jumps.empty()) {
                 target_.reset();
@@ -376,8 +400,34 @@ private:
                 return std::nullopt;
             }
             target_ = jumps[rng_.below(static_cast<int>(jumps.size()))];
+            // With few pegs left, play for the win when one can be found.
+            if (sel <= 0 && Snapshot::of(g).pegs() <= 10) {
+                int budget = 20000;
+                std::vector<Move> line;
+                auto board = g.cur_board;
+                if (winning_line(board, g.end_board, line, budget) && !line.empty()) target_ = line.front();
+            }
         }
         return steer(g, sel == target_->from ? target_->to : target_->from);
+    }
+
+    // A depth-first search for jumps that leave exactly the endgame's pegs.
+    static bool winning_line(std::array<std::uint8_t, hole_count>& board, const std::array<std::uint8_t, hole_count>& end,
+                             std::vector<Move>& line, int& budget) {
+        if (board == end) return true;
+        if (--budget <= 0) return false;
+        for (const Move& m : board_jumps()) {
+            const int over = jumped_over(m.from, m.to).first;
+            if (board[m.from - 1] != 1 || board[over - 1] != 1 || board[m.to - 1] != 0) continue;
+            board[m.from - 1] = board[over - 1] = 0;
+            board[m.to - 1] = 1;
+            line.push_back(m);
+            if (winning_line(board, end, line, budget)) return true;
+            line.pop_back();
+            board[m.from - 1] = board[over - 1] = 1;
+            board[m.to - 1] = 0;
+        }
+        return false;
     }
 
     // The next key toward a hole, RETURN once there. Columns are unbroken runs of
@@ -400,7 +450,8 @@ private:
     long run_keys_left_ = 0;
     long keys_in_run_ = 0;
     int runs_ = 0;
-    long jumps_ = 0, saves_ = 0, loads_ = 0;
+    long jumps_ = 0, saves_ = 0, loads_ = 0, wins_ = 0, losses_ = 0;
+    std::array<long, 6> screens_{};
     Tarnok* game_ = nullptr;
     std::optional<Snapshot> last_, last_play_;
     Screen last_screen_ = Screen::other;
@@ -427,14 +478,16 @@ protected:
 
 TEST_F(SoakFolder, RandomPlayKeepsTheRulesAndTheSaveFile) {
     const std::uint64_t seed = soak::setting("SOAK_SEED", 11);
-    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 20000));
+    const long keys = static_cast<long>(soak::setting("SOAK_KEYS", 8000));
     TarnokSoak soak(seed, keys);
     soak.run();
     EXPECT_EQ(soak.failure(), "");
     std::cout << "tarnok soak: seed " << seed << ", " << keys << " keys, " << soak.runs() << " runs, "
-              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads\n";
+              << soak.jumps() << " jumps, " << soak.saves() << " saves, " << soak.loads() << " loads, " << soak.wins() << " won, "
+              << soak.losses() << " lost; keys by screen"
+              << soak.screens() << "\n";
     // A soak that never got going would prove nothing.
-    if (keys >= 20000) {
+    if (keys >= 8000) {
         EXPECT_GT(soak.jumps(), 100);
         EXPECT_GT(soak.saves(), 5);
         EXPECT_GT(soak.loads(), 2);

@@ -1,0 +1,202 @@
+// tarnok.sav survives everything: a save cut off at any byte, a full disk and a
+// folder that cannot be written all keep the previous save, and the game goes on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "pc/dos.h"
+#include "peg/savefile.h"
+#include "tarnok_runs.h"
+
+namespace peg {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::KeyWriter;
+using testing::Session;
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SaveSurvival : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        dir_ = previous_ / (std::string("survive-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec_);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::permissions(dir_, fs::perms::all, fs::perm_options::add, ec_);
+    }
+
+    fs::path previous_, dir_;
+    std::error_code ec_;
+};
+
+Bytes file_bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The standard game after the given jumps, played by the rules.
+Tarnok game_after(const std::vector<testing::Jump>& jumps) {
+    Tarnok g;
+    set_standard_board(g);
+    for (const auto& j : jumps) {
+        const auto [fr, fc] = testing::cell_of_hole(j.from);
+        const auto [tr, tc] = testing::cell_of_hole(j.to);
+        const int over = testing::hole_of_cell((fr + tr) / 2, (fc + tc) / 2);
+        g.cur_board[j.from - 1] = g.cur_board[over - 1] = 0;
+        g.cur_board[j.to - 1] = 1;
+        g.move_list[g.move_count++] = {static_cast<std::uint8_t>(j.from), static_cast<std::uint8_t>(j.to)};
+    }
+    return g;
+}
+
+bool same_game(const Tarnok& a, const Tarnok& b) {
+    if (a.move_count != b.move_count || a.cur_board != b.cur_board || a.end_board != b.end_board) return false;
+    for (int k = 0; k < a.move_count; ++k) {
+        if (a.move_list[k].from != b.move_list[k].from || a.move_list[k].to != b.move_list[k].to) return false;
+    }
+    return true;
+}
+
+bool is_save_error(const FileResult& r) {
+    using Messages = std::vector<FileMessage>;
+    return !r.ok && (r.messages == Messages{{16, "Save error!"}, {17, "Check your drive."}} ||
+                     r.messages == Messages{{16, "Close error."}});
+}
+
+// A game played by the rules: its first two jumps, and its first four.
+const std::vector<testing::Jump> game_jumps = testing::first_jump_game(testing::standard_pegs());
+const std::vector<testing::Jump> first_jumps(game_jumps.begin(), game_jumps.begin() + 2);
+const std::vector<testing::Jump> more_jumps(game_jumps.begin(), game_jumps.begin() + 4);
+
+// Keys that play jumps from the pointer left on the last target of `after`.
+KeyWriter writer_after(const std::vector<testing::Jump>& after) {
+    KeyWriter w;
+    if (!after.empty()) std::tie(w.row, w.col) = testing::cell_of_hole(after.back().to);
+    return w;
+}
+
+TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
+    pc::Dos dos;
+    const Tarnok kept = game_after(first_jumps);
+    ASSERT_TRUE(write_save(dos, kept).ok);
+    const Bytes before = file_bytes("tarnok.sav");
+    const Tarnok newer = game_after(more_jumps);
+    const long size = static_cast<long>(encode_save(newer).size());
+    for (long n = 0; n < size; ++n) {
+        dos.fail_writes_after(n);
+        const FileResult r = write_save(dos, newer);
+        dos.fail_writes_after(-1);
+        EXPECT_TRUE(is_save_error(r)) << "cut off after " << n << " bytes";
+        EXPECT_EQ(file_bytes("tarnok.sav"), before) << "cut off after " << n << " bytes";
+        EXPECT_FALSE(fs::exists(save_temp_name)) << "cut off after " << n << " bytes";
+        Tarnok loaded;
+        EXPECT_TRUE(read_save(dos, loaded).ok);
+        EXPECT_TRUE(same_game(loaded, kept)) << "cut off after " << n << " bytes";
+    }
+    // With room for every byte the save goes through.
+    dos.fail_writes_after(size);
+    EXPECT_TRUE(write_save(dos, newer).ok);
+    EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(newer));
+}
+
+TEST_F(SaveSurvival, AHalfWrittenFileFromACutOffRunDisturbsNothing) {
+    // Power lost in the middle of a save: the temporary file stays behind.
+    pc::Dos dos;
+    const Tarnok kept = game_after(first_jumps);
+    ASSERT_TRUE(write_save(dos, kept).ok);
+    const Bytes whole = encode_save(game_after(more_jumps));
+    std::ofstream(std::string{save_temp_name}, std::ios::binary).write(reinterpret_cast<const char*>(whole.data()), 20);
+    Tarnok loaded;
+    EXPECT_TRUE(read_save(dos, loaded).ok);
+    EXPECT_TRUE(same_game(loaded, kept));
+    const Tarnok newer = game_after(more_jumps);
+    EXPECT_TRUE(write_save(dos, newer).ok);
+    EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(newer));
+    EXPECT_FALSE(fs::exists(save_temp_name));
+}
+
+// The whole program: two jumps saved, then a full disk at every byte of the next
+// save. The menu stays, the game goes on, and the first save still loads.
+TEST_F(SaveSurvival, AFullDiskInTheMenuKeepsTheGameAndTheSave) {
+    const long first_size = save_size_empty + 2 * 2;
+    const long second_size = save_size_empty + 2 * 3;
+    // Two jumps and a save; a third jump and a save into a full disk; resume, a
+    // fourth jump, quit.
+    const std::vector<testing::Jump> three(game_jumps.begin(), game_jumps.begin() + 3);
+    const std::string keys = " " + KeyWriter().jumps(game_jumps, 2).press("ms").keys +
+                             writer_after(first_jumps).jump(game_jumps[2]).press("msr").keys +
+                             writer_after(three).jump(game_jumps[3]).press("<esc>").keys;
+    for (long n : {0L, 1L, 2L, second_size / 2, second_size - 1}) {
+        fs::remove("tarnok.sav");
+        Session s(keys);
+        s.machine->dos.fail_writes_after(first_size + n);
+        EXPECT_EQ(s.run({"/C"}), 0);
+        EXPECT_TRUE(same_game(s.g, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
+        EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(game_after(first_jumps))) << "full after " << n << " bytes";
+        EXPECT_FALSE(fs::exists(save_temp_name));
+    }
+}
+
+// Runs body as a user who cannot write the folder (root can write anywhere, so
+// root gives itself up for the child). 0: body passed, 77: not possible here.
+int in_read_only_folder(const std::function<bool()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        if (access(".", W_OK) == 0) _exit(77);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+TEST_F(SaveSurvival, AFolderThatCannotBeWrittenGivesTheSaveErrorAndTheGameGoesOn) {
+    pc::Dos dos;
+    const Tarnok kept = game_after(first_jumps);
+    ASSERT_TRUE(write_save(dos, kept).ok);
+    const Bytes before = file_bytes("tarnok.sav");
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const int result = in_read_only_folder([&] {
+        bool ok = true;
+        auto expect = [&](bool cond, const char* what) {
+            if (!cond) std::fprintf(stderr, "read-only folder: %s\n", what);
+            ok = ok && cond;
+        };
+        pc::Dos child_dos;
+        const FileResult r = write_save(child_dos, game_after(more_jumps));
+        expect(!r.ok && r.messages == std::vector<FileMessage>{{16, "Save error!"}, {17, "Check your drive."}},
+               "write_save does not report the save error");
+        // In the program: a save from the title, a load, a jump, another save, resume.
+        Session s(" msl" + writer_after(first_jumps).jump(game_jumps[2]).press("msr<esc>").keys);
+        expect(s.run({"/C"}) == 0, "the program did not end normally");
+        const std::vector<testing::Jump> three(game_jumps.begin(), game_jumps.begin() + 3);
+        expect(same_game(s.g, game_after(three)), "the game did not go on from the load");
+        expect(file_bytes("tarnok.sav") == before, "the save file changed");
+        return ok;
+    });
+    if (result == 77) GTEST_SKIP() << "no user here who cannot write the folder";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(file_bytes("tarnok.sav"), before);
+}
+
+}  // namespace
+}  // namespace peg

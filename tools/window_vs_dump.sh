@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Plays each game in the window front end on a private Xvfb display, typing keys into
+# the window with xdotool, and checks that the window shows what the headless dump
+# shows for the same keys (the window's picture scaled back to the mode's pixels).
+#   tools/window_vs_dump.sh      (run from anywhere; needs xvfb, xdotool, imagemagick)
+# KEEP_PICTURES=DIR keeps the window captures there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+for tool in Xvfb xdotool import convert compare; do
+    command -v "$tool" >/dev/null || { echo "window_vs_dump: $tool is missing (xvfb, xdotool, imagemagick)" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$display"
+
+failures=0
+
+# The window's picture at the dump's size: the placement the front end uses (whole
+# steps of the height, 4:3), cropped and scaled back with nearest-neighbour.
+picture_of_window() {  # window-capture dump-png out-png
+    local size ww wh dw dh k kw ph pw x y
+    size="$(identify -format '%w %h' "$1")"
+    ww="${size% *}" wh="${size#* }"
+    size="$(identify -format '%w %h' "$2")"
+    dw="${size% *}" dh="${size#* }"
+    k=$((wh / dh))
+    kw=$((3 * ww / (4 * dh)))
+    [ "$kw" -lt "$k" ] && k=$kw
+    ph=$((k * dh))
+    pw=$(((4 * ph + 1) / 3))
+    x=$(((ww - pw) / 2))
+    y=$(((wh - ph) / 2))
+    convert "$1" -crop "${pw}x${ph}+${x}+${y}" +repage -filter point -resize "${dw}x${dh}!" "$3"
+}
+
+# Pixels that differ between two pictures of the same size.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# check NAME SCRIPT XDOTOOL-KEYS ALLOWED PROGRAM [ARGS]: the headless dump of SCRIPT
+# against the window after the same keys. ALLOWED differing pixels cover a blinking
+# cursor, which dumps never show.
+check() {
+    local name="$1" script="$2" keys="$3" allowed="$4"
+    shift 4
+    printf '%s' "$script" >"$work/$name.keys"
+    (cd "$work" && PC_DISPLAY=headless PC_KEYS="$name.keys" PC_DUMP="$name-dump" "$root/$1" "${@:2}" \
+        >/dev/null 2>&1) || true
+    (cd "$work" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    game_pid=$!
+    local win=""
+    for _ in $(seq 200); do
+        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
+    sleep 0.5
+    [ -n "$keys" ] && xdotool key --window "$win" --delay 30 $keys
+    local diff=""
+    for _ in $(seq 20); do
+        sleep 0.3
+        import -window "$win" "$work/$name-window.png"
+        picture_of_window "$work/$name-window.png" "$work/$name-dump.png" "$work/$name-picture.png"
+        diff="$(differing "$work/$name-picture.png" "$work/$name-dump.png")"
+        [ "$diff" -le "$allowed" ] && break
+    done
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    [ -n "${KEEP_PICTURES:-}" ] && cp "$work/$name-window.png" "$KEEP_PICTURES/" 2>/dev/null
+    if [ "$diff" -le "$allowed" ]; then
+        echo "ok   $name: window matches the headless dump ($diff pixels differ, $allowed allowed)"
+    else
+        echo "FAIL $name: $diff pixels differ from the headless dump"
+        failures=$((failures + 1))
+    fi
+}
+
+# check_screenshot NAME XDOTOOL-KEYS HEIGHT PROGRAM [ARGS]: after the keys, once the
+# screen is in a mode of HEIGHT lines and has stopped changing, the window against its
+# own Ctrl+F5 screenshot (drawn as the dumps are): for screens a live clock makes
+# different from any scripted run (gusherquest seeds its prospects from the clock).
+check_screenshot() {
+    local name="$1" keys="$2" height="$3"
+    shift 3
+    mkdir -p "$work/$name"
+    (cd "$work/$name" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    game_pid=$!
+    local win=""
+    for _ in $(seq 200); do
+        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
+    sleep 0.5
+    xdotool key --window "$win" --delay 30 $keys
+    local diff="none" shot="" previous=""
+    for i in $(seq 40); do
+        sleep 0.5
+        xdotool key --window "$win" ctrl+F5
+        shot="$work/$name/$(basename "$1")-screenshot-$i.png"
+        for _ in $(seq 20); do [ -s "$shot" ] && break; sleep 0.05; done
+        [ -s "$shot" ] || continue
+        [ "$(identify -format '%h' "$shot")" = "$height" ] || continue
+        if [ -z "$previous" ] || [ "$(differing "$previous" "$shot")" != 0 ]; then
+            previous="$shot"
+            continue
+        fi
+        import -window "$win" "$work/$name-window.png"
+        picture_of_window "$work/$name-window.png" "$shot" "$work/$name-picture.png"
+        diff="$(differing "$work/$name-picture.png" "$shot")"
+        [ "$diff" = 0 ] && break
+    done
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    [ -n "${KEEP_PICTURES:-}" ] && cp "$work/$name-window.png" "$KEEP_PICTURES/" 2>/dev/null
+    if [ "$diff" = 0 ]; then
+        echo "ok   $name: window matches its screenshot"
+    else
+        echo "FAIL $name: $diff pixels differ from the screenshot"
+        failures=$((failures + 1))
+    fi
+}
+
+if [ -x build/tarnok ]; then
+    check tarnok-board 'x<left><left><ret><right><right><ret>' 'x Left Left Return Right Right Return' 0 build/tarnok
+    check tarnok-text 'x<left><left><ret><right><right><ret>' 'x Left Left Return Right Right Return' 0 build/tarnok /C
+fi
+if [ -x build/gusherquest ]; then
+    # The display question, with the cursor blinking after it (2 scan lines of a cell).
+    check gusherquest-question '' '' 16 build/gusherquest
+    check_screenshot gusherquest-ega-view 'e Return m' 350 build/gusherquest
+    check_screenshot gusherquest-cga-map 'c Return' 200 build/gusherquest
+fi
+[ "$failures" -eq 0 ] || exit 1
