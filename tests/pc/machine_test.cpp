@@ -236,6 +236,11 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     run([](Machine& m) { m.dos.write_stdout("hello"); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello");
+
+    setenv("PC_DUMP", "no-such-dir/x", 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run([](Machine& m) { m.dos.write_stdout("kept"); }), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
 }
 
 TEST_F(RunTest, FilesInTheCurrentDirectory) {
