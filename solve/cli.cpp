@@ -34,6 +34,7 @@ std::string reason_text(const SolveResult& r) {
     case Reason::same_peg_count:
       return "The endgame has as many pegs as the board, on other holes, and every jump removes one.";
     case Reason::empty_end: return "The endgame has no pegs, and a jump always leaves one.";
+    case Reason::no_jump: return "Not one jump can be made on this board.";
     case Reason::position_class: return "The pegs and the endgame lie in different position classes.";
     case Reason::pagoda:
       return "The board has too few pegs in a part of it where the endgame needs them (a pagoda function).";
@@ -49,6 +50,7 @@ std::string short_reason(Reason reason) {
     case Reason::more_end_pegs: return "endgame has more pegs";
     case Reason::same_peg_count: return "as many pegs as the endgame";
     case Reason::empty_end: return "empty endgame";
+    case Reason::no_jump: return "no jump possible";
     case Reason::position_class: return "position classes";
     case Reason::pagoda: return "pagoda function";
     default: return "exhaustive search";

@@ -309,6 +309,8 @@ Reason quick_verdict(Bits start, Bits end) {
   if (end_pegs > start_pegs) return Reason::more_end_pegs;
   if (end_pegs == start_pegs) return Reason::same_peg_count;
   if (end_pegs == 0) return Reason::empty_end;
+  if (std::none_of(geometry().jumps.begin(), geometry().jumps.end(), [&](const Jump& j) { return can_jump(start, j); }))
+    return Reason::no_jump;
   if (position_class(start) != position_class(end)) return Reason::position_class;
   for (Bits p : geometry().pagodas)
     if (peg_count(start & p) < peg_count(end & p)) return Reason::pagoda;

@@ -17,6 +17,7 @@ enum class Reason {
   more_end_pegs,   // the endgame has more pegs than the board
   same_peg_count,  // as many pegs, on other holes: a jump always removes one
   empty_end,       // no pegs at all can never be left
+  no_jump,         // not one jump can be made on the board
   position_class,  // the rule of three
   pagoda,          // a pagoda set holds fewer pegs on the board than the endgame needs there
   searched,        // every reachable position was examined

@@ -74,6 +74,8 @@ TEST(SolveQuick, ReasonsTable) {
       {holes({17}), holes({17, 18}), solve::Reason::more_end_pegs},
       {holes({17, 18}), holes({18, 19}), solve::Reason::same_peg_count},
       {holes({17, 18}), 0, solve::Reason::empty_end},
+      {holes({1, 37, 19}), holes({19}), solve::Reason::no_jump},
+      {solve::standard_board() | holes({19}), holes({19}), solve::Reason::no_jump},  // a full board
       {solve::standard_board(), holes({19}), solve::Reason::position_class},
       {holes({17, 18}), holes({19}), solve::Reason::solved},  // passes every quick test
   };
