@@ -109,11 +109,17 @@ class KeySet {
 // Keys may carry marks above the 37 board bits, so that two searches can share one table.
 class DeadTable {
  public:
-  explicit DeadTable(std::size_t entries) {
-    std::size_t n = 4;
-    while (n < entries) n *= 2;
-    slots_ = zeroed_slots(n);
-    bucket_mask_ = n / 4 - 1;
+  explicit DeadTable(std::size_t entries) { allocate(entries); }
+
+  std::size_t entries() const { return (bucket_mask_ + 1) * 4; }
+
+  // Moves to a larger table, keeping what is known.
+  void grow(std::size_t entries) {
+    SlotArray old = std::move(slots_);
+    const std::size_t old_entries = (bucket_mask_ + 1) * 4;
+    allocate(entries);
+    for (std::size_t i = 0; i < old_entries; ++i)
+      if ((*old)[i]) insert((*old)[i] & ~used_mark);
   }
 
   bool contains(Bits key) const {
@@ -139,6 +145,13 @@ class DeadTable {
   }
 
  private:
+  void allocate(std::size_t entries) {
+    std::size_t n = 4;
+    while (n < entries) n *= 2;
+    slots_ = zeroed_slots(n);
+    bucket_mask_ = n / 4 - 1;
+  }
+
   SlotArray slots_;
   std::size_t bucket_mask_ = 0;
 };

@@ -18,6 +18,8 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
+// Rounds this long mean a hard board: a larger table of dead positions pays for itself then.
+constexpr std::uint64_t grow_table_budget = std::uint64_t{1} << 23;
 
 enum class Outcome { won, no_win, out_of_budget };
 
@@ -347,6 +349,8 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
   o = mirror.prepare();
   if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
   for (std::uint64_t budget = first_round_budget;; budget *= 2) {
+    if (budget >= grow_table_budget && dead.entries() < limits.dead_table_most_entries)
+      dead.grow(limits.dead_table_most_entries);
     o = forward.run_round(budget);
     if (o != Outcome::out_of_budget) return finish(o, forward.moves());
     o = mirror.run_round(budget);

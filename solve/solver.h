@@ -36,7 +36,10 @@ struct SolveResult {
 };
 
 struct SolveLimits {
-  std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
+  // The table of dead positions starts small, so a quick answer costs little memory, and grows
+  // once a search has run long.
+  std::size_t dead_table_entries = std::size_t{1} << 22;       // 32 MiB
+  std::size_t dead_table_most_entries = std::size_t{1} << 25;  // 256 MiB
   // The levels worked backwards from the endgame stop growing past this many positions.
   std::size_t back_level_limit = 20000;
 };

@@ -5,6 +5,7 @@
 #include <random>
 #include <unordered_set>
 
+#include "solve/key_tables.h"
 #include "solve/level_count.h"
 #include "solve/problems.h"
 #include "solve/solver.h"
@@ -167,6 +168,26 @@ TEST(SolveTables, PagodaSetsAndSymmetriesHold) {
       ASSERT_TRUE(solve_test::try_jump(moved, from, to)) << "symmetry " << g;
       EXPECT_EQ(moved, geo.transform(g, after));
     }
+}
+
+// A full table forgets some positions, but never reports one it was not given, and growing
+// it keeps everything it still knew.
+TEST(SolveTables, DeadTableForgetsButNeverInvents) {
+  std::mt19937_64 rng(7);
+  solve::DeadTable dead(64);
+  std::vector<Bits> given, kept;
+  for (int i = 0; i < 500; ++i) {
+    const Bits key = rng() & solve::all_holes;
+    given.push_back(key);
+    dead.insert(key);
+  }
+  for (Bits key : given)
+    if (dead.contains(key)) kept.push_back(key);
+  EXPECT_GT(kept.size(), 16u);
+  EXPECT_LT(kept.size(), given.size());
+  for (int i = 0; i < 500; ++i) EXPECT_FALSE(dead.contains((rng() & solve::all_holes) | Bits{1} << 40));
+  dead.grow(4096);
+  for (Bits key : kept) EXPECT_TRUE(dead.contains(key));
 }
 
 TEST(SolveCount, FirstTenLevelsFromTheStandardBoard) {
