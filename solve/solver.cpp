@@ -18,8 +18,8 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
-// Rounds this long mean a hard board: a larger table of dead positions pays for itself then.
-constexpr std::uint64_t grow_table_budget = std::uint64_t{1} << 23;
+// Rounds this long mean a hard board.
+constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
 enum class Outcome { won, no_win, out_of_budget };
 
@@ -35,10 +35,11 @@ struct Counter {
 class Search {
  public:
   // `tag` marks this search's keys in a dead table shared with the other search.
-  Search(Bits start, Bits end, const SolveLimits& limits, DeadTable& dead, Bits tag, Counter& counter);
+  Search(Bits start, Bits end, DeadTable& dead, Bits tag, Counter& counter);
 
-  // Works backwards from the endgame; gives won or no_win when that alone settles it.
-  Outcome prepare();
+  // Works backwards from the endgame until a level passes `limit` positions; gives won or
+  // no_win when that alone settles it.
+  Outcome extend(std::size_t limit);
   // One round of the forward search with room for `budget` more positions.
   Outcome run_round(std::uint64_t budget);
   const std::vector<Move>& moves() const { return path_; }
@@ -75,7 +76,6 @@ class Search {
   int meet_pegs_ = 0;
   DeadTable& dead_;
   Bits tag_;
-  std::size_t back_level_limit_;
   Counter& counter_;
   std::vector<Move> path_;
   std::mt19937 rng_{37};
@@ -84,9 +84,9 @@ class Search {
   int rounds_ = 0;
 };
 
-Search::Search(Bits start, Bits end, const SolveLimits& limits, DeadTable& dead, Bits tag, Counter& counter)
+Search::Search(Bits start, Bits end, DeadTable& dead, Bits tag, Counter& counter)
     : start_(start), end_(end), group_(stabilizer(end)), dead_(dead), tag_(tag),
-      back_level_limit_(limits.back_level_limit), counter_(counter) {
+      counter_(counter) {
   pick_pagodas();
   order_jumps();
 }
@@ -132,11 +132,13 @@ void Search::shuffle_order() {
   jump_images_.swap(images);
 }
 
-Outcome Search::prepare() {
+Outcome Search::extend(std::size_t limit) {
   const Geometry& geo = geometry();
   const int start_pegs = peg_count(start_);
-  back_.emplace_back();
-  back_[0].insert(key_of(end_));
+  if (back_.empty()) {
+    back_.emplace_back();
+    back_[0].insert(key_of(end_));
+  }
   // Positions the start cannot reach by the pagoda sets need not be kept. A level keeps one key
   // for all images of a position, so a key stays when any image could be reached.
   std::vector<int> room;
@@ -155,7 +157,7 @@ Outcome Search::prepare() {
       finish_from(start_, static_cast<int>(back_.size()) - 1);
       return Outcome::won;
     }
-    if (back_.back().size() > back_level_limit_) break;
+    if (back_.back().size() > limit) break;
     KeySet next(back_.back().size() * 4);
     back_.back().for_each([&](Bits p) {
       for (std::size_t k = 0; k < n; ++k) images[k] = geo.transform(group_[k], p);
@@ -335,8 +337,8 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
   // The two searches decide the same question; which is quicker depends on the boards, and
   // neither can be told beforehand, so they take turns with equal budgets.
   DeadTable dead(limits.dead_table_entries);
-  Search forward(start, end, limits, dead, 0, counter);
-  Search mirror(all_holes & ~end, all_holes & ~start, limits, dead, Bits{1} << 62, counter);
+  Search forward(start, end, dead, 0, counter);
+  Search mirror(all_holes & ~end, all_holes & ~start, dead, Bits{1} << 62, counter);
   auto finish = [&](Outcome o, const std::vector<Move>& moves) {
     result.winnable = o == Outcome::won;
     result.reason = result.winnable ? Reason::solved : Reason::searched;
@@ -344,13 +346,17 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     result.positions = counter.positions;
     return result;
   };
-  Outcome o = forward.prepare();
+  Outcome o = forward.extend(limits.back_level_limit);
   if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-  o = mirror.prepare();
+  o = mirror.extend(limits.back_level_limit);
   if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
+  bool hard = false;
   for (std::uint64_t budget = first_round_budget;; budget *= 2) {
-    if (budget >= grow_table_budget && dead.entries() < limits.dead_table_most_entries)
-      dead.grow(limits.dead_table_most_entries);
+    if (budget >= hard_budget && !hard) {
+      // A hard board: a larger table of dead positions pays for itself now.
+      hard = true;
+      if (dead.entries() < limits.dead_table_most_entries) dead.grow(limits.dead_table_most_entries);
+    }
     o = forward.run_round(budget);
     if (o != Outcome::out_of_budget) return finish(o, forward.moves());
     o = mirror.run_round(budget);
