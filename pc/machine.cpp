@@ -150,7 +150,7 @@ std::uint32_t Machine::ticks() {
 
 void Machine::finish() {
     display_->present(video);
-    if (dumper_) dumper_->final(video);
+    if (dumper_) dumper_->last(video);
 }
 
 namespace {
@@ -249,6 +249,7 @@ int run(int argc, char** argv, const std::string& title,
         return 2;
     }
     int status = 0;
+    std::string dump_failure;
     try {
         try {
             game(*machine, args);
@@ -257,13 +258,14 @@ int run(int argc, char** argv, const std::string& title,
         }
         machine->finish();
     } catch (const DumpError& e) {
-        machine.reset();
-        std::cerr << title << ": " << e.what() << "\n";
-        return 2;
+        dump_failure = e.what();
+        status = 2;
     }
+    // The program's own output is kept even when a dump fails.
     std::string out = machine->dos.pending_stdout();
     machine.reset();  // gives a terminal back before the program's own output
     std::cout << out << std::flush;
+    if (!dump_failure.empty()) std::cerr << title << ": " << dump_failure << "\n";
     return status;
 }
 

@@ -114,6 +114,7 @@ int solve_and_print(Bits start, Bits end, std::ostream& out, std::ostream& err, 
 }
 
 int run_builtin(std::ostream& out, std::ostream& err, const CliOptions& options) {
+  geometry();  // the board's tables are made once, and belong to no one problem's time
   for (const Problem& p : builtin_problems()) {
     ProgressLine line(err, options.show_progress);
     const auto t0 = Clock::now();

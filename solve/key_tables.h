@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,18 +22,32 @@ inline std::size_t hash_key(Bits key) {
   return static_cast<std::size_t>(key);
 }
 
-// Zeroed memory from calloc: large blocks come straight from the system, already zero and
-// only paid for when touched, so a big table that a short search hardly uses costs nothing.
-struct FreeDeleter {
-  void operator()(Bits* p) const { std::free(p); }
-};
-using SlotArray = std::unique_ptr<Bits[], FreeDeleter>;
+// Zeroed memory straight from the system: only paid for when touched, so a big table that a
+// short search hardly uses costs nothing. Large tables ask for huge pages, since lookups land
+// all over them and small pages would miss the address cache on nearly every one.
+class SlotMemory {
+ public:
+  static constexpr std::size_t huge_page = std::size_t{2} << 20;
+  explicit SlotMemory(std::size_t n) : bytes_(n * sizeof(Bits)) {
+    if (bytes_ >= huge_page) bytes_ = (bytes_ + huge_page - 1) / huge_page * huge_page;
+    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (bytes_ >= huge_page) madvise(p, bytes_, MADV_HUGEPAGE);
+    data_ = static_cast<Bits*>(p);
+  }
+  SlotMemory(const SlotMemory&) = delete;
+  SlotMemory& operator=(const SlotMemory&) = delete;
+  ~SlotMemory() { munmap(data_, bytes_); }
+  Bits& operator[](std::size_t i) { return data_[i]; }
+  const Bits& operator[](std::size_t i) const { return data_[i]; }
 
-inline SlotArray zeroed_slots(std::size_t n) {
-  auto* p = static_cast<Bits*>(std::calloc(n, sizeof(Bits)));
-  if (!p) throw std::bad_alloc();
-  return SlotArray(p);
-}
+ private:
+  std::size_t bytes_;
+  Bits* data_;
+};
+using SlotArray = std::unique_ptr<SlotMemory>;
+
+inline SlotArray zeroed_slots(std::size_t n) { return std::make_unique<SlotMemory>(n); }
 
 // An exact set that grows as needed (linear probing, at most half full).
 class KeySet {
@@ -41,8 +57,8 @@ class KeySet {
   bool contains(Bits key) const {
     const Bits stored = key | used_mark;
     for (std::size_t i = hash_key(key) & mask_;; i = (i + 1) & mask_) {
-      if (slots_[i] == stored) return true;
-      if (slots_[i] == 0) return false;
+      if ((*slots_)[i] == stored) return true;
+      if ((*slots_)[i] == 0) return false;
     }
   }
 
@@ -51,9 +67,9 @@ class KeySet {
     if ((size_ + 1) * 2 > capacity_) rehash(capacity_ * 2);
     const Bits stored = key | used_mark;
     for (std::size_t i = hash_key(key) & mask_;; i = (i + 1) & mask_) {
-      if (slots_[i] == stored) return false;
-      if (slots_[i] == 0) {
-        slots_[i] = stored;
+      if ((*slots_)[i] == stored) return false;
+      if ((*slots_)[i] == 0) {
+        (*slots_)[i] = stored;
         ++size_;
         return true;
       }
@@ -65,7 +81,7 @@ class KeySet {
   template <class F>
   void for_each(F&& f) const {
     for (std::size_t i = 0; i < capacity_; ++i)
-      if (slots_[i]) f(slots_[i] & ~used_mark);
+      if ((*slots_)[i]) f((*slots_)[i] & ~used_mark);
   }
 
  private:
@@ -79,7 +95,7 @@ class KeySet {
     mask_ = c - 1;
     size_ = 0;
     for (std::size_t i = 0; i < old_capacity; ++i)
-      if (old[i]) insert(old[i] & ~used_mark);
+      if ((*old)[i]) insert((*old)[i] & ~used_mark);
   }
 
   SlotArray slots_;
@@ -90,6 +106,7 @@ class KeySet {
 
 // Positions proved dead, in a fixed amount of memory. Slots come in buckets of four; a full
 // bucket gives up its entry with the fewest pegs, whose subtree is the cheapest to search again.
+// Keys may carry marks above the 37 board bits, so that two searches can share one table.
 class DeadTable {
  public:
   explicit DeadTable(std::size_t entries) {
@@ -101,19 +118,22 @@ class DeadTable {
 
   bool contains(Bits key) const {
     const Bits stored = key | used_mark;
-    const Bits* b = &slots_[(hash_key(key) & bucket_mask_) * 4];
+    const Bits* b = &(*slots_)[(hash_key(key) & bucket_mask_) * 4];
     return b[0] == stored || b[1] == stored || b[2] == stored || b[3] == stored;
   }
 
+  // Brings the key's bucket towards the cache before it is looked up.
+  void prefetch(Bits key) const { __builtin_prefetch(&(*slots_)[(hash_key(key) & bucket_mask_) * 4]); }
+
   void insert(Bits key) {
-    Bits* b = &slots_[(hash_key(key) & bucket_mask_) * 4];
+    Bits* b = &(*slots_)[(hash_key(key) & bucket_mask_) * 4];
     int victim = 0;
     for (int k = 0; k < 4; ++k) {
       if (b[k] == 0) {
         victim = k;
         break;
       }
-      if (peg_count(b[k] & ~used_mark) < peg_count(b[victim] & ~used_mark)) victim = k;
+      if (peg_count(b[k] & all_holes) < peg_count(b[victim] & all_holes)) victim = k;
     }
     b[victim] = key | used_mark;
   }

@@ -1,12 +1,15 @@
-// Level by level, in parallel: each pass keeps the children whose key falls in one slice of the
-// key space, so memory stays bounded however wide a level gets, and each thread sorts its own keys.
+// Level by level, in parallel, each level made once: the parents are taken in chunks, every
+// thread makes the children of its share of a chunk, and each child key goes to the thread that
+// owns its slice of the key space, which sorts what it got and merges it into its sorted slice
+// of the next level. Memory holds two levels and one chunk's children, however wide a level gets.
 #include "solve/level_count.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <thread>
 
-#include "solve/key_tables.h"
+#include "solve/key_tables.h"  // hash_key
 
 namespace solve {
 
@@ -30,11 +33,37 @@ Tables make_tables() {
 }
 
 template <class F>
-void run_threads(int threads, F&& work) {
+void run_threads(std::size_t threads, F&& work) {
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back([&, t] { work(t); });
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back([&, t] { work(t); });
   work(0);
   for (auto& th : pool) th.join();
+}
+
+// The thread that keeps a key.
+std::size_t owner_of(Bits key, std::size_t threads) {
+  return static_cast<std::size_t>(((hash_key(key) >> 40) * threads) >> 24);
+}
+
+// Sorts board keys (37 bits) in three passes of 13 bits: linear, and several times quicker
+// than a comparison sort on the millions of keys a chunk brings.
+void radix_sort(std::vector<Bits>& keys, std::vector<Bits>& scratch) {
+  constexpr int digit_bits = 13;
+  constexpr std::size_t digits = std::size_t{1} << digit_bits;
+  scratch.resize(keys.size());
+  std::vector<std::size_t> count(digits);
+  for (int shift = 0; shift < hole_count; shift += digit_bits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (Bits k : keys) ++count[(k >> shift) & (digits - 1)];
+    std::size_t at = 0;
+    for (auto& c : count) {
+      const std::size_t n = c;
+      c = at;
+      at += n;
+    }
+    for (Bits k : keys) scratch[count[(k >> shift) & (digits - 1)]++] = k;
+    keys.swap(scratch);
+  }
 }
 
 }  // namespace
@@ -42,69 +71,80 @@ void run_threads(int threads, F&& work) {
 std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, const CountProgressFn& progress) {
   const Geometry& geo = geometry();
   const Tables tables = make_tables();
-  int threads = limits.threads > 0 ? limits.threads : static_cast<int>(std::thread::hardware_concurrency());
+  std::size_t threads = limits.threads > 0 ? static_cast<std::size_t>(limits.threads) : std::thread::hardware_concurrency();
   if (threads < 1) threads = 1;
-  const auto slices = static_cast<std::size_t>(threads);
 
   std::vector<int> all_symmetries;
   for (int g = 0; g < symmetry_count; ++g) all_symmetries.push_back(g);
-  std::vector<Bits> level{canonical(start & all_holes, all_symmetries)};
+  // A level is kept as the slices its threads made; each slice is sorted, without repeats.
+  std::vector<std::vector<Bits>> level{{canonical(start & all_holes, all_symmetries)}};
   std::vector<std::uint64_t> counts;
-  double children_per_position = 16;
+  double children_per_parent = 12;  // as last seen, to size the chunks
 
-  for (int jumps = 0; !level.empty(); ++jumps) {
-    counts.push_back(level.size());
+  // buffers[t][d]: keys made by thread t for thread d, one chunk at a time.
+  std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(threads));
+  for (int jumps = 0;; ++jumps) {
+    std::size_t parents = 0;
+    for (const auto& slice : level) parents += slice.size();
+    if (parents == 0) break;
+    counts.push_back(parents);
     if (jumps == limits.most_jumps) break;
-    const double expected = static_cast<double>(level.size()) * children_per_position * 1.2;
-    const std::size_t passes = std::max<std::size_t>(1, static_cast<std::size_t>(expected / limits.pass_entries) + 1);
 
-    std::vector<Bits> next;
-    std::uint64_t children = 0;
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-      // local[t][d]: keys made by thread t that thread d will sort.
-      std::vector<std::vector<std::vector<Bits>>> local(slices, std::vector<std::vector<Bits>>(slices));
-      std::vector<std::uint64_t> made(slices, 0);
-      run_threads(threads, [&](int t) {
-        const std::size_t first = level.size() * t / slices, last = level.size() * (t + 1) / slices;
-        auto& out = local[t];
-        std::array<Bits, symmetry_count> im{};
-        for (std::size_t i = first; i < last; ++i) {
-          const Bits b = level[i];
-          for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, b);
-          for (std::size_t m = 0; m < tables.jumps.size(); ++m) {
-            if (!can_jump(b, tables.jumps[m])) continue;
-            const auto& jm = tables.images[m];
-            Bits key = im[0] ^ jm[0];
-            for (int g = 1; g < symmetry_count; ++g) key = std::min(key, im[g] ^ jm[g]);
-            ++made[t];
-            const std::size_t h = hash_key(key);
-            if (h % passes != pass) continue;
-            out[(h / passes) % slices].push_back(key);
+    std::vector<std::vector<Bits>> next(threads);
+    const auto chunk = std::max<std::size_t>(
+        threads, static_cast<std::size_t>(static_cast<double>(limits.pass_entries) / children_per_parent));
+    std::vector<std::uint64_t> made(threads, 0);
+    for (auto& from : level) {
+      for (std::size_t begin = 0; begin < from.size(); begin += chunk) {
+        const std::size_t end = std::min(from.size(), begin + chunk);
+        run_threads(threads, [&](std::size_t t) {
+          const std::size_t first = begin + (end - begin) * t / threads;
+          const std::size_t last = begin + (end - begin) * (t + 1) / threads;
+          auto& out = buffers[t];
+          std::uint64_t made_here = 0;  // counted locally: neighbouring counters share a cache line
+          std::array<Bits, symmetry_count> im{};
+          for (std::size_t i = first; i < last; ++i) {
+            const Bits b = from[i];
+            for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, b);
+            for (std::size_t m = 0; m < tables.jumps.size(); ++m) {
+              if (!can_jump(b, tables.jumps[m])) continue;
+              const auto& jm = tables.images[m];
+              Bits key = im[0] ^ jm[0];
+              for (int g = 1; g < symmetry_count; ++g) key = std::min(key, im[g] ^ jm[g]);
+              out[owner_of(key, threads)].push_back(key);
+              ++made_here;
+            }
           }
+          made[t] += made_here;
+        });
+        run_threads(threads, [&](std::size_t d) {
+          std::vector<Bits> got;
+          std::size_t total = 0;
+          for (std::size_t t = 0; t < threads; ++t) total += buffers[t][d].size();
+          got.reserve(total);
+          for (std::size_t t = 0; t < threads; ++t) {
+            got.insert(got.end(), buffers[t][d].begin(), buffers[t][d].end());
+            buffers[t][d].clear();
+          }
+          std::vector<Bits> scratch;
+          radix_sort(got, scratch);
+          got.erase(std::unique(got.begin(), got.end()), got.end());
+          std::vector<Bits> merged;
+          merged.reserve(next[d].size() + got.size());
+          std::set_union(next[d].begin(), next[d].end(), got.begin(), got.end(), std::back_inserter(merged));
+          next[d].swap(merged);
+        });
+        if (progress) {
+          std::uint64_t found = 0;
+          for (const auto& slice : next) found += slice.size();
+          progress(jumps + 1, found);
         }
-      });
-      std::vector<std::vector<Bits>> sorted(slices);
-      run_threads(threads, [&](int d) {
-        std::size_t total = 0;
-        for (std::size_t t = 0; t < slices; ++t) total += local[t][d].size();
-        auto& keys = sorted[d];
-        keys.reserve(total);
-        for (std::size_t t = 0; t < slices; ++t) {
-          keys.insert(keys.end(), local[t][d].begin(), local[t][d].end());
-          std::vector<Bits>().swap(local[t][d]);
-        }
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-      });
-      for (auto& keys : sorted) {
-        next.insert(next.end(), keys.begin(), keys.end());
-        std::vector<Bits>().swap(keys);
       }
-      if (pass == 0)
-        for (auto m : made) children += m;
-      if (progress) progress(jumps + 1, next.size());
+      std::vector<Bits>().swap(from);  // done with these parents
     }
-    children_per_position = level.empty() ? 16 : static_cast<double>(children) / static_cast<double>(level.size());
+    std::uint64_t children = 0;
+    for (auto m : made) children += m;
+    children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(parents));
     level.swap(next);
   }
   return counts;

@@ -37,7 +37,7 @@ struct SolveResult {
 struct SolveLimits {
   std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
   // The levels worked backwards from the endgame stop growing past this many positions.
-  std::size_t back_level_limit = 100000;
+  std::size_t back_level_limit = 20000;
 };
 
 // Called every few thousand positions with the count so far, for a progress display.

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "pc/video.h"
 
@@ -17,7 +18,7 @@ class Dumper {
 public:
     explicit Dumper(std::string prefix) : prefix_(std::move(prefix)) {}
     void numbered(const Video& video) { write(video, prefix_ + "-" + std::to_string(++count_)); }
-    void final(const Video& video) { write(video, prefix_); }
+    void last(const Video& video) { write(video, prefix_); }
 
 private:
     void write(const Video& video, const std::string& base);

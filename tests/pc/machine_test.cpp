@@ -86,6 +86,14 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
     });
     EXPECT_EQ(seen, (std::vector<std::uint32_t>{1000, 1001, 1005}));
     EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
+
+    // A waiting read sits through the empty tests at once, a tick each.
+    script("<wait:40>y");
+    run([](Machine& m) {
+        EXPECT_EQ(m.read_code(), 'y');
+        EXPECT_EQ(m.ticks(), 1040u);
+        m.exit(0);
+    });
 }
 
 TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
@@ -228,6 +236,11 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     run([](Machine& m) { m.dos.write_stdout("hello"); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello");
+
+    setenv("PC_DUMP", "no-such-dir/x", 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run([](Machine& m) { m.dos.write_stdout("kept"); }), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
 }
 
 TEST_F(RunTest, FilesInTheCurrentDirectory) {

@@ -63,10 +63,11 @@ TEST(SolveCli, StandardGameIsRefusedByPositionClass) {
 }
 
 TEST(SolveCli, ProvesALossBySearch) {
-  // Two pegs that can jump, but only away from the endgame's hole.
-  const CliRun r = run({"--start", "17,18", "--end", "1"});
+  // Same position class and no pagoda set against it, yet no order of jumps gets there.
+  const CliRun r = run({"--start", "17,18,20-22", "--end", "16"});
   EXPECT_EQ(r.status, solve::status_no_win);
-  EXPECT_EQ(r.out.rfind("No win is possible from this board.\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("No win is possible from this board.\nNo sequence of jumps reaches the endgame", 0), 0u)
+      << r.out;
 }
 
 TEST(SolveCli, ReadsTheSavedGame) {
@@ -106,6 +107,22 @@ TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
     EXPECT_EQ(r.status, solve::status_bad_input) << args[0];
     EXPECT_TRUE(r.out.empty()) << args[0];
     EXPECT_EQ(r.err.rfind("tarnok-solve: ", 0), 0u) << args[0] << ": " << r.err;
+  }
+}
+
+TEST(SolveCli, BuiltinGivesOneLinePerProblem) {
+  const CliRun r = run({"--builtin"});
+  EXPECT_EQ(r.status, solve::status_winnable);
+  std::istringstream lines(r.out);
+  std::string line;
+  std::vector<std::string> got;
+  while (std::getline(lines, line)) got.push_back(line);
+  const char* names[] = {"Standard Tarnok:", "The Cross:", "Angles:", "Corners:", "One way:", "Cardinal points:", "Letter E:"};
+  ASSERT_EQ(got.size(), 7u) << r.out;
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(got[i].rfind(names[i], 0), 0u) << got[i];
+    EXPECT_NE(got[i].find(" ms"), std::string::npos) << got[i];
+    EXPECT_NE(got[i].find(i == 0 ? "no win (position classes)" : "won in "), std::string::npos) << got[i];
   }
 }
 

@@ -42,9 +42,9 @@ void expect_sound(Bits start, Bits end, const solve::SolveResult& r, const char*
   EXPECT_EQ(final_board, end) << what << ": the jumps do not end on the endgame";
 }
 
-TEST(SolveBuiltin, QuickOnesAreWonAndReplay) {
+TEST(SolveBuiltin, AllSevenDecidedAndReplayed) {
+  ASSERT_EQ(solve::builtin_problems().size(), 7u);
   for (const solve::Problem& p : solve::builtin_problems()) {
-    if (p.name == "Angles" || p.name == "Cardinal points" || p.name == "Letter E") continue;
     const solve::SolveResult r = solve::solve_board(p.start, p.end);
     if (p.name == "Standard Tarnok") {
       EXPECT_FALSE(r.winnable);
