@@ -80,6 +80,7 @@ private:
         ++runs_;
         run_keys_left_ = 300 + rng_.below(5000);
         keys_in_run_ = 0;
+        recent_.clear();
         pending_.clear();
         last_.reset();
         break_sent_ = quit_sent_ = false;

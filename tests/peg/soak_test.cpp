@@ -143,6 +143,7 @@ private:
         ++runs_;
         run_keys_left_ = 200 + rng_.below(4000);
         keys_in_run_ = 0;
+        recent_.clear();
         disturb_save_file();
         known_save_ = file_bytes(std::string{save_name});
 
