@@ -139,7 +139,7 @@ private:
 
     pc::InputEvent next_key(const pc::Video& v) {
         if (!failure_.empty() || !game_) return soak::quit_event();
-        check();
+        check(v);
         if (!failure_.empty()) return soak::quit_event();
         if ((run_keys_left_ <= 0 || keys_left_ <= 0) && pending_.empty()) {
             quit_sent_ = true;
@@ -157,7 +157,7 @@ private:
 
     // ---- the checks ----
 
-    void check() {
+    void check(const pc::Video& v) {
         const Snapshot now = Snapshot::of(*game_);
         if (!std::isfinite(now.balance) || !std::isfinite(now.total_monthly_income) ||
             !std::isfinite(now.total_monthly_expense)) {
@@ -169,9 +169,26 @@ private:
             if (!std::isfinite(rate) || rate < 0) return fail("a daily rate is " + money(rate));
         }
         if (std::fmod(w.gas_rate, 1000.0f) != 0) return fail("the gas rate is not whole thousands");
+        check_map(now, v);
+        if (!failure_.empty()) return;
         if (last_) check_step(*last_, now);
         highest_ = std::max(highest_, now.balance);
         last_ = now;
+    }
+
+    // On the map every drilled point shows its marker, every other point a digit.
+    void check_map(const Snapshot& now, const pc::Video& v) {
+        if (game_->console.screen_mode() == text_mode || all_zero(now.prospect.depth_grid)) return;
+        for (int r = 1; r <= 16; ++r) {
+            for (int c = 0; c < grid_points; ++c) {
+                const std::uint8_t ch = v.cell(17 - r, 2 * c + 5).ch;
+                const bool drilled = now.prospect.depth_grid[r][c] == drilled_mark;
+                if (drilled ? (ch != 219 && ch != 176) : (ch < '0' || ch > '9')) {
+                    return fail(std::string(1, static_cast<char>('A' + c)) + std::to_string(r) + (drilled ? ", drilled," : "") +
+                                " shows character " + std::to_string(ch) + " on the map");
+                }
+            }
+        }
     }
 
     void check_step(const Snapshot& was, const Snapshot& now) {
