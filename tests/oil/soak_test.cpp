@@ -94,6 +94,10 @@ private:
         o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
         auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
         pc::Machine machine(o, std::move(display));
+        // The program finds whatever mode was in force before it; it puts it back.
+        static const int start_modes[] = {3, 3, 3, 2, 6, 16};
+        const int start_mode = start_modes[rng_.below(6)];
+        machine.video.set_mode(start_mode);
 
         std::optional<RuntimeError> error;
         int status = -1;
@@ -119,6 +123,8 @@ private:
         if (!failure_.empty()) return;
         if (error) return fail("run-time error " + std::to_string(error->number) + " at " + std::to_string(error->position));
         if (status != 0) return fail("the program ended with status " + std::to_string(status));
+        // (The machine itself ends a run that ran out of keys, in its own start mode.)
+        if (!quit_sent_ && machine.video.mode() != start_mode) return fail("the program did not put back the mode it found");
         if (quit_sent_ || break_sent_ || quit_yes_) return;
         // Otherwise the game ended itself, which it may only do for want of money.
         if (!last_) return fail("the game ended before the first key");

@@ -166,8 +166,10 @@ private:
         log_drawn_ = true;
         target_.reset();
 
-        const std::vector<std::string> args = rng_.chance(40) ? std::vector<std::string>{"/C"}
-                                                              : std::vector<std::string>{};
+        // Text mode by /C, and a few command lines that look like it or not.
+        static const Weighted<std::vector<std::string>> command_lines[] = {
+            {50, {}}, {30, {"/C"}}, {4, {"-c"}}, {4, {"/cxyz", "/x"}}, {4, {"c"}}, {4, {"/X"}}, {4, {"/"}}};
+        const std::vector<std::string> args = pick(rng_, command_lines);
         int status = -1;
         try {
             run_tarnok(g, args);
