@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const unsigned char first = static_cast<unsigned char>(reply[0]);
                 const bool letter_ok = (first >= 'A' && first <= 'Q') || (first >= 'a' && first <= 'q');
                 if (letter_ok) {
-                    const double row = std::nearbyint(oil::number_of(reply.substr(1)));
+                    const double row = std::nearbyint(oil::number_of(oil::upper_case(reply.substr(1))));
                     if (row >= 1 && row <= 16) std::abort();
                 }
             }

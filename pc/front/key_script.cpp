@@ -1,10 +1,13 @@
 // The key-script parser.
 #include "pc/front/key_script.h"
 
+#include "pc/font.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace pc {
 
@@ -61,12 +64,29 @@ std::optional<ScriptItem> token(std::string_view raw) {
     return std::nullopt;
 }
 
+// The key and the number of bytes of the character at the start of text.
+std::pair<std::uint8_t, std::size_t> typed_character(std::string_view text) {
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 1;
+    if (length == 1 || text.size() < length) return {b0, 1};
+    char32_t cp = b0 & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        if ((b & 0xC0) != 0x80) return {b0, 1};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    const int code = unicode_to_cp437(cp);
+    if (code < 0) return {b0, 1};
+    return {static_cast<std::uint8_t>(code), length};
+}
+
 }  // namespace
 
 std::vector<ScriptItem> parse_key_script(std::string_view text) {
     std::vector<ScriptItem> items;
     int line = 1, column = 1;
-    std::size_t i = 0;
+    // Editors may start a UTF-8 file with a byte-order mark; it is not a key.
+    std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\n') {
@@ -81,8 +101,11 @@ std::vector<ScriptItem> parse_key_script(std::string_view text) {
             continue;
         }
         if (c != '<') {
-            items.push_back(ch(static_cast<std::uint8_t>(c)));
-            ++i;
+            // A UTF-8 character that code page 437 has is typed as that character
+            // (so "é" is key 130); any other byte is the key with its own code.
+            const auto [code, length] = typed_character(text.substr(i));
+            items.push_back(ch(code));
+            i += length;
             ++column;
             continue;
         }

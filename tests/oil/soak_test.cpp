@@ -80,6 +80,7 @@ private:
         ++runs_;
         run_keys_left_ = 300 + rng_.below(5000);
         keys_in_run_ = 0;
+        recent_.clear();
         pending_.clear();
         last_.reset();
         break_sent_ = quit_sent_ = false;
@@ -93,6 +94,10 @@ private:
         o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
         auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
         pc::Machine machine(o, std::move(display));
+        // The program finds whatever mode was in force before it; it puts it back.
+        static const int start_modes[] = {3, 3, 3, 2, 6, 16};
+        const int start_mode = start_modes[rng_.below(6)];
+        machine.video.set_mode(start_mode);
 
         std::optional<RuntimeError> error;
         int status = -1;
@@ -118,6 +123,8 @@ private:
         if (!failure_.empty()) return;
         if (error) return fail("run-time error " + std::to_string(error->number) + " at " + std::to_string(error->position));
         if (status != 0) return fail("the program ended with status " + std::to_string(status));
+        // (The machine itself ends a run that ran out of keys, in its own start mode.)
+        if (!quit_sent_ && machine.video.mode() != start_mode) return fail("the program did not put back the mode it found");
         if (quit_sent_ || break_sent_ || quit_yes_) return;
         // Otherwise the game ended itself, which it may only do for want of money.
         if (!last_) return fail("the game ended before the first key");
@@ -138,7 +145,7 @@ private:
 
     pc::InputEvent next_key(const pc::Video& v) {
         if (!failure_.empty() || !game_) return soak::quit_event();
-        check();
+        check(v);
         if (!failure_.empty()) return soak::quit_event();
         if ((run_keys_left_ <= 0 || keys_left_ <= 0) && pending_.empty()) {
             quit_sent_ = true;
@@ -156,7 +163,7 @@ private:
 
     // ---- the checks ----
 
-    void check() {
+    void check(const pc::Video& v) {
         const Snapshot now = Snapshot::of(*game_);
         if (!std::isfinite(now.balance) || !std::isfinite(now.total_monthly_income) ||
             !std::isfinite(now.total_monthly_expense)) {
@@ -168,9 +175,26 @@ private:
             if (!std::isfinite(rate) || rate < 0) return fail("a daily rate is " + money(rate));
         }
         if (std::fmod(w.gas_rate, 1000.0f) != 0) return fail("the gas rate is not whole thousands");
+        check_map(now, v);
+        if (!failure_.empty()) return;
         if (last_) check_step(*last_, now);
         highest_ = std::max(highest_, now.balance);
         last_ = now;
+    }
+
+    // On the map every drilled point shows its marker, every other point a digit.
+    void check_map(const Snapshot& now, const pc::Video& v) {
+        if (game_->console.screen_mode() == text_mode || all_zero(now.prospect.depth_grid)) return;
+        for (int r = 1; r <= 16; ++r) {
+            for (int c = 0; c < grid_points; ++c) {
+                const std::uint8_t ch = v.cell(17 - r, 2 * c + 5).ch;
+                const bool drilled = now.prospect.depth_grid[r][c] == drilled_mark;
+                if (drilled ? (ch != 219 && ch != 176) : (ch < '0' || ch > '9')) {
+                    return fail(std::string(1, static_cast<char>('A' + c)) + std::to_string(r) + (drilled ? ", drilled," : "") +
+                                " shows character " + std::to_string(ch) + " on the map");
+                }
+            }
+        }
     }
 
     void check_step(const Snapshot& was, const Snapshot& now) {

@@ -37,6 +37,14 @@ TEST(KeyScript, PlainCharactersAndLineEndsAreIgnored) {
     EXPECT_EQ(items, want);
 }
 
+TEST(KeyScript, Utf8CharactersTypeTheirCodePage437Keys) {
+    // A byte-order mark is skipped; é is 130 and █ 219; a byte that starts no
+    // character code page 437 has is its own key.
+    const auto items = parse_key_script("\xEF\xBB\xBF" "a\xC3\xA9\xE2\x96\x88\xFF\xC3(");
+    const std::vector<ScriptItem> want{key('a'), key(130), key(219), key(0xFF), key(0xC3), key('(')};
+    EXPECT_EQ(items, want);
+}
+
 TEST(KeyScript, ErrorsNameLineAndColumn) {
     struct Case { const char* text; int line, column; };
     const Case cases[] = {

@@ -2,6 +2,7 @@
 // screen in view, with the rules and the save file checked between every two keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -141,6 +142,8 @@ private:
     void run_once() {
         ++runs_;
         run_keys_left_ = 200 + rng_.below(4000);
+        keys_in_run_ = 0;
+        recent_.clear();
         disturb_save_file();
         known_save_ = file_bytes(std::string{save_name});
 
@@ -160,10 +163,13 @@ private:
         last_.reset();
         last_play_.reset();
         menu_since_play_ = false;
+        log_drawn_ = true;
         target_.reset();
 
-        const std::vector<std::string> args = rng_.chance(40) ? std::vector<std::string>{"/C"}
-                                                              : std::vector<std::string>{};
+        // Text mode by /C, and a few command lines that look like it or not.
+        static const Weighted<std::vector<std::string>> command_lines[] = {
+            {50, {}}, {30, {"/C"}}, {4, {"-c"}}, {4, {"/cxyz", "/x"}}, {4, {"c"}}, {4, {"/X"}}, {4, {"/"}}};
+        const std::vector<std::string> args = pick(rng_, command_lines);
         int status = -1;
         try {
             run_tarnok(g, args);
@@ -241,7 +247,10 @@ private:
                 wins_ += top.find("Congratulations! You have won!") != std::string::npos;
                 losses_ += top.find("Ooops! Looks like you lost this one...") != std::string::npos;
             }
-            check_play(g, now);
+            // The menu step of play redraws the whole log; the title's way into play
+            // does not.
+            if (menu_since_play_) log_drawn_ = last_play_.has_value() || now.move_count == 0;
+            check_play(g, now, v);
             last_play_ = now;
             menu_since_play_ = false;
         }
@@ -249,13 +258,41 @@ private:
         last_screen_ = screen;
     }
 
-    void check_play(const Tarnok& g, const Snapshot& now) {
+    void check_play(const Tarnok& g, const Snapshot& now, const pc::Video& v) {
         if (g.hole_at(g.ptr_row, g.ptr_col) < 0) return fail("the pointer is off the holes");
         if (g.sel_row != 0 || g.sel_col != 0) {
             const int sel = g.hole_at(g.sel_row, g.sel_col);
             if (sel < 0) return fail("the selection is off the holes");
             if (now.cur_board[sel - 1] != 1) return fail("hole " + std::to_string(sel) + " is selected but holds no peg");
         }
+        // On a text board every hole shows what cur_board holds (but while the
+        // endgame is on view, and after a menu that left no peg and drew nothing).
+        if (g.screen_kind == 'c' && v.mode() == 3 && now.pegs() > 0 &&
+            row_text(v, 2).find("Press any key to resume game.") == std::string::npos) {
+            for (int h = 1; h <= hole_count; ++h) {
+                const auto [r, c] = cell_of_hole(h);
+                const std::uint8_t shown = v.cell(2 * r + 3, 7 * c + 13).ch;
+                if (shown != (now.cur_board[h - 1] ? '!' : '.')) {
+                    return fail("hole " + std::to_string(h) + " shows '" + std::string(1, static_cast<char>(shown)) +
+                                "' for a board byte of " + std::to_string(now.cur_board[h - 1]));
+                }
+            }
+            // The log shows the last eleven jumps, newest on row 15, once it has been
+            // drawn whole (play started from the title does not draw a loaded log).
+            if (!log_drawn_) return check_rules(now);
+            auto two = [](int n) { return (n < 10 ? " " : "") + std::to_string(n); };
+            for (int k = std::max(0, now.move_count - 11); k < now.move_count; ++k) {
+                const int row = log_bottom - (now.move_count - 1 - k);
+                const std::string want = two(now.move_list[k].from) + "  -  " + two(now.move_list[k].to) + " ";
+                const std::string shown = row_text(v, row).substr(log_left, 10);
+                if (shown != want) return fail("log row " + std::to_string(row) + " shows '" + shown + "', not '" + want + "'");
+            }
+        }
+        check_rules(now);
+    }
+
+    // The board and the log against the last play seen.
+    void check_rules(const Snapshot& now) {
         if (!last_play_ || menu_since_play_) {
             // Only the menu sets a board: a new one starts with no jumps, a loaded
             // one is the save file's game, anything else leaves the game alone.
@@ -456,6 +493,7 @@ private:
     std::optional<Snapshot> last_, last_play_;
     Screen last_screen_ = Screen::other;
     bool menu_since_play_ = false;
+    bool log_drawn_ = true;
     std::optional<std::vector<std::uint8_t>> known_save_;
     std::optional<Move> target_;
     std::deque<std::string> recent_;

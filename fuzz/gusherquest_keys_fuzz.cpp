@@ -1,0 +1,47 @@
+// Fuzzes the whole of gusherquest from its title with any keys: no fault and no
+// run-time error, whatever is typed where.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "oil/console.h"
+#include "oil/game.h"
+#include "oil/numbers.h"
+#include "pc/machine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    static const std::uint8_t two_code[] = {75, 77, 72, 80, 71, 79, 82, 83, 73, 81, 59, 68, 0, 255};
+    std::string script;
+    for (std::size_t i = 1; i < size; ++i) {
+        const std::uint8_t b = data[i];
+        if (b >= 0xF2) {
+            script += "<scan:" + std::to_string(two_code[b - 0xF2]) + ">";
+        } else if (b == 0xF1) {
+            script += "<ctrl-break>";
+        } else {
+            script += "<code:" + std::to_string(b) + ">";
+        }
+    }
+    pc::MachineOptions options;
+    options.keys_text = script;
+    options.has_script = true;
+    options.adapter = data[0] & 1 ? pc::AdapterKind::ega : pc::AdapterKind::vga;
+    options.start_ticks = static_cast<std::uint32_t>(data[0]) * 6151;  // the prospect's seed
+    pc::Machine machine(options, nullptr);
+    try {
+        oil::run_program(machine, [](oil::Console& console) {
+            oil::Game game(console);
+            try {
+                oil::run_game(game);
+            } catch (const oil::RuntimeError&) {
+                std::abort();  // the game is meant to raise none
+            }
+        });
+    } catch (const pc::ProgramEnd& end) {
+        if (end.status != 0 && end.status != 3) std::abort();  // 3: the keys ran out
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+// Fuzzes the whole of tarnok from its title screen with any keys: no fault, and
+// the game's state within its bounds when the keys run out.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+#include "peg/board.h"
+#include "peg/play.h"
+
+namespace {
+
+// tarnok.sav goes to a folder of the fuzzer's own, entered only for the run:
+// libFuzzer keeps its corpus by paths relative to where it was started.
+class OwnFolder {
+public:
+    OwnFolder() {
+        static const std::string dir = [] {
+            char name[] = "/tmp/fuzz-tarnok-XXXXXX";
+            if (!mkdtemp(name)) std::abort();
+            return std::string(name);
+        }();
+        back_ = open(".", O_RDONLY | O_DIRECTORY);
+        if (back_ < 0 || chdir(dir.c_str()) != 0) std::abort();
+    }
+    ~OwnFolder() {
+        if (fchdir(back_) != 0) std::abort();
+        close(back_);
+    }
+
+private:
+    int back_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    // The keys the game uses most, as bytes 0xF0 and up: arrows, PgUp, PgDn and the
+    // scan codes that stand for menu letters.
+    static const std::uint8_t two_code[] = {72, 80, 75, 77, 73, 81, 82, 83, 85, 86, 79, 71, 59, 68, 0, 255};
+    std::string script;
+    for (std::size_t i = 1; i < size; ++i) {
+        const std::uint8_t b = data[i];
+        script += b >= 0xF0 ? "<scan:" + std::to_string(two_code[b - 0xF0]) + ">" : "<code:" + std::to_string(b) + ">";
+    }
+    pc::MachineOptions options;
+    options.keys_text = script;
+    options.has_script = true;
+    // The first byte: the adapter, and text (/C) but for one value in eight, since
+    // graphics screens cost far more to draw.
+    static const pc::AdapterKind adapters[] = {pc::AdapterKind::vga, pc::AdapterKind::ega, pc::AdapterKind::cga,
+                                               pc::AdapterKind::vga};
+    options.adapter = adapters[(data[0] >> 3) & 3];
+    pc::Machine machine(options, nullptr);
+    peg::Tarnok g;
+    g.machine = &machine;
+    const OwnFolder folder;
+    try {
+        peg::run_tarnok(g, data[0] % 8 == 1 ? std::vector<std::string>{} : std::vector<std::string>{"/C"});
+    } catch (const pc::ProgramEnd& end) {
+        if (end.status != 0 && end.status != 3) std::abort();  // 3: the keys ran out
+    }
+    if (g.move_count < 0 || g.move_count > 35) std::abort();
+    for (int i = 0; i < peg::hole_count; ++i) {
+        if (g.cur_board[i] > 1 || g.end_board[i] > 1) std::abort();
+    }
+    return 0;
+}
