@@ -1,6 +1,9 @@
 // tarnok-solve's command line run in-process: statuses, messages and printed solutions.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +126,25 @@ TEST(SolveCli, BuiltinGivesOneLinePerProblem) {
     EXPECT_EQ(got[i].rfind(names[i], 0), 0u) << got[i];
     EXPECT_NE(got[i].find(" ms"), std::string::npos) << got[i];
     EXPECT_NE(got[i].find(i == 0 ? "no win (position classes)" : "won in "), std::string::npos) << got[i];
+  }
+}
+
+// The program itself: its exit status, and no progress line when its output is not a terminal.
+TEST(SolveCli, ProgramExitsWithTheStatusAndKeepsPipesClean) {
+  const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
+  struct Case {
+    const char* args;
+    int status;
+  };
+  const Case cases[] = {{"--start 6,12,17-21,26,32 --end 19", 0}, {"--start 1-18,20-37 --end 19", 1}, {"--start 0 --end 19", 2}};
+  for (const Case& c : cases) {
+    const int raw = std::system((program + " " + c.args + " > run.out 2> run.err < /dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+    std::ifstream err("run.err");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find('\r'), std::string::npos) << c.args;
+    EXPECT_EQ(text.empty(), c.status != 2) << c.args << ": " << text;
   }
 }
 
