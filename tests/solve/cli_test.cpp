@@ -1,4 +1,4 @@
-// tarnok-solve's command line run in-process: statuses, messages and printed solutions.
+// tarnok-solve's command line, run in-process and as the program: statuses, messages, solutions.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
