@@ -51,7 +51,7 @@ TEST(Screens, HeadlessRunThroughMapViewAndNewProspect) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);  // ended by the quit question
-    const char* expected[] = {"map-ega", "view-ega", "new-prospect", "map-cga", "view-cga"};
+    const char* expected[] = {"map-ega", "view-ega", "new-lease", "map-cga", "view-cga"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(expected[i]);
         expect_same_dump("screens-" + std::to_string(i + 1) + ".txt",
