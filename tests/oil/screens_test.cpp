@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dump_compare.h"
 #include "game_session.h"
 #include "oil/display.h"
 #include "pc/render.h"
@@ -17,26 +18,7 @@ namespace {
 
 using testing::Session;
 
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Row by row, with the first differing column.
-void expect_same_dump(const std::string& got_path, const std::string& expected_path) {
-    const auto got = lines_of(got_path), expected = lines_of(expected_path);
-    ASSERT_FALSE(expected.empty()) << expected_path;
-    ASSERT_EQ(got.size(), expected.size()) << got_path;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (got[i] == expected[i]) continue;
-        std::size_t col = 0;
-        while (col < got[i].size() && col < expected[i].size() && got[i][col] == expected[i][col]) ++col;
-        ADD_FAILURE() << got_path << " line " << i + 1 << " (the mode line is 1), byte " << col + 1
-                      << "\n  expected: " << expected[i] << "\n  got:      " << got[i];
-    }
-}
+using testing::expect_same_dump;
 
 // From the title: the EGA map, the view, a new prospect on the CGA, its view,
 // and the quit question answered yes.
