@@ -48,12 +48,7 @@ void show_play_prompt(Tarnok& g) {
 
 // The menu, then the log and the pointer put back for the game as it now stands.
 void menu_step(Tarnok& g) {
-    const auto board_before = g.cur_board;
     main_menu(g);
-    // A selection kept over the menu stands only for the board it was made on: on
-    // a new or loaded board its hole may be empty, and a "jump" from there would
-    // make a peg out of nothing.
-    if (g.cur_board != board_before) g.sel_row = g.sel_col = 0;
     if (g.move_count > 0) {
         redraw_log(g);
         const int last_to = g.move_list[g.move_count - 1].to;
