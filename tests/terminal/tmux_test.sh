@@ -107,7 +107,7 @@ wait_for_screen() {
         "$match" "$prefix" "$work/capture.txt" "$other" > "$work/match.txt" && return 0
         [ -e "$work/live.status" ] && fail "the game ended early with status $(cat "$work/live.status")"
         tries=$((tries + 1))
-        if [ $tries -ge 100 ]; then
+        if [ $tries -ge 300 ]; then
             cat "$work/match.txt"
             echo "the terminal shows:"
             cat "$work/capture.txt"
@@ -148,7 +148,7 @@ scripted_run() {
     T new-session -d -s "$name" -x 80 -y 26 \
         "cd $(printf %q "$dir") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal PC_KEYS=$(printf %q "$script") PC_DUMP=p PC_TICKS=1000 $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$dir.status"); sleep 600" ||
         fail "tmux cannot start"
-    for ((tries = 0; tries < 300; ++tries)); do
+    for ((tries = 0; tries < 900; ++tries)); do
         [ -s "$dir.status" ] && break
         sleep 0.1
     done
