@@ -1,7 +1,5 @@
 // Fuzzes tarnok's save-file loader on bytes and on a file: whatever it accepts is
 // a game the program could have written, reloads to itself and plays on safely.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "own_folder.h"
 #include "pc/dos.h"
 #include "peg/board.h"
 #include "peg/savefile.h"
@@ -25,28 +24,6 @@ bool same_game(const peg::Tarnok& a, const peg::Tarnok& b) {
     }
     return true;
 }
-
-// A folder of the fuzzer's own for "tarnok.sav", entered only around the load:
-// libFuzzer keeps its corpus by paths relative to where it was started.
-class OwnFolder {
-public:
-    OwnFolder() {
-        static const std::string dir = [] {
-            char name[] = "/tmp/fuzz-save-XXXXXX";
-            if (!mkdtemp(name)) std::abort();
-            return std::string(name);
-        }();
-        back_ = open(".", O_RDONLY | O_DIRECTORY);
-        if (back_ < 0 || chdir(dir.c_str()) != 0) std::abort();
-    }
-    ~OwnFolder() {
-        if (fchdir(back_) != 0) std::abort();
-        close(back_);
-    }
-
-private:
-    int back_;
-};
 
 }  // namespace
 
@@ -72,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes through the file, for one input in eight (files are slow):
     // the load agrees with the decoder, and a refused file changes nothing.
     if ((size + (size ? data[size - 1] : 0)) % 8 != 0) return 0;
-    const OwnFolder folder;
+    const OwnFolder folder("fuzz-save");
     if (FILE* f = std::fopen("tarnok.sav", "wb")) {
         if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);

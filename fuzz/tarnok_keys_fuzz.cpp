@@ -1,43 +1,15 @@
 // Fuzzes the whole of tarnok from its title screen with any keys: no fault, and
 // the game's state within its bounds when the keys run out.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "own_folder.h"
 #include "pc/machine.h"
 #include "peg/board.h"
 #include "peg/play.h"
-
-namespace {
-
-// tarnok.sav goes to a folder of the fuzzer's own, entered only for the run:
-// libFuzzer keeps its corpus by paths relative to where it was started.
-class OwnFolder {
-public:
-    OwnFolder() {
-        static const std::string dir = [] {
-            char name[] = "/tmp/fuzz-tarnok-XXXXXX";
-            if (!mkdtemp(name)) std::abort();
-            return std::string(name);
-        }();
-        back_ = open(".", O_RDONLY | O_DIRECTORY);
-        if (back_ < 0 || chdir(dir.c_str()) != 0) std::abort();
-    }
-    ~OwnFolder() {
-        if (fchdir(back_) != 0) std::abort();
-        close(back_);
-    }
-
-private:
-    int back_;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -60,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::Machine machine(options, nullptr);
     peg::Tarnok g;
     g.machine = &machine;
-    const OwnFolder folder;
+    const OwnFolder folder("fuzz-tarnok");
     try {
         peg::run_tarnok(g, data[0] % 8 == 1 ? std::vector<std::string>{} : std::vector<std::string>{"/C"});
     } catch (const pc::ProgramEnd& end) {
