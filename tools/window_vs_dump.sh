@@ -11,25 +11,7 @@ for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "window_vs_dump: $tool is missing (xvfb, xdotool, imagemagick)" >&2; exit 2; }
 done
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$display"
+source tools/xvfb_display.sh
 
 failures=0
 
@@ -54,6 +36,19 @@ picture_of_window() {  # window-capture dump-png out-png
 # Pixels that differ between two pictures of the same size.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
+# The window of $game_pid once it is shown (waits up to 10 s), settled for a moment.
+game_window() {
+    local win=""
+    for _ in $(seq 200); do
+        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || return 1
+    sleep 0.5
+    echo "$win"
+}
+
 # check NAME SCRIPT XDOTOOL-KEYS ALLOWED PROGRAM [ARGS]: the headless dump of SCRIPT
 # against the window after the same keys. ALLOWED differing pixels cover a blinking
 # cursor, which dumps never show.
@@ -65,14 +60,8 @@ check() {
         >/dev/null 2>&1) || true
     (cd "$work" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
     game_pid=$!
-    local win=""
-    for _ in $(seq 200); do
-        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
-        [ -n "$win" ] && break
-        sleep 0.05
-    done
-    [ -n "$win" ] || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
-    sleep 0.5
+    local win
+    win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
     [ -n "$keys" ] && xdotool key --window "$win" --delay 30 $keys
     local diff=""
     for _ in $(seq 20); do
@@ -104,14 +93,8 @@ check_screenshot() {
     mkdir -p "$work/$name"
     (cd "$work/$name" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
     game_pid=$!
-    local win=""
-    for _ in $(seq 200); do
-        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
-        [ -n "$win" ] && break
-        sleep 0.05
-    done
-    [ -n "$win" ] || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
-    sleep 0.5
+    local win
+    win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
     xdotool key --window "$win" --delay 30 $keys
     local diff="none" shot="" previous=""
     for i in $(seq 40); do
