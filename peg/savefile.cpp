@@ -34,11 +34,19 @@ std::vector<std::uint8_t> encode_save(const Tarnok& g) {
     return bytes;
 }
 
-std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
+DecodedSave decode_save(std::span<const std::uint8_t> bytes) {
+    SaveError error{.size = bytes.size()};
+    auto refuse = [&](SaveFault fault) {
+        error.fault = fault;
+        return error;
+    };
+    if (bytes.empty()) return refuse(SaveFault::empty);
     const int count = static_cast<std::int8_t>(bytes[0]);
-    if (count < 0 || count > max_saved_moves) return std::nullopt;
-    if (bytes.size() != static_cast<std::size_t>(save_size_empty + 2 * count)) return std::nullopt;
+    error.count = count;
+    if (count < 0 || count > max_saved_moves) return refuse(SaveFault::bad_count);
+    error.expected_size = static_cast<std::size_t>(save_size_empty + 2 * count);
+    if (bytes.size() != error.expected_size) return refuse(SaveFault::wrong_size);
+    error.expected_size = 0;
 
     SavedGame saved;
     saved.move_count = static_cast<std::int8_t>(count);
@@ -46,13 +54,30 @@ std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
     for (int k = 0; k < count; ++k) {
         const Move mv{bytes[at], bytes[at + 1]};
         at += 2;
-        if (!is_jump(mv)) return std::nullopt;
+        if (!is_hole_number(mv.from) || !is_hole_number(mv.to)) {
+            error.jump = k + 1;
+            error.from = mv.from;
+            error.to = mv.to;
+            error.value = is_hole_number(mv.from) ? mv.to : mv.from;
+            return refuse(SaveFault::hole_off_board);
+        }
+        if (!is_jump(mv)) {
+            error.jump = k + 1;
+            error.from = mv.from;
+            error.to = mv.to;
+            return refuse(SaveFault::not_a_jump);
+        }
         saved.moves[k] = mv;
     }
     int pegs = 0;
     for (int i = 0; i < hole_count; ++i) {
         const std::uint8_t cur = bytes[at++], end = bytes[at++];
-        if (cur > 1 || end > 1) return std::nullopt;
+        if (cur > 1 || end > 1) {
+            error.hole = i + 1;
+            error.endgame = cur <= 1;
+            error.value = cur > 1 ? cur : end;
+            return refuse(SaveFault::bad_board_byte);
+        }
         saved.cur_board[i] = cur;
         saved.end_board[i] = end;
         pegs += cur;
@@ -61,7 +86,8 @@ std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
     // but leaves the jumping one: a game that played on from such a file would
     // outgrow the count a save holds (with no peg, the standard board that the
     // title then sets up would play on after the loaded jumps).
-    if (count > 0 && (pegs == 0 || pegs + count > hole_count - 1)) return std::nullopt;
+    if (count > 0 && pegs == 0) return refuse(SaveFault::no_peg);
+    if (count > 0 && pegs + count > hole_count - 1) return refuse(SaveFault::too_many_pegs);
     return saved;
 }
 
@@ -96,8 +122,11 @@ FileResult read_save(pc::Dos& dos, Tarnok& g) {
     // One byte more than the longest file, so that a longer one is seen as such.
     std::array<std::uint8_t, save_size_empty + 2 * max_saved_moves + 1> buffer{};
     const long got = dos.read(handle, buffer);
-    const std::optional<SavedGame> saved =
-        got < 0 ? std::nullopt : decode_save(std::span(buffer).first(static_cast<std::size_t>(got)));
+    std::optional<SavedGame> saved;
+    if (got >= 0) {
+        const DecodedSave decoded = decode_save(std::span(buffer).first(static_cast<std::size_t>(got)));
+        if (decoded) saved = *decoded;
+    }
     const bool closed = dos.close(handle);
     if (!saved) {
         FileResult refused{false, {{16, "File error!"}}};

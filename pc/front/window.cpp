@@ -702,8 +702,4 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(const std::string& title, Opt
 
 }  // namespace window
 
-std::unique_ptr<Display> make_window_display(const std::string& title) {
-    return window::WindowDisplay::open(title, window::Options{});
-}
-
 }  // namespace pc
