@@ -1,4 +1,4 @@
-// The game's own jump rules (tarnok's check_jump on its laid-out board), for replaying
+// The game's own jump rules (tarnok's check_jump on its board), for replaying
 // the solver's answers and for a plain search to check it against.
 #pragma once
 
@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "peg/board.h"
+#include "peg/geometry.h"
 
 namespace solve_test {
 
-// A tarnok state with the board laid out as the game lays it; only the board parts are used.
+// A tarnok state used for its rules alone: the board, the selection and the pointer.
 inline peg::Tarnok& rules_board() {
-  static peg::Tarnok g = [] {
-    peg::Tarnok t;
-    t.screen_kind = 'c';
-    peg::lay_board(t);
-    return t;
-  }();
+  static peg::Tarnok g;
   return g;
 }
 
@@ -27,20 +23,8 @@ inline int hole_at(int r, int c) {
 }
 
 inline void cell_of(int hole, int& r, int& c) {
-  struct Cells {
-    int row[38] = {}, col[38] = {};
-    Cells() {
-      for (int i = 0; i < peg::grid_size; ++i)
-        for (int j = 0; j < peg::grid_size; ++j)
-          if (const int h = hole_at(i, j)) {
-            row[h] = i;
-            col[h] = j;
-          }
-    }
-  };
-  static const Cells cells;
-  r = cells.row[hole];
-  c = cells.col[hole];
+  r = peg::cell_of(hole).row;
+  c = peg::cell_of(hole).col;
 }
 
 inline bool has_peg(std::uint64_t b, int hole) { return hole > 0 && (b >> (hole - 1) & 1); }
