@@ -1,6 +1,7 @@
 // tarnok-solve's command line, run in-process and as the program: statuses, messages, solutions.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -91,9 +92,13 @@ TEST(SolveCli, ReadsTheSavedGame) {
 
 TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
   write_file("short.sav", {0, 1, 0});
+  // A FIFO with no writer: opening it the usual way would wait for good.
+  std::remove("pipe.sav");
+  ASSERT_EQ(mkfifo("pipe.sav", 0600), 0);
   const std::vector<std::vector<std::string>> cases = {
       {"no-such-file.sav"},
       {"short.sav"},
+      {"pipe.sav"},
       {"."},
       {"--start", "1-18,20-38", "--end", "19"},
       {"--start", "1-18", "--end", ""},
