@@ -262,7 +262,7 @@ TEST(SolveProgram, CountOutOfMemoryUnderALimit) {
   GTEST_SKIP() << "AddressSanitizer maps more address space than any small limit allows";
 #endif
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--count"}, std::vector<std::string>{"--memory", "8G", "--count"}}) {
-    const ProgramRun r = run_program(args, "", rlim_t{400} << 20);
+    const ProgramRun r = run_program(args, "", rlim_t{256} << 20);
     EXPECT_EQ(r.status, solve::status_bad_input) << args[0] << ": " << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << args[0] << ": " << r.err;
