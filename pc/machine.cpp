@@ -2,8 +2,6 @@
 // and the program entry that reads the PC_* settings.
 #include "pc/machine.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,10 +153,6 @@ void Machine::finish() {
 
 namespace {
 
-struct SettingError {
-    std::string message;
-};
-
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -218,38 +212,23 @@ MachineOptions read_settings(const std::string& title) {
     return o;
 }
 
-std::unique_ptr<Display> open_display(const MachineOptions& o) {
-    if (o.display == "headless") return nullptr;
-    if (o.display == "window") {
-        auto d = make_window_display(o.title);
-        if (!d) throw SettingError{"PC_DISPLAY=window: no window can be opened here"};
-        return d;
-    }
-    if (o.display == "terminal") {
-        auto d = make_terminal_display();
-        if (!d) throw SettingError{"PC_DISPLAY=terminal: standard input and output must be a terminal"};
-        return d;
-    }
-    if (!env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty()) {
-        if (auto d = make_window_display(o.title)) return d;
-    }
-    if (isatty(0) && isatty(1)) {
-        if (auto d = make_terminal_display()) return d;
+std::unique_ptr<Display> headless_only(const MachineOptions& o) {
+    if (!o.display.empty() && o.display != "headless") {
+        throw SettingError{"PC_DISPLAY=" + o.display + ": this program runs headless only"};
     }
     return nullptr;
 }
 
 }  // namespace
 
-int run(int argc, char** argv, const std::string& title,
-        const std::function<void(Machine&, const std::vector<std::string>&)>& game) {
+int run(int argc, char** argv, const std::string& title, const DisplayOpener& open_display, const Program& game) {
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::unique_ptr<Machine> machine;
     try {
         MachineOptions options = read_settings(title);
         machine = std::make_unique<Machine>(options, open_display(options));
     } catch (const SettingError& e) {
-        std::cerr << title << ": " << e.message << "\n";
+        std::cerr << title << ": " << e.what() << "\n";
         return 2;
     }
     int status = 0;
@@ -271,6 +250,10 @@ int run(int argc, char** argv, const std::string& title,
     std::cout << out << std::flush;
     if (!dump_failure.empty()) std::cerr << title << ": " << dump_failure << "\n";
     return status;
+}
+
+int run(int argc, char** argv, const std::string& title, const Program& game) {
+    return run(argc, argv, title, headless_only, game);
 }
 
 }  // namespace pc

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "pc/front/front_ends.h"
 #include "pc/front/window_internal.h"
 #include "pc/machine.h"
 
