@@ -66,6 +66,13 @@ bool selects_cga(const std::string& display_answer) {
     return display_answer == "C" || display_answer == "c";
 }
 
+void gusherquest_program(pc::Machine& machine, const std::vector<std::string>&) {
+    run_program(machine, [](Console& console) {
+        Game game(console);
+        run_game(game);
+    });
+}
+
 void run_game(Game& game) {
     Console& console = game.console;
     console.set_screen_mode(text_mode);

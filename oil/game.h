@@ -57,6 +57,8 @@ bool selects_cga(const std::string& display_answer);
 
 // Title, reward tables, the first prospect, then commands until the game ends.
 [[noreturn]] void run_game(Game& game);
+// The program as the PC layer runs it (pc::run): the console and a fresh game on the machine.
+[[noreturn]] void gusherquest_program(pc::Machine& machine, const std::vector<std::string>& args);
 // Clears the prospect, asks for the display, generates and shows the new one.
 void start_prospect(Game& game);
 // Reads keys for ever: the balance line, the end-of-game tests, then M, N, E or D.
