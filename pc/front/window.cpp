@@ -70,45 +70,6 @@ std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
 // A colour as a pixel of SDL_PIXELFORMAT_RGB888 (0x00RRGGBB).
 Uint32 xrgb(Rgb c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
-// Code points of a UTF-8 text; malformed bytes are skipped.
-std::vector<char32_t> decode_utf8(const char* text) {
-    std::vector<char32_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s != 0) {
-        const unsigned char b = *s;
-        int extra = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            extra = 3;
-        } else {
-            ++s;
-            continue;
-        }
-        ++s;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((s[i] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (s[i] & 0x3F);
-        }
-        if (!ok) continue;
-        s += extra;
-        out.push_back(cp);
-    }
-    return out;
-}
-
 // A graphics card's device node: without one, OpenGL can only be drawn by the processor.
 bool has_graphics_device() {
     std::error_code error;

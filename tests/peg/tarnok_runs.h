@@ -237,7 +237,6 @@ struct Session {
     int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& setup) {
         try {
             if (!choose_display(g, args)) return status = -2;
-            g.board_map.fill(-1);
             set_standard_board(g);
             setup(g);
             draw_play_screen(g);
