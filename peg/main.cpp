@@ -3,10 +3,4 @@
 #include "pc/machine.h"
 #include "peg/play.h"
 
-int main(int argc, char** argv) {
-    return pc::run(argc, argv, "tarnok", pc::open_display, [](pc::Machine& m, const std::vector<std::string>& args) {
-        peg::Tarnok g;
-        g.machine = &m;
-        peg::run_tarnok(g, args);
-    });
-}
+int main(int argc, char** argv) { return pc::run(argc, argv, "tarnok", pc::open_display, peg::tarnok_program); }
