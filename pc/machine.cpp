@@ -179,6 +179,10 @@ MachineOptions read_settings(const std::string& title) {
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
     }
+    const std::string scale = env("PC_SCALE");
+    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
+        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
+    }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         // A folder opens like a file but reads as nothing: it would pass for an empty script.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/front/terminal.h"
 #include "pc/front/window_internal.h"
@@ -11,7 +12,11 @@
 namespace pc {
 
 std::unique_ptr<Display> make_window_display(const std::string& title) {
-    return window::WindowDisplay::open(title, window::Options{});
+    window::Options options;
+    // The program's settings were checked at start: anything but "nearest" is sharp.
+    const char* scale = std::getenv("PC_SCALE");
+    if (scale != nullptr && std::strcmp(scale, "nearest") == 0) options.scale = window::Scale::nearest;
+    return window::WindowDisplay::open(title, options);
 }
 
 std::unique_ptr<Display> make_terminal_display() { return terminal::open(); }
