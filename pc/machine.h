@@ -25,8 +25,7 @@ class Dumper;
 struct MachineOptions {
     AdapterKind adapter = AdapterKind::vga;
     std::string display = "headless";      // window, terminal, headless; empty: the first that opens
-    std::string keys_text;                  // the key script's text, used when has_script
-    bool has_script = false;
+    std::optional<std::string> key_script;  // the key script's text; none: keys from the front end
     std::string dump_prefix;                // empty: no dumps
     std::uint32_t start_ticks = 0;
     // A live front end on the virtual clock: for tests whose own front end types
