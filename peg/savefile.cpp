@@ -2,7 +2,6 @@
 // before it replaces the game in memory, and the menu's messages about it.
 #include "peg/savefile.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "pc/machine.h"
@@ -12,38 +11,9 @@ namespace peg {
 
 namespace {
 
-struct Cell {
-    int row, col;
-};
-
-// The grid cell of each hole number 1 to 37. The live board_map is only laid when
-// the board is first drawn, and a file may be loaded before that.
-constexpr std::array<Cell, hole_count + 1> hole_cells = [] {
-    std::array<Cell, hole_count + 1> cells{};
-    constexpr int row_lengths[] = {3, 5, 7, 7, 7, 5, 3};
-    int hole = 1;
-    for (int r = 0; r < 7; ++r) {
-        const int first_col = (9 - row_lengths[r]) / 2;
-        for (int i = 0; i < row_lengths[r]; ++i) cells[hole++] = {r + 1, first_col + i};
-    }
-    return cells;
-}();
-
-int hole_number_at(int row, int col) {
-    for (int h = 1; h <= hole_count; ++h) {
-        if (hole_cells[h].row == row && hole_cells[h].col == col) return h;
-    }
-    return -1;
-}
-
-bool is_hole_number(int value) { return value >= 1 && value <= hole_count; }
-
-// From a hole to a hole: a jump goes two cells along a row or a column, over a hole.
+// A jump goes two holes along a row or a column over a hole between them.
 bool is_jump(const Move& mv) {
-    const Cell a = hole_cells[mv.from], b = hole_cells[mv.to];
-    const int dr = std::abs(a.row - b.row), dc = std::abs(a.col - b.col);
-    if (!((dr == 2 && dc == 0) || (dr == 0 && dc == 2))) return false;
-    return hole_number_at((a.row + b.row) / 2, (a.col + b.col) / 2) > 0;
+    return is_hole_number(mv.from) && is_hole_number(mv.to) && jump_between(mv.from, mv.to).over != 0;
 }
 
 }  // namespace
