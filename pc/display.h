@@ -20,9 +20,8 @@ public:
     virtual std::optional<InputEvent> next_event(const Video& video, int wait_ms) = 0;
 };
 
-// Front ends. A factory returns nullptr when its kind cannot be opened here.
-std::unique_ptr<Display> make_window_display(const std::string& title);
-std::unique_ptr<Display> make_terminal_display();
+// The headless front end: shows nothing, never has input. The live ones are in
+// pc/front/front_ends.h, a library of their own.
 std::unique_ptr<Display> make_headless_display();
 
 }  // namespace pc

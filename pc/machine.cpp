@@ -2,8 +2,6 @@
 // and the program entry that reads the PC_* settings.
 #include "pc/machine.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +16,7 @@ namespace pc {
 Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.has_script && !options.virtual_clock ? Clock::real_clock()
+      clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
                                                                     : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
@@ -26,7 +24,9 @@ Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display
     keys_arrive_live_ = live_ && !clock_.is_virtual();
     if (!display_) display_ = make_headless_display();
     // A headless run without a script has no keys at all: its script is empty.
-    if (options.has_script || !live_) script_ = std::make_unique<KeyScript>(parse_key_script(options.keys_text));
+    if (options.key_script || !live_) {
+        script_ = std::make_unique<KeyScript>(parse_key_script(options.key_script.value_or("")));
+    }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
 }
 
@@ -171,10 +171,6 @@ void Machine::finish() {
 
 namespace {
 
-struct SettingError {
-    std::string message;
-};
-
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -199,6 +195,10 @@ MachineOptions read_settings(const std::string& title) {
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
     }
+    const std::string scale = env("PC_SCALE");
+    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
+        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
+    }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         // A folder opens like a file but reads as nothing: it would pass for an empty script.
@@ -209,10 +209,9 @@ MachineOptions read_settings(const std::string& title) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        o.keys_text = text.str();
-        o.has_script = true;
+        o.key_script = text.str();
         try {
-            parse_key_script(o.keys_text);
+            parse_key_script(*o.key_script);
         } catch (const ScriptError& e) {
             throw SettingError{keys + ": " + e.what()};
         }
@@ -230,38 +229,23 @@ MachineOptions read_settings(const std::string& title) {
     return o;
 }
 
-std::unique_ptr<Display> open_display(const MachineOptions& o) {
-    if (o.display == "headless") return nullptr;
-    if (o.display == "window") {
-        auto d = make_window_display(o.title);
-        if (!d) throw SettingError{"PC_DISPLAY=window: no window can be opened here"};
-        return d;
-    }
-    if (o.display == "terminal") {
-        auto d = make_terminal_display();
-        if (!d) throw SettingError{"PC_DISPLAY=terminal: standard input and output must be a terminal"};
-        return d;
-    }
-    if (!env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty()) {
-        if (auto d = make_window_display(o.title)) return d;
-    }
-    if (isatty(0) && isatty(1)) {
-        if (auto d = make_terminal_display()) return d;
+std::unique_ptr<Display> headless_only(const MachineOptions& o) {
+    if (!o.display.empty() && o.display != "headless") {
+        throw SettingError{"PC_DISPLAY=" + o.display + ": this program runs headless only"};
     }
     return nullptr;
 }
 
 }  // namespace
 
-int run(int argc, char** argv, const std::string& title,
-        const std::function<void(Machine&, const std::vector<std::string>&)>& game) {
+int run(int argc, char** argv, const std::string& title, const DisplayOpener& open_display, const Program& game) {
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::unique_ptr<Machine> machine;
     try {
         MachineOptions options = read_settings(title);
         machine = std::make_unique<Machine>(options, open_display(options));
     } catch (const SettingError& e) {
-        std::cerr << title << ": " << e.message << "\n";
+        std::cerr << title << ": " << e.what() << "\n";
         return 2;
     }
     int status = 0;
@@ -283,6 +267,10 @@ int run(int argc, char** argv, const std::string& title,
     std::cout << out << std::flush;
     if (!dump_failure.empty()) std::cerr << title << ": " << dump_failure << "\n";
     return status;
+}
+
+int run(int argc, char** argv, const std::string& title, const Program& game) {
+    return run(argc, argv, title, headless_only, game);
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,7 @@ class Dumper;
 struct MachineOptions {
     AdapterKind adapter = AdapterKind::vga;
     std::string display = "headless";      // window, terminal, headless; empty: the first that opens
-    std::string keys_text;                  // the key script's text, used when has_script
-    bool has_script = false;
+    std::optional<std::string> key_script;  // the key script's text; none: keys from the front end
     std::string dump_prefix;                // empty: no dumps
     std::uint32_t start_ticks = 0;
     // A live front end on the virtual clock: for tests whose own front end types
@@ -88,10 +88,22 @@ private:
     int idle_polls_ = 0;
 };
 
+// A setting that cannot be followed; run reports it and returns 2.
+struct SettingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using Program = std::function<void(Machine&, const std::vector<std::string>& args)>;
+// Opens the front end the settings ask for; nullptr: headless. Throws SettingError
+// when it cannot. The games pass pc::open_display (pc/front/front_ends.h).
+using DisplayOpener = std::function<std::unique_ptr<Display>(const MachineOptions&)>;
+
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,
 // PC_DUMP and PC_TICKS, builds the machine, runs the game and returns the exit
 // status (2 with a message on standard error for bad settings).
-int run(int argc, char** argv, const std::string& title,
-        const std::function<void(Machine&, const std::vector<std::string>& args)>& game);
+int run(int argc, char** argv, const std::string& title, const DisplayOpener& open_display, const Program& game);
+// The same for a program that runs headless only (tests, benchmarks): it refuses
+// PC_DISPLAY=window or terminal.
+int run(int argc, char** argv, const std::string& title, const Program& game);
 
 }  // namespace pc

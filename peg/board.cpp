@@ -5,46 +5,25 @@
 
 namespace peg {
 
-int Tarnok::hole_at(int row, int col) const {
-    if (row < 0 || row >= grid_size || col < 0 || col >= grid_size) return -1;
-    const int value = board_map[row * grid_size + col];
-    return value >= 1 && value <= hole_count ? value : -1;
+namespace {
+
+template <class Place>
+constexpr PicPositions positions(Place place) {
+    PicPositions pos{};
+    for (int h = 1; h <= hole_count; ++h) pos[h - 1] = place(cell_of(h));
+    return pos;
 }
 
-void lay_board_row(Tarnok& g, int count, int first, int second) {
-    ++g.laid_rows;
-    if (g.laid_rows >= grid_size - 1) return;  // the frame rows never hold holes
-    int col = count == 3 ? 3 : count == 5 ? 2 : 1;
-    for (int i = 0; i < count && g.laid_holes < hole_count; ++i) {
-        const int index = g.laid_holes++;
-        g.board_map[g.laid_rows * grid_size + col] = static_cast<std::int8_t>(index + 1);
-        ++col;
-        if (g.graphics()) {
-            g.pic_pos[index] = {static_cast<std::int16_t>(first + 46 * i),
-                                static_cast<std::int16_t>(second)};
-        } else {
-            g.pic_pos[index] = {static_cast<std::int16_t>(second),
-                                static_cast<std::int16_t>(first + 7 * i)};
-        }
-    }
-}
+}  // namespace
 
-void lay_board(Tarnok& g) {
-    struct Row {
-        int count, first, second;
-    };
-    static constexpr Row gfx_rows[] = {{3, -56, -115}, {5, -102, -80}, {7, -148, -45},
-                                       {7, -148, -10}, {7, -148, 25},  {5, -102, 60},
-                                       {3, -56, 95}};
-    static constexpr Row text_rows[] = {{3, 34, 5},  {5, 27, 7},  {7, 20, 9}, {7, 20, 11},
-                                        {7, 20, 13}, {5, 27, 15}, {3, 34, 17}};
-    // Each kind lays the whole grid afresh, so the tables always match the kind
-    // in force even if a run ever drew both.
-    g.board_map.fill(-1);
-    g.laid_rows = 0;
-    g.laid_holes = 0;
-    for (const Row& r : g.graphics() ? gfx_rows : text_rows) lay_board_row(g, r.count, r.first, r.second);
-}
+constexpr PicPositions gfx_pic_pos = positions([](Cell c) {
+    return PicPos{static_cast<std::int16_t>(46 * c.col - 194), static_cast<std::int16_t>(35 * c.row - 150)};
+});
+constexpr PicPositions text_pic_pos = positions([](Cell c) {
+    return PicPos{static_cast<std::int16_t>(2 * c.row + 3), static_cast<std::int16_t>(7 * c.col + 13)};
+});
+
+void lay_board(Tarnok& g) { g.pic_pos = g.graphics() ? gfx_pic_pos : text_pic_pos; }
 
 void set_standard_board(Tarnok& g) {
     g.cur_board.fill(1);
@@ -59,12 +38,12 @@ void move_pointer(Tarnok& g, Direction dir) {
     int row = g.ptr_row, col = g.ptr_col;
     int& moving = vertical ? row : col;
     moving += step;
-    if (g.hole_at(row, col) < 0) {
+    if (hole_at(row, col) < 0) {
         moving = step < 0 ? grid_size - 1 : 0;
         // A line through a hole always meets one again within the grid; the bound
         // only keeps a pointer off the board from looping.
-        for (int i = 0; i < grid_size && g.hole_at(row, col) < 0; ++i) moving += step;
-        if (g.hole_at(row, col) < 0) return;
+        for (int i = 0; i < grid_size && hole_at(row, col) < 0; ++i) moving += step;
+        if (hole_at(row, col) < 0) return;
     }
     g.ptr_row = static_cast<std::int16_t>(row);
     g.ptr_col = static_cast<std::int16_t>(col);
@@ -89,15 +68,15 @@ JumpRefusal check_jump(const Tarnok& g) {
     if (dr != 2 && dc != 2) return JumpRefusal::not_two_away;
     if (dr == 2 && dc != 0) return JumpRefusal::rows_not_straight;
     if (dc == 2 && dr != 0) return JumpRefusal::cols_not_straight;
-    const int to_hole = g.hole_at(c.to_row, c.to_col);
+    const int to_hole = hole_at(c.to_row, c.to_col);
     if (to_hole < 0 || g.cur_board[to_hole - 1] == 1) return JumpRefusal::target_taken;
     // Between two holes of one line there is always a hole; a missing one is
     // treated as an empty hole rather than read outside the board.
-    const int mid_hole = g.hole_at(c.mid_row, c.mid_col);
+    const int mid_hole = hole_at(c.mid_row, c.mid_col);
     const bool mid_empty = mid_hole < 0 || g.cur_board[mid_hole - 1] == 0;
     if (dc == 2 && mid_empty) return JumpRefusal::no_peg_between_cols;
     if (dr == 2 && mid_empty) return JumpRefusal::no_peg_between_rows;
-    if (g.hole_at(c.from_row, c.from_col) < 0) return JumpRefusal::not_two_away;
+    if (hole_at(c.from_row, c.from_col) < 0) return JumpRefusal::not_two_away;
     return JumpRefusal::none;
 }
 
@@ -105,12 +84,12 @@ int any_jump_left(const Tarnok& g) {
     static constexpr int steps[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};  // left, up, right, down
     for (int row = 1; row < grid_size; ++row) {
         for (int col = 1; col < grid_size; ++col) {
-            const int hole = g.hole_at(row, col);
+            const int hole = hole_at(row, col);
             if (hole < 0 || g.cur_board[hole - 1] != 1) continue;
             for (const auto& s : steps) {
-                const int over = g.hole_at(row + s[0], col + s[1]);
+                const int over = hole_at(row + s[0], col + s[1]);
                 if (over < 0 || g.cur_board[over - 1] == 0) continue;
-                const int into = g.hole_at(row + 2 * s[0], col + 2 * s[1]);
+                const int into = hole_at(row + 2 * s[0], col + 2 * s[1]);
                 if (into >= 0 && g.cur_board[into - 1] != 1) return 1;
             }
         }

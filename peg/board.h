@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/graphics.h"
+#include "peg/geometry.h"
 
 namespace pc {
 class Machine;
@@ -14,9 +15,6 @@ class Machine;
 
 namespace peg {
 
-inline constexpr int grid_size = 9;
-inline constexpr int hole_count = 37;
-inline constexpr int centre_hole = 19;
 inline constexpr int move_list_size = 256;
 // move_count is a signed byte, so the log can never hold more than this.
 inline constexpr int max_moves = 127;
@@ -44,7 +42,6 @@ struct Move {
 struct Tarnok {
     pc::Machine* machine = nullptr;  // null for rule tests without a screen
 
-    std::array<std::int8_t, grid_size * grid_size> board_map{};
     std::array<std::uint8_t, hole_count> cur_board{};
     std::array<std::uint8_t, hole_count> end_board{};
     std::array<Move, move_list_size> move_list{};
@@ -64,19 +61,15 @@ struct Tarnok {
     std::uint8_t gfx_pics_made = 0;
     std::uint8_t text_pics_made = 0;
 
-    // lay_board_row's progress: grid rows filled and holes numbered so far.
-    int laid_rows = 0;
-    int laid_holes = 0;
-
     bool graphics() const { return screen_kind == 'e'; }
-    // The hole number at a grid cell, -1 when there is none (or off the grid).
-    int hole_at(int row, int col) const;
 };
 
-// Fills one grid row of board_map and pic_pos: count holes, the first picture at
-// (first, second), the others 46 pixels (graphics) or 7 columns (text) apart.
-void lay_board_row(Tarnok& g, int count, int first, int second);
-// The seven calls of lay_board_row for the display kind in force.
+// Where each hole's picture goes in graphics (x = 46 * col - 194, y = 35 * row -
+// 150 in view coordinates) and in text (row 2 * row + 3, column 7 * col + 13).
+using PicPositions = std::array<PicPos, hole_count>;
+extern const PicPositions gfx_pic_pos;
+extern const PicPositions text_pic_pos;
+// Sets pic_pos for the display kind in force.
 void lay_board(Tarnok& g);
 
 // A peg in every hole but the centre; the endgame is the centre alone.

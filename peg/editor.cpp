@@ -137,7 +137,7 @@ void edit_boards(Tarnok& g, char kind) {
     show_prompt(g, 0, 24, "ESC to exit without changes");
     g.ptr_row = 4;
     g.ptr_col = 4;
-    g.ptr_hole = static_cast<std::int16_t>(g.hole_at(4, 4) - 1);
+    g.ptr_hole = static_cast<std::int16_t>(hole_at(4, 4) - 1);
     g.sel_row = g.sel_col = 0;
 
     switch (start_screen(g)) {

@@ -29,7 +29,7 @@ void write_log_line(Tarnok& g, int row, int index) {
 }
 
 void put_at_cell(Tarnok& g, int row, int col, const Picture& picture) {
-    const int hole = g.hole_at(row, col);
+    const int hole = hole_at(row, col);
     if (hole > 0) put_at_hole(g, g.pic_pos[hole - 1], picture);
 }
 
@@ -54,7 +54,7 @@ void menu_step(Tarnok& g) {
         const int last_to = g.move_list[g.move_count - 1].to;
         for (int row = 0; row < grid_size; ++row) {
             for (int col = 0; col < grid_size; ++col) {
-                if (g.hole_at(row, col) == last_to) {
+                if (hole_at(row, col) == last_to) {
                     g.ptr_row = static_cast<std::int16_t>(row);
                     g.ptr_col = static_cast<std::int16_t>(col);
                     g.ptr_hole = static_cast<std::int16_t>(last_to - 1);
@@ -66,7 +66,7 @@ void menu_step(Tarnok& g) {
         // A selection kept over the menu is only good while its hole still holds
         // a peg: a new or loaded board may have emptied it, and a jump from an
         // empty hole would put a peg on the board from nowhere.
-        const int sel = g.hole_at(g.sel_row, g.sel_col);
+        const int sel = hole_at(g.sel_row, g.sel_col);
         if (sel < 0 || g.cur_board[sel - 1] != 1) g.sel_row = g.sel_col = 0;
     }
     show_play_prompt(g);
@@ -75,7 +75,7 @@ void menu_step(Tarnok& g) {
 // A made jump: into the log, and the win test.
 Next after_jump(Tarnok& g) {
     g.text_color = log_colour(g);
-    record_move(g, g.hole_at(g.sel_row, g.sel_col), g.hole_at(g.ptr_row, g.ptr_col));
+    record_move(g, hole_at(g.sel_row, g.sel_col), hole_at(g.ptr_row, g.ptr_col));
     show_move(g, 1, log_bottom, g.move_count - 1);
     g.sel_row = g.sel_col = 0;
     if (g.move_count == 1) put_text(g, "From - To", 4, log_left);
@@ -124,10 +124,15 @@ bool choose_display(Tarnok& g, const std::vector<std::string>& args) {
     return true;
 }
 
+void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args) {
+    Tarnok g;
+    g.machine = &machine;
+    run_tarnok(g, args);
+}
+
 void run_tarnok(Tarnok& g, const std::vector<std::string>& args) {
     if (!choose_display(g, args)) g.machine->exit(0);
     show_title(g);
-    g.board_map.fill(-1);
     if (!title_key(g)) {
         set_standard_board(g);
         draw_play_screen(g);
@@ -182,7 +187,7 @@ void game_loop(Tarnok& g) {
 
 int step_pointer(Tarnok& g) {
     pc::Machine& m = *g.machine;
-    int hole = g.hole_at(g.ptr_row, g.ptr_col);
+    int hole = hole_at(g.ptr_row, g.ptr_col);
     if (hole < 0) {
         // The pointer always stands on a hole; should it ever not, it goes home.
         g.ptr_row = g.ptr_col = 4;
@@ -258,9 +263,9 @@ int try_jump(Tarnok& g) {
     put_at_cell(g, c.from_row, c.from_col, g.empty_pic);
     put_at_cell(g, c.to_row, c.to_col, g.peg_pic);
     put_at_cell(g, c.mid_row, c.mid_col, g.empty_pic);
-    g.cur_board[g.hole_at(c.from_row, c.from_col) - 1] = 0;
-    g.cur_board[g.hole_at(c.mid_row, c.mid_col) - 1] = 0;
-    g.cur_board[g.hole_at(c.to_row, c.to_col) - 1] = 1;
+    g.cur_board[hole_at(c.from_row, c.from_col) - 1] = 0;
+    g.cur_board[hole_at(c.mid_row, c.mid_col) - 1] = 0;
+    g.cur_board[hole_at(c.to_row, c.to_col) - 1] = 1;
     return 0;
 }
 

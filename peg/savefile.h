@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,10 +38,55 @@ struct SavedGame {
 // (from, to) hole numbers, then one (cur_board, end_board) pair per hole.
 std::vector<std::uint8_t> encode_save(const Tarnok& g);
 
-// The game in a file's bytes, or nothing when they are not a file this program
-// writes: wrong length, a count outside 0 to 35, a move that is no jump between
-// holes, board bytes other than 0 and 1, or more jumps than the pegs allow.
-std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes);
+// Why bytes are not a file this program writes. Each fault names the first place
+// it was found at; the fields it does not use stay 0.
+enum class SaveFault : std::uint8_t {
+    empty,           // not even the count byte
+    bad_count,       // count (signed) is outside 0 to 35
+    wrong_size,      // size bytes where a game of count jumps takes expected_size
+    hole_off_board,  // jump number `jump` (`from`, `to`) names hole `value`, not 1 to 37
+    not_a_jump,      // jump number `jump`, from hole `from` to `to`, is no jump
+    bad_board_byte,  // hole `hole` holds `value` on the current board, or the endgame one
+    too_many_pegs,   // count jumps cannot leave the pegs of the current board
+    no_peg,          // count jumps and no peg left on the current board
+};
+
+struct SaveError {
+    SaveFault fault = SaveFault::empty;
+    int count = 0;               // the count byte, as a signed value
+    std::size_t size = 0;        // the file's size in bytes
+    std::size_t expected_size = 0;
+    int jump = 0;                // 1 for the first jump
+    int from = 0, to = 0;        // the jump's two bytes
+    int hole = 0;                // hole number 1 to 37
+    bool endgame = false;        // the endgame board rather than the current one
+    int value = 0;               // the byte found
+    bool operator==(const SaveError&) const = default;
+};
+
+// The game in a file's bytes, or why they are not a file this program writes.
+// Shaped as std::expected<SavedGame, SaveError>, so that callers test and take
+// it like an optional.
+class DecodedSave {
+public:
+    DecodedSave(const SavedGame& game) : game_(game) {}  // NOLINT: implicit, as expected's
+    DecodedSave(const SaveError& error) : error_(error) {}  // NOLINT
+    bool has_value() const { return game_.has_value(); }
+    explicit operator bool() const { return has_value(); }
+    const SavedGame& operator*() const { return *game_; }
+    const SavedGame* operator->() const { return &*game_; }
+    const SavedGame& value() const { return game_.value(); }
+    // Meaningful only when there is no game.
+    const SaveError& error() const { return error_; }
+
+private:
+    std::optional<SavedGame> game_;
+    SaveError error_{};
+};
+
+// Refuses a wrong length, a count outside 0 to 35, a move that is no jump between
+// holes, board bytes other than 0 and 1, and more jumps than the pegs allow.
+DecodedSave decode_save(std::span<const std::uint8_t> bytes);
 
 // Puts a loaded game in force; move_list entries past its count keep what they held.
 void install_saved_game(Tarnok& g, const SavedGame& saved);

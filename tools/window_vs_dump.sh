@@ -58,7 +58,7 @@ check() {
     printf '%s' "$script" >"$work/$name.keys"
     (cd "$work" && PC_DISPLAY=headless PC_KEYS="$name.keys" PC_DUMP="$name-dump" "$root/$1" "${@:2}" \
         >/dev/null 2>&1) || true
-    (cd "$work" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    (cd "$work" && exec env PC_DISPLAY=window PC_SCALE=nearest "$root/$1" "${@:2}" >/dev/null 2>&1) &
     game_pid=$!
     local win
     win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
@@ -91,7 +91,7 @@ check_screenshot() {
     local name="$1" keys="$2" height="$3"
     shift 3
     mkdir -p "$work/$name"
-    (cd "$work/$name" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    (cd "$work/$name" && exec env PC_DISPLAY=window PC_SCALE=nearest "$root/$1" "${@:2}" >/dev/null 2>&1) &
     game_pid=$!
     local win
     win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }

@@ -2,7 +2,7 @@
 set(CURSES_NEED_WIDE TRUE)
 set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
-target_sources(pc PRIVATE
+add_library(pc_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/escape_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/braille.cpp)
@@ -14,4 +14,4 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp APPEND PROPERTY
   INCLUDE_DIRECTORIES ${TERMINAL_CURSES_INCLUDES})
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp APPEND PROPERTY
   COMPILE_OPTIONS ${CURSES_CFLAGS})
-target_link_libraries(pc PRIVATE ${CURSES_LIBRARIES})
+target_link_libraries(pc_terminal PUBLIC pc PRIVATE ${CURSES_LIBRARIES})

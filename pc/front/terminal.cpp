@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/display.h"
+#include "pc/front/terminal.h"
+
 #include "pc/font.h"
 #include "pc/front/braille.h"
 #include "pc/front/escape_decoder.h"
@@ -467,6 +468,6 @@ std::optional<InputEvent> TerminalDisplay::next_event(const Video& video, int wa
 
 }  // namespace
 
-std::unique_ptr<Display> make_terminal_display() { return TerminalDisplay::open(); }
+std::unique_ptr<Display> terminal::open() { return TerminalDisplay::open(); }
 
 }  // namespace pc

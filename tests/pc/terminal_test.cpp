@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pc/display.h"
+#include "pc/front/front_ends.h"
 
 namespace pc {
 namespace {

@@ -19,10 +19,10 @@ Tarnok laid(char kind) {
 }
 
 // The grid cell of a hole number.
-std::pair<int, int> cell_of(const Tarnok& g, int hole) {
+std::pair<int, int> grid_cell(int hole) {
     for (int r = 0; r < grid_size; ++r)
         for (int c = 0; c < grid_size; ++c)
-            if (g.hole_at(r, c) == hole) return {r, c};
+            if (hole_at(r, c) == hole) return {r, c};
     ADD_FAILURE() << "no hole " << hole;
     return {0, 0};
 }
@@ -32,26 +32,47 @@ void set_pegs(Tarnok& g, std::initializer_list<int> holes) {
     for (int h : holes) g.cur_board[h - 1] = 1;
 }
 
-TEST(BoardMap, NumbersHolesRowByRowInsideAFrame) {
-    const int expected[grid_size][grid_size] = {
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, 1, 2, 3, -1, -1, -1},
-        {-1, -1, 4, 5, 6, 7, 8, -1, -1},      {-1, 9, 10, 11, 12, 13, 14, 15, -1},
-        {-1, 16, 17, 18, 19, 20, 21, 22, -1}, {-1, 23, 24, 25, 26, 27, 28, 29, -1},
-        {-1, -1, 30, 31, 32, 33, 34, -1, -1}, {-1, -1, -1, 35, 36, 37, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1}};
-    for (char kind : {'e', 'c'}) {
-        const Tarnok g = laid(kind);
-        for (int r = 0; r < grid_size; ++r)
-            for (int c = 0; c < grid_size; ++c)
-                EXPECT_EQ(g.board_map[r * grid_size + c], expected[r][c])
-                    << "kind " << kind << " cell (" << r << ", " << c << ")";
-    }
+// The grid as the game's instructions draw it.
+constexpr int expected_map[grid_size][grid_size] = {
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, 1, 2, 3, -1, -1, -1},
+    {-1, -1, 4, 5, 6, 7, 8, -1, -1},      {-1, 9, 10, 11, 12, 13, 14, 15, -1},
+    {-1, 16, 17, 18, 19, 20, 21, 22, -1}, {-1, 23, 24, 25, 26, 27, 28, 29, -1},
+    {-1, -1, 30, 31, 32, 33, 34, -1, -1}, {-1, -1, -1, 35, 36, 37, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1}};
+
+TEST(Geometry, NumbersHolesRowByRowInsideAFrame) {
+    for (int r = 0; r < grid_size; ++r)
+        for (int c = 0; c < grid_size; ++c) {
+            EXPECT_EQ(board_map[r * grid_size + c], expected_map[r][c]) << "cell (" << r << ", " << c << ")";
+            EXPECT_EQ(hole_at(r, c), expected_map[r][c]) << "cell (" << r << ", " << c << ")";
+            if (expected_map[r][c] > 0) {
+                EXPECT_EQ(cell_of(expected_map[r][c]), (Cell{r, c}));
+            }
+        }
+    for (const Cell off : {Cell{-1, 4}, Cell{4, -1}, Cell{9, 4}, Cell{4, 9}}) EXPECT_EQ(hole_at(off), -1);
+}
+
+TEST(Geometry, JumpsAreEveryLineOfThreeHolesBothWays) {
+    // Every pair of holes two apart along a row or column with a hole between.
+    std::vector<Jump> want;
+    auto at = [](int r, int c) { return r < 0 || r >= grid_size || c < 0 || c >= grid_size ? -1 : expected_map[r][c]; };
+    for (int r = 0; r < grid_size; ++r)
+        for (int c = 0; c < grid_size; ++c)
+            for (const auto& [dr, dc] : {std::pair{0, -1}, {-1, 0}, {0, 1}, {1, 0}})
+                if (at(r, c) > 0 && at(r + dr, c + dc) > 0 && at(r + 2 * dr, c + 2 * dc) > 0)
+                    want.push_back({at(r, c), at(r + dr, c + dc), at(r + 2 * dr, c + 2 * dc)});
+    ASSERT_EQ(want.size(), jumps.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(jumps[i], want[i]) << "jump " << i;
+    for (const Jump& j : want) EXPECT_EQ(jump_between(j.from, j.to), j);
+    EXPECT_EQ(jump_between(17, 18).over, 0) << "no jump of one hole";
+    EXPECT_EQ(jump_between(5, 19).over, 0) << "no diagonal jump";
+    EXPECT_EQ(jump_between(1, 37).over, 0);
 }
 
 TEST(PicPos, GraphicsPositionsFollowTheGrid) {
     const Tarnok g = laid('e');
     for (int hole = 1; hole <= hole_count; ++hole) {
-        const auto [r, c] = cell_of(g, hole);
+        const auto [r, c] = grid_cell(hole);
         EXPECT_EQ(g.pic_pos[hole - 1], (PicPos{static_cast<std::int16_t>(46 * c - 194),
                                                static_cast<std::int16_t>(35 * r - 150)}))
             << "hole " << hole;
@@ -64,7 +85,7 @@ TEST(PicPos, GraphicsPositionsFollowTheGrid) {
 TEST(PicPos, TextPositionsAreRowAndColumn) {
     const Tarnok g = laid('c');
     for (int hole = 1; hole <= hole_count; ++hole) {
-        const auto [r, c] = cell_of(g, hole);
+        const auto [r, c] = grid_cell(hole);
         EXPECT_EQ(g.pic_pos[hole - 1], (PicPos{static_cast<std::int16_t>(2 * r + 3),
                                                static_cast<std::int16_t>(7 * c + 13)}))
             << "hole " << hole;
@@ -86,9 +107,9 @@ TEST(Pointer, MovesAndWrapsAroundTheBoard) {
     };
     for (const Case& k : cases) {
         Tarnok g = laid('e');
-        std::tie(g.ptr_row, g.ptr_col) = cell_of(g, k.from_hole);
+        std::tie(g.ptr_row, g.ptr_col) = grid_cell(k.from_hole);
         move_pointer(g, k.dir);
-        EXPECT_EQ(g.hole_at(g.ptr_row, g.ptr_col), k.to_hole)
+        EXPECT_EQ(hole_at(g.ptr_row, g.ptr_col), k.to_hole)
             << "from hole " << k.from_hole << " direction " << static_cast<int>(k.dir);
     }
 }
@@ -121,8 +142,8 @@ TEST(Jump, RefusalsComeInOrder) {
         Tarnok g = laid('c');
         g.cur_board.fill(1);
         for (int h : k.empty) g.cur_board[h - 1] = 0;
-        std::tie(g.sel_row, g.sel_col) = cell_of(g, k.from_hole);
-        std::tie(g.ptr_row, g.ptr_col) = cell_of(g, k.to_hole);
+        std::tie(g.sel_row, g.sel_col) = grid_cell(k.from_hole);
+        std::tie(g.ptr_row, g.ptr_col) = grid_cell(k.to_hole);
         g.ptr_hole = static_cast<std::int16_t>(k.to_hole - 1);
         EXPECT_EQ(static_cast<int>(check_jump(g)), static_cast<int>(k.expected)) << k.what;
     }
@@ -130,13 +151,13 @@ TEST(Jump, RefusalsComeInOrder) {
 
 TEST(Jump, MiddleCellLiesBesideTheTarget) {
     Tarnok g = laid('c');
-    std::tie(g.sel_row, g.sel_col) = cell_of(g, 21);
-    std::tie(g.ptr_row, g.ptr_col) = cell_of(g, 19);
+    std::tie(g.sel_row, g.sel_col) = grid_cell(21);
+    std::tie(g.ptr_row, g.ptr_col) = grid_cell(19);
     const JumpCells c = jump_cells(g);
-    EXPECT_EQ(g.hole_at(c.mid_row, c.mid_col), 20);
-    std::tie(g.sel_row, g.sel_col) = cell_of(g, 6);
+    EXPECT_EQ(hole_at(c.mid_row, c.mid_col), 20);
+    std::tie(g.sel_row, g.sel_col) = grid_cell(6);
     const JumpCells v = jump_cells(g);
-    EXPECT_EQ(g.hole_at(v.mid_row, v.mid_col), 12);
+    EXPECT_EQ(hole_at(v.mid_row, v.mid_col), 12);
 }
 
 TEST(AnyJumpLeft, FindsAJumpOnlyWhereOneIsPossible) {

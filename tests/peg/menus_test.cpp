@@ -44,7 +44,6 @@ protected:
 int drive(Session& s, const std::vector<std::string>& args, const std::function<void(Tarnok&)>& body) {
     try {
         if (!choose_display(s.g, args)) return -2;
-        s.g.board_map.fill(-1);
         body(s.g);
     } catch (const pc::ProgramEnd& end) {
         return end.status;

@@ -388,7 +388,7 @@ TEST(Play, NoKeySequenceCorruptsTheBoard) {
         const Tarnok& g = s.g;
         ASSERT_GE(g.move_count, 0);
         EXPECT_EQ(peg_count(g) + g.move_count, 36) << arg << ": every jump removed exactly one peg";
-        EXPECT_GT(g.hole_at(g.ptr_row, g.ptr_col), 0) << arg;
+        EXPECT_GT(hole_at(g.ptr_row, g.ptr_col), 0) << arg;
         for (int i = 0; i < g.move_count; ++i) {
             const auto [fr, fc] = testing::cell_of_hole(g.move_list[i].from);
             const auto [tr, tc] = testing::cell_of_hole(g.move_list[i].to);

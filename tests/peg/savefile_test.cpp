@@ -13,6 +13,14 @@
 #include "tarnok_runs.h"
 
 namespace peg {
+
+// For failure messages.
+void PrintTo(const SaveError& e, std::ostream* os) {
+    *os << "{fault " << static_cast<int>(e.fault) << ", count " << e.count << ", size " << e.size << ", expected "
+        << e.expected_size << ", jump " << e.jump << " (" << e.from << ", " << e.to << "), hole " << e.hole
+        << (e.endgame ? " endgame" : " current") << ", value " << e.value << "}";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,6 +82,7 @@ void expect_same_game(const Tarnok& a, const Tarnok& b) {
 }
 
 using Messages = std::vector<FileMessage>;
+
 
 TEST_F(SaveFileTest, BytesAreTheCountTheJumpsThenOnePairPerHole) {
     std::vector<std::uint8_t> expected = {1, 17, 19};
@@ -140,28 +149,45 @@ TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
     crowded[3 + 2 * 17] = 1;  // hole 18 back: 36 pegs after a jump
     std::vector<std::uint8_t> pegless = encode_save(after_first_jump());
     for (int hole = 0; hole < hole_count; ++hole) pegless[3 + 2 * hole] = 0;  // a jump but no peg left
+    // Each with what the decoder says is wrong: the fault and where it was found.
+    using F = SaveFault;
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
+        SaveError error;
     } cases[] = {
-        {"empty", {}},
-        {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
-        {"cut after the moves", std::vector<std::uint8_t>(good.begin(), good.begin() + 3)},
-        {"one byte too long", long_file},
-        {"count 36", too_many},
-        {"negative count", with(0, 0x80)},
-        {"hole 0", with(1, 0)},
-        {"hole 38", with(2, 38)},
-        {"hole 255", with(1, 255)},
-        {"no jump: neighbours", with(2, 18)},
-        {"no jump: diagonal", with(2, 31)},
-        {"no jump: wrapping rows", with(1, 22) /* 22 to 19 is three apart */},
-        {"board byte 2", with(3, 2)},
-        {"endgame byte 255", with(4, 255)},
-        {"more jumps than pegs allow", crowded},
-        {"jumps and no peg", pegless},
+        {"empty", {}, {.fault = F::empty}},
+        {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1),
+         {.fault = F::wrong_size, .count = 1, .size = 76, .expected_size = 77}},
+        {"cut after the moves", std::vector<std::uint8_t>(good.begin(), good.begin() + 3),
+         {.fault = F::wrong_size, .count = 1, .size = 3, .expected_size = 77}},
+        {"one byte too long", long_file, {.fault = F::wrong_size, .count = 1, .size = 78, .expected_size = 77}},
+        {"count 36", too_many, {.fault = F::bad_count, .count = 36, .size = 147}},
+        {"negative count", with(0, 0x80), {.fault = F::bad_count, .count = -128, .size = 77}},
+        {"hole 0", with(1, 0),
+         {.fault = F::hole_off_board, .count = 1, .size = 77, .jump = 1, .from = 0, .to = 19, .value = 0}},
+        {"hole 38", with(2, 38),
+         {.fault = F::hole_off_board, .count = 1, .size = 77, .jump = 1, .from = 17, .to = 38, .value = 38}},
+        {"hole 255", with(1, 255),
+         {.fault = F::hole_off_board, .count = 1, .size = 77, .jump = 1, .from = 255, .to = 19, .value = 255}},
+        {"no jump: neighbours", with(2, 18),
+         {.fault = F::not_a_jump, .count = 1, .size = 77, .jump = 1, .from = 17, .to = 18}},
+        {"no jump: diagonal", with(2, 31),
+         {.fault = F::not_a_jump, .count = 1, .size = 77, .jump = 1, .from = 17, .to = 31}},
+        {"no jump: wrapping rows", with(1, 22) /* 22 to 19 is three apart */,
+         {.fault = F::not_a_jump, .count = 1, .size = 77, .jump = 1, .from = 22, .to = 19}},
+        {"board byte 2", with(3, 2), {.fault = F::bad_board_byte, .count = 1, .size = 77, .hole = 1, .value = 2}},
+        {"endgame byte 255", with(4, 255),
+         {.fault = F::bad_board_byte, .count = 1, .size = 77, .hole = 1, .endgame = true, .value = 255}},
+        {"endgame byte 7 of hole 37", with(76, 7),
+         {.fault = F::bad_board_byte, .count = 1, .size = 77, .hole = 37, .endgame = true, .value = 7}},
+        {"more jumps than pegs allow", crowded, {.fault = F::too_many_pegs, .count = 1, .size = 77}},
+        {"jumps and no peg", pegless, {.fault = F::no_peg, .count = 1, .size = 77}},
     };
     for (const auto& c : cases) {
+        const DecodedSave decoded = decode_save(c.bytes);
+        ASSERT_FALSE(decoded) << c.what;
+        EXPECT_EQ(decoded.error(), c.error) << c.what;
         write_bytes("tarnok.sav", c.bytes);
         Tarnok g = longest_game();
         const Tarnok before = g;

@@ -259,9 +259,9 @@ private:
     }
 
     void check_play(const Tarnok& g, const Snapshot& now, const pc::Video& v) {
-        if (g.hole_at(g.ptr_row, g.ptr_col) < 0) return fail("the pointer is off the holes");
+        if (hole_at(g.ptr_row, g.ptr_col) < 0) return fail("the pointer is off the holes");
         if (g.sel_row != 0 || g.sel_col != 0) {
-            const int sel = g.hole_at(g.sel_row, g.sel_col);
+            const int sel = hole_at(g.sel_row, g.sel_col);
             if (sel < 0) return fail("the selection is off the holes");
             if (now.cur_board[sel - 1] != 1) return fail("hole " + std::to_string(sel) + " is selected but holds no peg");
         }
@@ -424,7 +424,7 @@ private:
             const auto [over, ok] = jumped_over(m.from, m.to);
             return ok && g.cur_board[m.from - 1] == 1 && g.cur_board[over - 1] == 1 && g.cur_board[m.to - 1] == 0;
         };
-        const int sel = (g.sel_row || g.sel_col) ? g.hole_at(g.sel_row, g.sel_col) : 0;
+        const int sel = (g.sel_row || g.sel_col) ? hole_at(g.sel_row, g.sel_col) : 0;
         if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
             std::vector<Move> jumps;
             for (const Move& m : board_jumps()) {

@@ -216,8 +216,7 @@ struct Session {
                      const std::string& dump_prefix = "") {
         pc::MachineOptions o;
         o.adapter = adapter;
-        o.keys_text = keys;
-        o.has_script = true;
+        o.key_script = keys;
         o.dump_prefix = dump_prefix;
         machine = std::make_unique<pc::Machine>(o, nullptr);
         g.machine = machine.get();
@@ -237,7 +236,6 @@ struct Session {
     int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& setup) {
         try {
             if (!choose_display(g, args)) return status = -2;
-            g.board_map.fill(-1);
             set_standard_board(g);
             setup(g);
             draw_play_screen(g);

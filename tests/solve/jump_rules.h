@@ -22,7 +22,7 @@ inline peg::Tarnok& rules_board() {
 
 // The hole number at a grid cell, 0 when there is none.
 inline int hole_at(int r, int c) {
-  const int h = rules_board().hole_at(r, c);
+  const int h = peg::hole_at(r, c);
   return h > 0 ? h : 0;
 }
 

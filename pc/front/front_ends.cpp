@@ -1,0 +1,54 @@
+// The live front ends by name, and the choice among them by PC_DISPLAY.
+#include "pc/front/front_ends.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/front/terminal.h"
+#include "pc/front/window_internal.h"
+
+namespace pc {
+
+std::unique_ptr<Display> make_window_display(const std::string& title) {
+    window::Options options;
+    // The program's settings were checked at start: anything but "nearest" is sharp.
+    const char* scale = std::getenv("PC_SCALE");
+    if (scale != nullptr && std::strcmp(scale, "nearest") == 0) options.scale = window::Scale::nearest;
+    return window::WindowDisplay::open(title, options);
+}
+
+std::unique_ptr<Display> make_terminal_display() { return terminal::open(); }
+
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> open_display(const MachineOptions& o) {
+    if (o.display == "headless") return nullptr;
+    if (o.display == "window") {
+        auto d = make_window_display(o.title);
+        if (!d) throw SettingError{"PC_DISPLAY=window: no window can be opened here"};
+        return d;
+    }
+    if (o.display == "terminal") {
+        auto d = make_terminal_display();
+        if (!d) throw SettingError{"PC_DISPLAY=terminal: standard input and output must be a terminal"};
+        return d;
+    }
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) {
+        if (auto d = make_window_display(o.title)) return d;
+    }
+    if (isatty(0) && isatty(1)) {
+        if (auto d = make_terminal_display()) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace pc

@@ -1,0 +1,23 @@
+// The live front ends by name, and the choice among them that a game's settings make.
+// Only the games link this; everything else runs headless and links no SDL or curses.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pc/display.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+// A factory returns nullptr when its kind cannot be opened here.
+std::unique_ptr<Display> make_window_display(const std::string& title);
+std::unique_ptr<Display> make_terminal_display();
+
+// The front end options.display names, or, when it is empty, the first that opens:
+// a window when there is a graphical session, else the terminal when standard input
+// and output are one, else none. nullptr means headless. Throws SettingError when
+// the front end named cannot be opened.
+std::unique_ptr<Display> open_display(const MachineOptions& options);
+
+}  // namespace pc
