@@ -95,7 +95,7 @@ struct SettingError : std::runtime_error {
 
 using Program = std::function<void(Machine&, const std::vector<std::string>& args)>;
 // Opens the front end the settings ask for; nullptr: headless. Throws SettingError
-// when it cannot. The games pass pc::open_display (pc/front/front_ends.h).
+// when it cannot. The games pass pc::display_opener (pc/front/front_ends.h).
 using DisplayOpener = std::function<std::unique_ptr<Display>(const MachineOptions&)>;
 
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,
