@@ -227,6 +227,16 @@ bool SdlWindow::open() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (options_.icon_rgba != nullptr && options_.icon_size > 0) {
+        // SDL copies the pixels for the window manager; the surface only borrows them.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(options_.icon_rgba), options_.icon_size, options_.icon_size, 32,
+            options_.icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     SDL_RendererInfo info{};
     scale_on_cpu_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
                     !options_.scale_on_gpu;

@@ -44,6 +44,10 @@ struct Options {
     // Scale as on a graphics card (render-target texture, linear filter) also with
     // SDL's software renderer, which otherwise gets the picture scaled here.
     bool scale_on_gpu = false;
+    // The window's icon: icon_size x icon_size pixels of red, green, blue, alpha
+    // from the top row down; none when empty.
+    const std::uint8_t* icon_rgba = nullptr;
+    int icon_size = 0;
 };
 
 // The window front end with what tests need to look at it.
