@@ -8,7 +8,6 @@
 
 #include "own_folder.h"
 #include "pc/machine.h"
-#include "peg/board.h"
 #include "peg/play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,17 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                pc::AdapterKind::vga};
     options.adapter = adapters[(data[0] >> 3) & 3];
     pc::Machine machine(options, nullptr);
-    peg::Tarnok g;
-    g.machine = &machine;
+    peg::Tarnok g(machine);
     const OwnFolder folder("fuzz-tarnok");
     try {
         peg::run_tarnok(g, data[0] % 8 == 1 ? std::vector<std::string>{} : std::vector<std::string>{"/C"});
     } catch (const pc::ProgramEnd& end) {
         if (end.status != 0 && end.status != 3) std::abort();  // 3: the keys ran out
     }
-    if (g.move_count < 0 || g.move_count > 35) std::abort();
+    if (g.board.move_count < 0 || g.board.move_count > 35) std::abort();
     for (int i = 0; i < peg::hole_count; ++i) {
-        if (g.cur_board[i] > 1 || g.end_board[i] > 1) std::abort();
+        if (g.board.cur_board[i] > 1 || g.board.end_board[i] > 1) std::abort();
     }
     return 0;
 }

@@ -5,8 +5,7 @@
 
 int main(int argc, char** argv) {
     return pc::run(argc, argv, "tarnok", pc::open_display, [](pc::Machine& m, const std::vector<std::string>& args) {
-        peg::Tarnok g;
-        g.machine = &m;
+        peg::Tarnok g(m);
         peg::run_tarnok(g, args);
     });
 }

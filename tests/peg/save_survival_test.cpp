@@ -51,8 +51,8 @@ Bytes file_bytes(const std::string& name) {
 }
 
 // The standard game after the given jumps, played by the rules.
-Tarnok game_after(const std::vector<testing::Jump>& jumps) {
-    Tarnok g;
+Board game_after(const std::vector<testing::Jump>& jumps) {
+    Board g;
     set_standard_board(g);
     for (const auto& j : jumps) {
         const auto [fr, fc] = testing::cell_of_hole(j.from);
@@ -65,7 +65,7 @@ Tarnok game_after(const std::vector<testing::Jump>& jumps) {
     return g;
 }
 
-bool same_game(const Tarnok& a, const Tarnok& b) {
+bool same_game(const Board& a, const Board& b) {
     if (a.move_count != b.move_count || a.cur_board != b.cur_board || a.end_board != b.end_board) return false;
     for (int k = 0; k < a.move_count; ++k) {
         if (a.move_list[k].from != b.move_list[k].from || a.move_list[k].to != b.move_list[k].to) return false;
@@ -93,10 +93,10 @@ KeyWriter writer_after(const std::vector<testing::Jump>& after) {
 
 TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
     pc::Dos dos;
-    const Tarnok kept = game_after(first_jumps);
+    const Board kept = game_after(first_jumps);
     ASSERT_TRUE(write_save(dos, kept).ok);
     const Bytes before = file_bytes("tarnok.sav");
-    const Tarnok newer = game_after(more_jumps);
+    const Board newer = game_after(more_jumps);
     const long size = static_cast<long>(encode_save(newer).size());
     for (long n = 0; n < size; ++n) {
         dos.fail_writes_after(n);
@@ -105,7 +105,7 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
         EXPECT_TRUE(is_save_error(r)) << "cut off after " << n << " bytes";
         EXPECT_EQ(file_bytes("tarnok.sav"), before) << "cut off after " << n << " bytes";
         EXPECT_FALSE(fs::exists(save_temp_name)) << "cut off after " << n << " bytes";
-        Tarnok loaded;
+        Board loaded;
         EXPECT_TRUE(read_save(dos, loaded).ok);
         EXPECT_TRUE(same_game(loaded, kept)) << "cut off after " << n << " bytes";
     }
@@ -118,14 +118,14 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
 TEST_F(SaveSurvival, AHalfWrittenFileFromACutOffRunDisturbsNothing) {
     // Power lost in the middle of a save: the temporary file stays behind.
     pc::Dos dos;
-    const Tarnok kept = game_after(first_jumps);
+    const Board kept = game_after(first_jumps);
     ASSERT_TRUE(write_save(dos, kept).ok);
     const Bytes whole = encode_save(game_after(more_jumps));
     std::ofstream(std::string{save_temp_name}, std::ios::binary).write(reinterpret_cast<const char*>(whole.data()), 20);
-    Tarnok loaded;
+    Board loaded;
     EXPECT_TRUE(read_save(dos, loaded).ok);
     EXPECT_TRUE(same_game(loaded, kept));
-    const Tarnok newer = game_after(more_jumps);
+    const Board newer = game_after(more_jumps);
     EXPECT_TRUE(write_save(dos, newer).ok);
     EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(newer));
     EXPECT_FALSE(fs::exists(save_temp_name));
@@ -147,7 +147,7 @@ TEST_F(SaveSurvival, AFullDiskInTheMenuKeepsTheGameAndTheSave) {
         Session s(keys);
         s.machine->dos.fail_writes_after(first_size + n);
         EXPECT_EQ(s.run({"/C"}), 0);
-        EXPECT_TRUE(same_game(s.g, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
+        EXPECT_TRUE(same_game(s.g.board, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(game_after(first_jumps))) << "full after " << n << " bytes";
         EXPECT_FALSE(fs::exists(save_temp_name));
     }
@@ -170,7 +170,7 @@ int in_read_only_folder(const std::function<bool()>& body) {
 
 TEST_F(SaveSurvival, AFolderThatCannotBeWrittenGivesTheSaveErrorAndTheGameGoesOn) {
     pc::Dos dos;
-    const Tarnok kept = game_after(first_jumps);
+    const Board kept = game_after(first_jumps);
     ASSERT_TRUE(write_save(dos, kept).ok);
     const Bytes before = file_bytes("tarnok.sav");
     fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -189,7 +189,7 @@ TEST_F(SaveSurvival, AFolderThatCannotBeWrittenGivesTheSaveErrorAndTheGameGoesOn
         Session s(" msl" + writer_after(first_jumps).jump(game_jumps[2]).press("msr<esc>").keys);
         expect(s.run({"/C"}) == 0, "the program did not end normally");
         const std::vector<testing::Jump> three(game_jumps.begin(), game_jumps.begin() + 3);
-        expect(same_game(s.g, game_after(three)), "the game did not go on from the load");
+        expect(same_game(s.g.board, game_after(three)), "the game did not go on from the load");
         expect(file_bytes("tarnok.sav") == before, "the save file changed");
         return ok;
     });

@@ -52,8 +52,8 @@ protected:
 };
 
 // The standard board after the jump from 17 to 19.
-Tarnok after_first_jump() {
-    Tarnok g;
+Board after_first_jump() {
+    Board g;
     set_standard_board(g);
     g.cur_board[16] = g.cur_board[17] = 0;
     g.cur_board[18] = 1;
@@ -63,15 +63,15 @@ Tarnok after_first_jump() {
 }
 
 // A game of 35 jumps (all along the middle row and back) ending with one peg.
-Tarnok longest_game() {
-    Tarnok g;
+Board longest_game() {
+    Board g;
     set_board(g, {19}, {19});
     g.move_count = 35;
     for (int k = 0; k < 35; ++k) g.move_list[k] = k % 2 == 0 ? Move{17, 19} : Move{19, 17};
     return g;
 }
 
-void expect_same_game(const Tarnok& a, const Tarnok& b) {
+void expect_same_game(const Board& a, const Board& b) {
     EXPECT_EQ(a.move_count, b.move_count);
     for (int k = 0; k < move_list_size; ++k) {
         EXPECT_EQ(a.move_list[k].from, b.move_list[k].from) << "entry " << k;
@@ -98,7 +98,7 @@ TEST_F(SaveFileTest, BytesAreTheCountTheJumpsThenOnePairPerHole) {
     EXPECT_FALSE(fs::exists("tarnok.tmp"));
 
     // Before any jump: one 0 byte, then (1, 0) for every hole but (0, 1) for 19.
-    Tarnok fresh;
+    Board fresh;
     set_standard_board(fresh);
     ASSERT_TRUE(write_save(dos, fresh).ok);
     const std::vector<std::uint8_t> bytes = file_bytes("tarnok.sav");
@@ -111,10 +111,10 @@ TEST_F(SaveFileTest, BytesAreTheCountTheJumpsThenOnePairPerHole) {
 }
 
 TEST_F(SaveFileTest, WhatIsSavedLoadsBackExactly) {
-    for (Tarnok saved : {after_first_jump(), longest_game(), Tarnok{}}) {
+    for (Board saved : {after_first_jump(), longest_game(), Board{}}) {
         ASSERT_TRUE(write_save(dos, saved).ok);
         EXPECT_EQ(file_bytes("tarnok.sav").size(), 75u + 2u * static_cast<unsigned>(saved.move_count));
-        Tarnok loaded;
+        Board loaded;
         // Entries past the saved count keep what they held.
         loaded.move_list.fill({5, 7});
         for (int k = saved.move_count; k < move_list_size; ++k) saved.move_list[k] = {5, 7};
@@ -126,8 +126,8 @@ TEST_F(SaveFileTest, WhatIsSavedLoadsBackExactly) {
 }
 
 TEST_F(SaveFileTest, LoadingWithoutAFileChangesNothing) {
-    Tarnok g = after_first_jump();
-    const Tarnok before = g;
+    Board g = after_first_jump();
+    const Board before = g;
     const FileResult r = read_save(dos, g);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, (Messages{{16, "Load error!"}, {17, "No save file in this directory."}}));
@@ -189,8 +189,8 @@ TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
         ASSERT_FALSE(decoded) << c.what;
         EXPECT_EQ(decoded.error(), c.error) << c.what;
         write_bytes("tarnok.sav", c.bytes);
-        Tarnok g = longest_game();
-        const Tarnok before = g;
+        Board g = longest_game();
+        const Board before = g;
         const FileResult r = read_save(dos, g);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.messages, (Messages{{16, "File error!"}})) << c.what;
@@ -199,7 +199,7 @@ TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
     // A save that is a folder cannot be read at all.
     fs::remove("tarnok.sav");
     fs::create_directory("tarnok.sav");
-    Tarnok g = longest_game();
+    Board g = longest_game();
     EXPECT_EQ(read_save(dos, g).messages, (Messages{{16, "File error!"}}));
     EXPECT_EQ(g.move_count, 35);
 }
