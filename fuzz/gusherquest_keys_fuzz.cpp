@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     pc::MachineOptions options;
-    options.keys_text = script;
-    options.has_script = true;
+    options.key_script = script;
     options.adapter = data[0] & 1 ? pc::AdapterKind::ega : pc::AdapterKind::vga;
     options.start_ticks = static_cast<std::uint32_t>(data[0]) * 6151;  // the prospect's seed
     pc::Machine machine(options, nullptr);

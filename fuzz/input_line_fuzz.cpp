@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     pc::MachineOptions options;
-    options.keys_text = script;
-    options.has_script = true;
+    options.key_script = script;
     pc::Machine machine(options, nullptr);
     oil::Console console(machine);
     console.set_screen_mode(oil::text_mode);

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script += b >= 0xF0 ? "<scan:" + std::to_string(two_code[b - 0xF0]) + ">" : "<code:" + std::to_string(b) + ">";
     }
     pc::MachineOptions options;
-    options.keys_text = script;
-    options.has_script = true;
+    options.key_script = script;
     // The first byte: the adapter, and text (/C) but for one value in eight, since
     // graphics screens cost far more to draw.
     static const pc::AdapterKind adapters[] = {pc::AdapterKind::vga, pc::AdapterKind::ega, pc::AdapterKind::cga,

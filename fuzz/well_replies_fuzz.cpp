@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string field = typed_field(keys);
 
     pc::MachineOptions options;
-    options.keys_text = script_of(keys);
-    options.has_script = true;
+    options.key_script = script_of(keys);
     pc::Machine machine(options, nullptr);
     oil::Console console(machine);
     console.set_screen_mode(oil::text_mode);

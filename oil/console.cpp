@@ -15,6 +15,12 @@ constexpr std::uint8_t text_attribute = 0x07;  // white on black
 constexpr std::uint8_t key_backspace = 8, key_enter = 13, key_escape = 27;
 constexpr std::size_t longest_reply = 255;
 
+// The game's own clock figures: 1193180 / 65536 ticks a second, and its seconds a
+// tick as written out. They are not the BIOS rate pc::ticks_per_second (1193182 /
+// 65536): the seconds seed every prospect, and a kept run depends on these values.
+constexpr double game_ticks_per_second = 18.20648193359375;
+constexpr double game_seconds_per_tick = 0.0549254932197992;
+
 // Pixel coordinates beyond this are pulled in along the line before it is drawn.
 constexpr double far_pixel = 1 << 26;
 
@@ -313,10 +319,10 @@ std::string Console::input_line(const std::string& prompt) {
     return first_field(line);
 }
 
-float Console::clock_seconds() { return to_single(machine_.ticks() * 0.0549254932197992); }
+float Console::clock_seconds() { return to_single(machine_.ticks() * game_seconds_per_tick); }
 
 void Console::delay_seconds(double seconds) {
-    const double changes = std::nearbyint(seconds * 18.20648193359375);
+    const double changes = std::nearbyint(seconds * game_ticks_per_second);
     // Reading the clock sleeps until it moves in a live run, so this does not spin.
     std::uint32_t last = machine_.ticks();
     for (double seen = 0; seen < changes;) {
@@ -351,6 +357,11 @@ void Console::report_error(const RuntimeError& error) {
     print_number(error.position);
     end_line();
     end_program();
+}
+
+void print_line(Console& console, const std::vector<std::string>& items) {
+    for (const auto& item : items) console.print_text(item);
+    console.end_line();
 }
 
 void run_program(pc::Machine& machine, const std::function<void(Console&)>& body) {

@@ -2,11 +2,13 @@
 // coordinates, keyboard, clock, delay, random numbers and the program's end.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "oil/numbers.h"
 #include "oil/string_ops.h"
@@ -29,7 +31,12 @@ inline constexpr int screen_cols = 80;
 
 // EGA 6-bit rgbRGB values for colour numbers 0 to 15; -1 in load_palette leaves one.
 using Palette = std::array<int, 16>;
-inline constexpr Palette default_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+// The adapter's palette at start-up.
+inline const Palette default_palette = [] {
+    Palette p{};
+    std::ranges::copy(pc::default_ega_palette(), p.begin());
+    return p;
+}();
 
 // Style masks of draw_line (16 bits, bit 15 for the first pixel).
 inline constexpr int solid_style = -1;
@@ -122,6 +129,11 @@ private:
     std::optional<Window> window_;
     RandomGenerator random_;
 };
+
+// Prints the items in turn, as print_text does (an item that does not fit on the
+// rest of the row starts on the next), then ends the line.
+void print_line(Console& console, const std::vector<std::string>& items);
+inline void print_line(Console& console, const std::string& text) { print_line(console, std::vector{text}); }
 
 // Runs body on a fresh console; a RuntimeError is reported, and the program
 // always ends through end_program (pc::ProgramEnd reaches pc::run).

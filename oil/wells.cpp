@@ -37,39 +37,13 @@ constexpr double prize_step = 150000;
 constexpr double budget_below = 1000;
 constexpr int disposal_width = 59;
 
-constexpr int message_first_row = 19;
-constexpr int message_last_row = 22;
 constexpr int log_row = 20;
-constexpr int balance_row = 23;
 constexpr int map_bottom_row = 18;  // row label r stands on screen row 18 - r
 constexpr int map_first_column = 6;  // units digit of column c at 2c + 6
 constexpr int pay_marker = 219;      // full block
 constexpr int no_pay_marker = 176;   // light shade
 
 double magnitude(std::int16_t well_depth) { return std::fabs(static_cast<double>(well_depth)); }
-
-void print_line(Console& console, const std::vector<std::string>& items) {
-    for (const auto& item : items) console.print_text(item);
-    console.end_line();
-}
-
-void blank_messages(Console& console) {
-    for (int row = message_first_row; row <= message_last_row; ++row) {
-        console.locate(row, 1);
-        console.print_text(spaces(screen_cols));
-        console.end_line();
-    }
-}
-
-// The blanks after the figure wipe the end of a longer earlier one.
-void show_balance(Game& game, int trailing_blanks) {
-    Console& console = game.console;
-    console.locate(balance_row, 1);
-    console.print_text("YOUR ACCOUNT BALANCE IS $");
-    console.print_number(game.balance);
-    if (trailing_blanks > 0) console.print_text(spaces(trailing_blanks));
-    console.end_line();
-}
 
 // The location question is asked again on the next line, but an answer or a
 // line on row 24 would scroll the whole screen up a row and shift the map under

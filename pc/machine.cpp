@@ -16,14 +16,16 @@ namespace pc {
 Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.has_script && !options.virtual_clock ? Clock::real_clock()
+      clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
                                                                     : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
     live_ = display_ != nullptr;
     if (!display_) display_ = make_headless_display();
     // A headless run without a script has no keys at all: its script is empty.
-    if (options.has_script || !live_) script_ = std::make_unique<KeyScript>(parse_key_script(options.keys_text));
+    if (options.key_script || !live_) {
+        script_ = std::make_unique<KeyScript>(parse_key_script(options.key_script.value_or("")));
+    }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
 }
 
@@ -177,6 +179,10 @@ MachineOptions read_settings(const std::string& title) {
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
     }
+    const std::string scale = env("PC_SCALE");
+    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
+        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
+    }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         // A folder opens like a file but reads as nothing: it would pass for an empty script.
@@ -187,10 +193,9 @@ MachineOptions read_settings(const std::string& title) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        o.keys_text = text.str();
-        o.has_script = true;
+        o.key_script = text.str();
         try {
-            parse_key_script(o.keys_text);
+            parse_key_script(*o.key_script);
         } catch (const ScriptError& e) {
             throw SettingError{keys + ": " + e.what()};
         }

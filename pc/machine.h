@@ -25,8 +25,7 @@ class Dumper;
 struct MachineOptions {
     AdapterKind adapter = AdapterKind::vga;
     std::string display = "headless";      // window, terminal, headless; empty: the first that opens
-    std::string keys_text;                  // the key script's text, used when has_script
-    bool has_script = false;
+    std::optional<std::string> key_script;  // the key script's text; none: keys from the front end
     std::string dump_prefix;                // empty: no dumps
     std::uint32_t start_ticks = 0;
     // A live front end on the virtual clock: for tests whose own front end types
@@ -89,7 +88,7 @@ struct SettingError : std::runtime_error {
 
 using Program = std::function<void(Machine&, const std::vector<std::string>& args)>;
 // Opens the front end the settings ask for; nullptr: headless. Throws SettingError
-// when it cannot. The games pass pc::open_display (pc/front/front_ends.h).
+// when it cannot. The games pass pc::display_opener (pc/front/front_ends.h).
 using DisplayOpener = std::function<std::unique_ptr<Display>(const MachineOptions&)>;
 
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,

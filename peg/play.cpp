@@ -117,6 +117,11 @@ bool choose_display(Tarnok& g, const std::vector<std::string>& args) {
     return true;
 }
 
+void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args) {
+    Tarnok g(machine);
+    run_tarnok(g, args);
+}
+
 void run_tarnok(Tarnok& g, const std::vector<std::string>& args) {
     if (!choose_display(g, args)) g.machine.exit(0);
     show_title(g);

@@ -23,6 +23,8 @@ bool text_requested(const std::vector<std::string>& args);
 
 // The whole program, from the command line to the end. Ends by pc::ProgramEnd.
 [[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args);
+// The program as the PC layer runs it (pc::run): a fresh state on the machine.
+[[noreturn]] void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args);
 
 // Start-up steps up to a chosen display kind: false when the display is not one
 // tarnok can use (the message has then been written).

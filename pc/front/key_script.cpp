@@ -66,18 +66,12 @@ std::optional<ScriptItem> token(std::string_view raw) {
 
 // The key and the number of bytes of the character at the start of text.
 std::pair<std::uint8_t, std::size_t> typed_character(std::string_view text) {
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 1;
-    if (length == 1 || text.size() < length) return {b0, 1};
-    char32_t cp = b0 & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[k]);
-        if ((b & 0xC0) != 0x80) return {b0, 1};
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    const int code = unicode_to_cp437(cp);
+    const auto b0 = static_cast<std::uint8_t>(text[0]);
+    const Utf8Char c = first_utf8_char(text);
+    if (c.kind != Utf8Char::Kind::whole || c.length == 1) return {b0, 1};
+    const int code = unicode_to_cp437(c.code_point);
     if (code < 0) return {b0, 1};
-    return {static_cast<std::uint8_t>(code), length};
+    return {static_cast<std::uint8_t>(code), c.length};
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ namespace {
 pc::MachineOptions options_for(const std::string& keys, pc::AdapterKind adapter) {
     pc::MachineOptions o;
     o.adapter = adapter;
-    o.keys_text = keys;
-    o.has_script = true;
+    o.key_script = keys;
     return o;
 }
 

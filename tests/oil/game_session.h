@@ -15,8 +15,7 @@ inline pc::MachineOptions session_options(const std::string& keys, pc::AdapterKi
                                           std::uint32_t start_ticks) {
     pc::MachineOptions o;
     o.adapter = adapter;
-    o.keys_text = keys;
-    o.has_script = true;
+    o.key_script = keys;
     o.start_ticks = start_ticks;
     return o;
 }

@@ -24,20 +24,6 @@ namespace {
 
 constexpr int cols = 80, rows = 25;
 
-std::vector<char32_t> decode_utf8(const std::string& s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? b : b & (0x7F >> n);
-        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 // 25 rows of 80 characters; missing ones (tmux trims trailing blanks) are blanks.
 using Grid = std::vector<std::vector<char32_t>>;
 
@@ -45,11 +31,11 @@ Grid read_rows(std::istream& in) {
     Grid g;
     std::string line;
     while (static_cast<int>(g.size()) < rows && std::getline(in, line)) {
-        auto cps = decode_utf8(line);
+        std::u32string cps = pc::decode_utf8(line);
         cps.resize(cols, U' ');
         for (char32_t& c : cps)
             if (c == U'\u00A0' || c == 0) c = U' ';  // blanks of every kind
-        g.push_back(cps);
+        g.emplace_back(cps.begin(), cps.end());
     }
     while (static_cast<int>(g.size()) < rows) g.emplace_back(cols, U' ');
     return g;
