@@ -338,6 +338,50 @@ TEST(InputLine, LongRepliesWrapAndStopAt255) {
     EXPECT_EQ(run.row(13), padded(std::string(254 + 3 - 240, 'z')));
 }
 
+// On a fixed screen (the prospect screen) a reply takes no more characters than
+// fit before row 24, wherever its question stands, and nothing scrolls.
+TEST(InputLine, AFixedScreenKeepsRepliesAboveRow24) {
+    struct Case {
+        int row, col;  // where the question stands
+        std::size_t taken;
+        int cursor_row;  // after the reply's end_line
+    };
+    const Case cases[] = {
+        {23, 1, 77, 24},   // "? " then columns 3 to 79: column 80 would move the cursor to row 24
+        {22, 60, 98, 24},  // 19 on row 22, 79 on row 23
+        {22, 1, 157, 24},
+        {19, 1, 255, 23},  // the 255 characters end on row 22
+        {24, 1, 0, 24},    // nothing fits: even the question is not shown
+    };
+    for (const auto& k : cases) {
+        Headless run(std::string(300, 'y') + "<ret>");
+        auto& c = run.console;
+        c.set_screen_mode(text_mode);
+        c.locate(1, 1);
+        c.print_text("HEADLINE");
+        c.locate(2, 1);
+        c.print_text("MAP ROW");
+        c.set_fixed_screen(true);
+        c.locate(k.row, k.col);
+        EXPECT_EQ(c.input_line(""), std::string(k.taken, 'y')) << "question at row " << k.row << ", column " << k.col;
+        EXPECT_EQ(run.row(2), padded("MAP ROW")) << "question at row " << k.row << ": the screen scrolled";
+        EXPECT_EQ(run.row(24), padded("")) << "question at row " << k.row;
+        EXPECT_EQ(c.cursor_row(), k.cursor_row) << "question at row " << k.row;
+        // Output goes on without scrolling either; what would land on row 24 is dropped.
+        c.print_text(std::string(100, 'z'));
+        c.end_line();
+        EXPECT_EQ(run.row(2), padded("MAP ROW")) << "question at row " << k.row;
+        EXPECT_EQ(run.row(24), padded("")) << "question at row " << k.row;
+    }
+    // A mode change ends it: the same reply scrolls the text screen as before.
+    Headless run(std::string(300, 'y') + "<ret>");
+    run.console.set_fixed_screen(true);
+    run.console.set_screen_mode(mono_graphics_mode);
+    run.console.locate(23, 1);
+    EXPECT_EQ(run.console.input_line("").size(), 255u);
+    EXPECT_FALSE(run.console.fixed_screen());
+}
+
 TEST(Keyboard, PollKey) {
     Headless run("<wait:1><right>x<ctrl-break>y");
     auto& c = run.console;
