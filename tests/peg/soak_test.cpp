@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../typing_display.h"
+#include "tests/support/soak.h"
 #include "pc/machine.h"
 #include "peg/board.h"
 #include "peg/play.h"
