@@ -1,6 +1,8 @@
 // tarnok.sav survives everything: a save cut off at any byte, a full disk and a
 // folder that cannot be written all keep the previous save, and the game goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,8 +121,8 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
 }
 
 // Side files that saves killed part-way left behind: never read as the save, and
-// cleared by the next save once they are old enough to belong to no running one.
-// Whatever else has such a name stays as it is.
+// cleared by the next save unless a save still running holds one. Whatever else
+// has such a name stays as it is.
 TEST_F(SaveSurvival, SideFilesOfKilledSavesAreNeverReadAndNeverPileUp) {
     pc::Dos dos;
     const Tarnok kept = game_after(first_jumps);
@@ -130,24 +132,18 @@ TEST_F(SaveSurvival, SideFilesOfKilledSavesAreNeverReadAndNeverPileUp) {
         b.resize(20);
         return b;
     }();
-    const Bytes whole_other = encode_save(game_after(game_jumps));
     testing::write_bytes("notes.txt", {'n', 'o', 't', 'e', 's'});
-    auto age = [](const std::string& name, int seconds) {
-        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(seconds);
-        fs::last_write_time(name, when);
-    };
-    const Strings stale = {".TARNOK.SAV.Old001", ".tarnok.sav.0ld002", ".tarnok.sav.old003"};
-    for (const std::string& n : stale) {
-        testing::write_bytes(n, n == stale[0] ? whole_other : half);
-        age(n, 3600);
-    }
-    testing::write_bytes(".tarnok.sav.new004", half);  // a save that may still be running
+    testing::write_bytes(".TARNOK.SAV.Old001", encode_save(game_after(game_jumps)));
+    testing::write_bytes(".tarnok.sav.0ld002", half);
+    testing::write_bytes(".tarnok.sav.old003", {});
+    // A save still running in another program holds the lock on its side file.
+    testing::write_bytes(".tarnok.sav.run004", half);
+    const int running = open(".tarnok.sav.run004", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
     fs::create_symlink("notes.txt", ".tarnok.sav.lnk005");
     fs::create_hard_link("notes.txt", ".tarnok.sav.hrd006");
     fs::create_directory(".tarnok.sav.dir007");
     testing::write_bytes(".tarnok.sav.longer8", half);  // not a name a save makes
-    for (const char* n : {".tarnok.sav.hrd006", ".tarnok.sav.longer8"}) age(n, 3600);
-    fs::last_write_time(".tarnok.sav.dir007", fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     Tarnok loaded;
     EXPECT_TRUE(read_save(dos, loaded).ok);
@@ -157,7 +153,8 @@ TEST_F(SaveSurvival, SideFilesOfKilledSavesAreNeverReadAndNeverPileUp) {
     EXPECT_TRUE(write_save(dos, newer).ok);
     EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(newer));
     EXPECT_EQ(side_files(), (Strings{".tarnok.sav.dir007", ".tarnok.sav.hrd006", ".tarnok.sav.lnk005",
-                                     ".tarnok.sav.longer8", ".tarnok.sav.new004"}));
+                                     ".tarnok.sav.longer8", ".tarnok.sav.run004"}));
+    close(running);
     EXPECT_EQ(file_bytes("notes.txt"), (Bytes{'n', 'o', 't', 'e', 's'}));
     EXPECT_TRUE(fs::is_symlink(".tarnok.sav.lnk005"));
     EXPECT_EQ(fs::hard_link_count("notes.txt"), 2u);
