@@ -8,32 +8,17 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/render.h"
+#include "tests/support/scripted_machine.h"
 
 namespace oil {
 namespace {
 
-pc::MachineOptions options_for(const std::string& keys, pc::AdapterKind adapter) {
-    pc::MachineOptions o;
-    o.adapter = adapter;
-    o.key_script = keys;
-    return o;
-}
-
 // A headless machine typing from a key script, and the console on it.
-struct Headless {
+struct Headless : support::ScriptedMachine {
     explicit Headless(const std::string& keys = "", pc::AdapterKind adapter = pc::AdapterKind::vga,
-                 int start_mode = -1)
-        : machine(options_for(keys, adapter), nullptr), console((set_start(start_mode), machine)) {}
+                      int start_mode = -1)
+        : ScriptedMachine(support::Script(keys, adapter).in_mode(start_mode)), console(machine) {}
 
-    // Screen row r (1 to 25) as text, 80 characters.
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 0; c < 80; ++c) {
-            const auto ch = machine.video.cell(r - 1, c).ch;
-            s += ch == 0 ? ' ' : static_cast<char>(ch);
-        }
-        return s;
-    }
     int lit_pixels() const {
         int n = 0;
         for (int y = 0; y < machine.video.height(); ++y)
@@ -41,15 +26,10 @@ struct Headless {
         return n;
     }
 
-    void set_start(int mode) {
-        if (mode >= 0) machine.video.set_mode(mode);
-    }
-
-    pc::Machine machine;
     Console console;
 };
 
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+using support::padded;
 
 int error_of(const std::function<void()>& f) {
     try {
@@ -408,10 +388,8 @@ TEST(Clock, SecondsAndDelay) {
     c.delay_seconds(0);
     EXPECT_EQ(run.machine.ticks() - before, 95u);
 
-    pc::MachineOptions o = options_for("", pc::AdapterKind::vga);
-    o.start_ticks = 1000000;
-    pc::Machine m(o, nullptr);
-    Console at(m);
+    support::ScriptedMachine m(support::Script("").from_tick(1000000));
+    Console at(m.machine);
     EXPECT_EQ(at.clock_seconds(), static_cast<float>(1000000 * 0.0549254932197992));
 }
 
