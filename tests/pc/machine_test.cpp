@@ -25,7 +25,7 @@ protected:
         std::filesystem::current_path(dir);
     }
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE"}) unsetenv(v);
         std::filesystem::current_path(previous_);
     }
     std::filesystem::path previous_;
@@ -195,6 +195,9 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     setenv("PC_ADAPTER", "hercules", 1);
     EXPECT_EQ(run(program), 2);
     unsetenv("PC_ADAPTER");
+    setenv("PC_SCALE", "blurry", 1);
+    EXPECT_EQ(run(program), 2);
+    unsetenv("PC_SCALE");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};
