@@ -203,11 +203,13 @@ TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
 }
 
 TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
-    PtyChild child(1, 20, 60);
+    PtyChild child(2, 20, 60);
     ASSERT_GT(child.pid, 0);
     ASSERT_EQ(child.read_report(1), "ready\n");
-    EXPECT_TRUE(child.wait_for_output("80 columns by 25 lines (now 60 by 20)"));
+    EXPECT_TRUE(child.wait_for_output("80 columns by 24 lines (now 60 by 20)"));
     EXPECT_EQ(child.screen_output.find("AAA"), std::string::npos) << "drawn on a terminal too small";
+    child.type("z");  // typed meanwhile: kept for the program
+    EXPECT_EQ(child.read_report(1), "k:122\n");
     winsize ws{};
     ws.ws_row = 30;
     ws.ws_col = 100;
@@ -220,7 +222,9 @@ TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
 }
 
 TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
-    for (int sig : {SIGTERM, SIGSEGV}) {
+    // Each signal that ends a program unless it is caught; the program still ends of it.
+    for (int sig : {SIGTERM, SIGSEGV, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                    SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
         PtyChild child(1);
         ASSERT_GT(child.pid, 0);
         ASSERT_EQ(child.read_report(1), "ready\n");
