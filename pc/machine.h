@@ -67,6 +67,12 @@ public:
 private:
     bool fetch(bool wait);  // fills the queue; true when a key is there
     void handle(const InputEvent& ev);
+    // On the real clock keys come on their own time, as the keyboard's interrupt
+    // brought them: each look at the keyboard or the clock takes every event the
+    // front end holds, and the buffer drops the keys that do not fit. On a virtual
+    // clock the front end types as the program asks, one event a look, as a
+    // script does.
+    void take_arrived_input();
 
     Clock clock_;
     KeyQueue queue_;
@@ -78,6 +84,7 @@ private:
     std::uint32_t last_tick_read_ = 0xFFFFFFFF;
     int start_mode_ = 3;
     bool live_ = false;
+    bool keys_arrive_live_ = false;
     int idle_polls_ = 0;
 };
 
