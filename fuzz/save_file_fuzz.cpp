@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "own_folder.h"
 #include "pc/dos.h"
 #include "peg/board.h"
 #include "peg/savefile.h"
+#include "tests/support/own_folder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes through the file, for one input in eight (files are slow):
     // the load agrees with the decoder, and a refused file changes nothing.
     if ((size + (size ? data[size - 1] : 0)) % 8 != 0) return 0;
-    const OwnFolder folder("fuzz-save");
+    const support::OwnFolder folder(support::OwnFolder::temporary("fuzz-save"), support::OwnFolder::Contents::kept);
     if (FILE* f = std::fopen("tarnok.sav", "wb")) {
         if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -77,6 +77,7 @@ void Console::set_screen_mode(ScreenMode mode) {
     for (int i = 0; i < 16; ++i)
         machine_.video.set_palette_register(i, static_cast<std::uint8_t>(default_palette[i]));
     window_.reset();
+    fixed_screen_ = false;
     show_cursor(false);
     sync_cursor();
 }
@@ -213,11 +214,13 @@ void Console::next_row() {
         ++row_;
         return;
     }
+    if (fixed_screen_) return;
     // Row 1 stays put: the game keeps its headline there.
     machine_.video.scroll(true, 1, blank_fill(), 1, 0, last_text_row - 1, screen_cols - 1);
 }
 
 void Console::write_char(std::uint8_t ch) {
+    if (fixed_screen_ && row_ == last_text_row) return;
     auto& video = machine_.video;
     video.set_cursor(row_ - 1, col_ - 1);
     video.write_char(ch, mode_ == text_mode ? text_attribute : static_cast<std::uint8_t>(text_colour_));
@@ -288,6 +291,12 @@ void Console::rub_out() {
     sync_cursor();
 }
 
+bool Console::room_for_reply() const {
+    // A character in column 80 moves the cursor on to the next row at once.
+    if (!fixed_screen_) return true;
+    return row_ < last_text_row - 1 || (row_ == last_text_row - 1 && col_ < screen_cols);
+}
+
 std::string Console::input_line(const std::string& prompt) {
     print_text(prompt);
     print_text("? ");
@@ -309,7 +318,7 @@ std::string Console::input_line(const std::string& prompt) {
             for (; !line.empty(); line.pop_back()) rub_out();
         } else if (key.code == key_enter) {
             break;
-        } else if (key.code >= 32 && key.code <= 126 && line.size() < longest_reply) {
+        } else if (key.code >= 32 && key.code <= 126 && line.size() < longest_reply && room_for_reply()) {
             line += static_cast<char>(key.code);
             write_char(key.code);
         }

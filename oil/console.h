@@ -84,11 +84,21 @@ public:
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
 
+    // The prospect screen keeps its map in place: while the screen is fixed,
+    // output never scrolls and never writes row 24. A character that would land
+    // there is dropped, an end_line there leaves the cursor where it is, and
+    // input_line takes no character that would move the cursor onto it. A mode
+    // change ends it.
+    void set_fixed_screen(bool fixed) { fixed_screen_ = fixed; }
+    bool fixed_screen() const { return fixed_screen_; }
+
     // Keyboard. Ctrl-Break ends the program quietly at the next print, key or
     // delay operation, so that it also works while the game waits for a key.
     // poll_key: "" when no key waits, one character, or "\0" and the scan code.
     std::string poll_key();
-    // Prints prompt and "? ", reads a line, returns its first field.
+    // Prints prompt and "? ", reads a line, returns its first field. The reply
+    // takes at most 255 characters, and on a fixed screen no more than fit
+    // before row 24.
     std::string input_line(const std::string& prompt);
 
     // Clock, delay and randomness.
@@ -111,6 +121,7 @@ private:
     pc::Key wait_key();
     void write_char(std::uint8_t ch);
     void rub_out();  // removes the character before the cursor
+    bool room_for_reply() const;  // one more typed character keeps the cursor above row 24 when fixed
     void next_row();
     void show_cursor(bool visible);
     void sync_cursor();
@@ -123,6 +134,7 @@ private:
 
     ScreenMode mode_ = text_mode;
     bool mode_known_ = false;  // false while the start-up mode is none of ours
+    bool fixed_screen_ = false;
     int row_ = 1, col_ = 1;
     int text_colour_ = 15;
     Palette palette_ = default_palette;

@@ -103,6 +103,8 @@ void start_prospect(Game& game) {
     game.cga_display = selects_cga(game.display_answer) ? 1 : 0;
     generate_prospect(game.prospect, console_services(console));
     show_prospect(game);
+    // From here on nothing typed or reported may scroll the map away.
+    console.set_fixed_screen(true);
 }
 
 void command_loop(Game& game) {

@@ -16,14 +16,17 @@ namespace pc {
 Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.has_script && !options.virtual_clock ? Clock::real_clock()
+      clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
                                                                     : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
     live_ = display_ != nullptr;
+    keys_arrive_live_ = live_ && !clock_.is_virtual();
     if (!display_) display_ = make_headless_display();
     // A headless run without a script has no keys at all: its script is empty.
-    if (options.has_script || !live_) script_ = std::make_unique<KeyScript>(parse_key_script(options.keys_text));
+    if (options.key_script || !live_) {
+        script_ = std::make_unique<KeyScript>(parse_key_script(options.key_script.value_or("")));
+    }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
 }
 
@@ -31,10 +34,12 @@ Machine::~Machine() = default;
 
 void Machine::handle(const InputEvent& ev) {
     switch (ev.kind) {
-        case InputEvent::Kind::key: queue_.push(ev.key); break;
+        case InputEvent::Kind::key: queue_.push(ev.key); break;  // dropped when full
         case InputEvent::Kind::ctrl_break:
-            // As the BIOS does: the flag, and a 0000 key so that a waiting read wakes.
+            // As the BIOS does: the flag, the buffer emptied, and a 0000 key so that
+            // a waiting read wakes.
             break_ = true;
+            queue_.clear();
             queue_.push(Key{0, 0});
             break;
         case InputEvent::Kind::quit:
@@ -44,7 +49,18 @@ void Machine::handle(const InputEvent& ev) {
     }
 }
 
+void Machine::take_arrived_input() {
+    if (!keys_arrive_live_) return;
+    // Bounded, so that a front end that never runs dry cannot hold the program here.
+    for (int i = 0; i < 256; ++i) {
+        const auto ev = display_->next_event(video, 0);
+        if (!ev) return;
+        handle(*ev);
+    }
+}
+
 bool Machine::fetch(bool wait) {
+    take_arrived_input();
     if (!queue_.empty()) return true;
     display_->present(video);
     if (script_) {
@@ -85,6 +101,7 @@ bool Machine::fetch(bool wait) {
         if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 55))) {
             idle_polls_ = 0;
             handle(*ev);
+            take_arrived_input();
         } else {
             ++idle_polls_;
         }
@@ -140,6 +157,7 @@ std::uint32_t Machine::ticks() {
         // The program is watching the clock: sleep until it moves, still taking keys.
         display_->present(video);
         if (auto ev = display_->next_event(video, clock_.ms_to_next_tick())) handle(*ev);
+        take_arrived_input();
         now = clock_.read();
     }
     last_tick_read_ = now;
@@ -177,6 +195,10 @@ MachineOptions read_settings(const std::string& title) {
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
     }
+    const std::string scale = env("PC_SCALE");
+    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
+        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
+    }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         // A folder opens like a file but reads as nothing: it would pass for an empty script.
@@ -187,10 +209,9 @@ MachineOptions read_settings(const std::string& title) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        o.keys_text = text.str();
-        o.has_script = true;
+        o.key_script = text.str();
         try {
-            parse_key_script(o.keys_text);
+            parse_key_script(*o.key_script);
         } catch (const ScriptError& e) {
             throw SettingError{keys + ": " + e.what()};
         }

@@ -99,20 +99,12 @@ void install_saved_game(Tarnok& g, const SavedGame& saved) {
 }
 
 FileResult write_save(pc::Dos& dos, const Tarnok& g) {
-    const std::string temp{save_temp_name};
-    const int handle = dos.create(temp);
+    // The file is put in place whole at the close, or not at all.
+    const int handle = dos.create(std::string{save_name});
     if (handle < 0) return {false, {{16, "Save error!"}, {17, "Check your drive."}}};
     const std::vector<std::uint8_t> bytes = encode_save(g);
-    const bool written = dos.write(handle, bytes) == static_cast<long>(bytes.size());
-    const bool closed = dos.close(handle);
-    if (!written || !closed) {
-        dos.remove(temp);
-        return {false, {{16, "Close error."}}};
-    }
-    if (!dos.rename(temp, std::string{save_name})) {
-        dos.remove(temp);
-        return {false, {{16, "Save error!"}, {17, "Check your drive."}}};
-    }
+    dos.write(handle, bytes);  // a write that fails makes the close fail
+    if (!dos.close(handle)) return {false, {{16, "Close error."}}};
     return {true, {{16, "Saved"}}};
 }
 

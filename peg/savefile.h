@@ -17,10 +17,8 @@ class Dos;
 
 namespace peg {
 
+// Found in any case, as DOS finds it ("TARNOK.SAV" too); made in this one.
 inline constexpr std::string_view save_name = "tarnok.sav";
-// Written first and renamed over the save once complete, so a failed save never
-// costs the previous one.
-inline constexpr std::string_view save_temp_name = "tarnok.tmp";
 
 // Every jump takes a peg off a board of at most 36 pegs that can jump at all.
 inline constexpr int max_saved_moves = 35;
@@ -103,8 +101,8 @@ struct FileResult {
     std::vector<FileMessage> messages;
 };
 
-// Writes the game to save_temp_name and, once that is complete, renames it over
-// save_name. The game is not changed.
+// Writes the game to save_name, whole or not at all (pc::Dos::create): a failed
+// save keeps the previous one. The game is not changed.
 FileResult write_save(pc::Dos& dos, const Tarnok& g);
 // Reads save_name whole and, only when it passes decode_save, puts it in force.
 FileResult read_save(pc::Dos& dos, Tarnok& g);

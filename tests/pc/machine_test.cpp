@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,19 +217,29 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     EXPECT_EQ(run([](Machine&) {}), 2);
 }
 
+// The names in the folder that start with prefix.
+std::vector<std::string> names_starting(const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(prefix, 0) == 0) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
     run([](Machine& m) {
         Dos& dos = m.dos;
+        std::filesystem::remove("full.bin");
         dos.fail_writes_after(5);
         const int h = dos.create("full.bin");
         const std::uint8_t bytes[4] = {1, 2, 3, 4};
         EXPECT_EQ(dos.write(h, bytes), 4);
         EXPECT_EQ(dos.write(h, bytes), -1) << "only one byte of the second write fits";
-        dos.close(h);
-        std::uint8_t back[8];
-        const int r = dos.open_read("full.bin");
-        EXPECT_EQ(dos.read(r, back), 5);
-        dos.close(r);
+        EXPECT_FALSE(dos.close(h)) << "a file cut short is not put in place";
+        EXPECT_EQ(dos.open_read("full.bin"), -1);
+        EXPECT_EQ(names_starting(".full.bin"), std::vector<std::string>{}) << "its side file is gone";
     });
 }
 
@@ -246,10 +257,12 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
 TEST_F(RunTest, FilesInTheCurrentDirectory) {
     run([](Machine& m) {
         Dos& dos = m.dos;
+        for (const std::string& n : names_starting("")) std::filesystem::remove_all(n);
         const int h = dos.create("file.bin");
         ASSERT_GE(h, 0);
         const std::uint8_t bytes[] = {1, 2, 3};
         EXPECT_EQ(dos.write(h, bytes), 3);
+        EXPECT_EQ(dos.open_read("file.bin"), -1) << "a file being made is not there before its close";
         EXPECT_TRUE(dos.close(h));
         EXPECT_FALSE(dos.close(h));
         const int r = dos.open_read("file.bin");
@@ -259,10 +272,24 @@ TEST_F(RunTest, FilesInTheCurrentDirectory) {
         EXPECT_TRUE(dos.close(r));
         EXPECT_EQ(dos.open_read("missing.bin"), -1);
         EXPECT_EQ(dos.read(-1, back), -1);
-        EXPECT_TRUE(dos.rename("file.bin", "moved.bin"));
-        EXPECT_EQ(dos.open_read("file.bin"), -1);
-        EXPECT_TRUE(dos.remove("moved.bin"));
-        EXPECT_FALSE(dos.remove("moved.bin"));
+
+        // Any case finds the file, and a create replaces it rather than making a second.
+        const int upper = dos.open_read("FILE.Bin");
+        EXPECT_EQ(dos.read(upper, back), 3);
+        EXPECT_TRUE(dos.close(upper));
+        const int again = dos.create("File.BIN");
+        EXPECT_EQ(dos.write(again, std::span(bytes).first(1)), 1);
+        EXPECT_TRUE(dos.close(again));
+        EXPECT_EQ(names_starting(""), std::vector<std::string>{"file.bin"});
+        EXPECT_EQ(std::filesystem::file_size("file.bin"), 1u);
+
+        // Handles run out after eight open files; a create then leaves nothing.
+        std::vector<int> open;
+        for (int i = 0; i < 8; ++i) open.push_back(dos.open_read("file.bin"));
+        EXPECT_EQ(std::count(open.begin(), open.end(), -1), 0);
+        EXPECT_EQ(dos.create("more.bin"), -1);
+        for (int r : open) dos.close(r);
+        EXPECT_EQ(names_starting(""), std::vector<std::string>{"file.bin"});
     });
 }
 

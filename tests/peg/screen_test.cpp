@@ -116,8 +116,7 @@ TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
     // moves one tick a reading.
     for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
         pc::MachineOptions o;
-        o.keys_text = from_title("<ret>");
-        o.has_script = true;
+        o.key_script = from_title("<ret>");
         o.start_ticks = start;
         pc::Machine m(o, nullptr);
         Tarnok g;

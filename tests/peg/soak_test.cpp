@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "../typing_display.h"
+#include "tests/support/soak.h"
 #include "pc/machine.h"
 #include "peg/board.h"
 #include "peg/play.h"
 #include "peg/savefile.h"
+#include "save_files.h"
 #include "tarnok_runs.h"
 
 namespace peg {
@@ -340,7 +341,7 @@ private:
     }
 
     void check_save_file() {
-        if (fs::exists(save_temp_name)) return fail("a save left its temporary file behind");
+        if (!testing::side_files().empty()) return fail("a save left its side file behind");
         const auto bytes = file_bytes(std::string{save_name});
         if (bytes == known_save_) return;
         // Only a save changes the file, and it writes the game as it stood at the

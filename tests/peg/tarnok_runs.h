@@ -216,8 +216,7 @@ struct Session {
                      const std::string& dump_prefix = "") {
         pc::MachineOptions o;
         o.adapter = adapter;
-        o.keys_text = keys;
-        o.has_script = true;
+        o.key_script = keys;
         o.dump_prefix = dump_prefix;
         machine = std::make_unique<pc::Machine>(o, nullptr);
         g.machine = machine.get();
