@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +19,6 @@ namespace pc {
 
 namespace {
 
-// A side file older than this belongs to no save still running (a save takes
-// milliseconds): it was left by a save that was killed, and may go.
-constexpr long stale_side_seconds = 60;
 constexpr int side_suffix_length = 6;
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -74,17 +72,24 @@ void remove_own(const std::string& side, dev_t dev, ino_t ino) {
     if (::lstat(side.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) ::unlink(side.c_str());
 }
 
-// Side files that killed saves of `name` left behind: plain files of ours with
-// one link, old enough that no save still writes them. Anything else of such a
-// name (a link, a folder, someone else's file) stays.
+// Side files that killed writes of `name` left behind: plain files of ours with
+// one link that no running write holds its lock on (a write locks its side file
+// from its creation to its rename). Anything else of such a name (a link, a
+// folder, someone else's file) stays.
 void remove_stale_side_files(const std::string& name) {
-    const std::time_t now = std::time(nullptr);
     for (const std::string& n : folder_names()) {
         if (!is_side_name(n, name)) continue;
         struct stat st {};
         if (::lstat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) continue;
-        if (st.st_uid != ::geteuid() || now - st.st_mtime < stale_side_seconds) continue;
-        ::unlink(n.c_str());
+        if (st.st_uid != ::geteuid()) continue;
+        const int fd = ::open(n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            remove_own(n, st.st_dev, st.st_ino);
+        }
+        ::close(fd);
     }
 }
 
@@ -211,6 +216,12 @@ int Dos::create(const std::string& name) {
         if (fd < 0) return -1;
         struct stat made {};
         ::fstat(fd, &made);
+        // Held until the rename, so that other writes know the file is in use.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            remove_own(side, made.st_dev, made.st_ino);
+            continue;
+        }
         // The new file keeps the permissions of the one it replaces.
         if (replacing) ::fchmod(fd, st.st_mode & 0777);
         return claim({.fd = fd, .failed = false, .side = std::move(side), .target = target, .dev = made.st_dev,
@@ -270,16 +281,17 @@ bool Dos::close(int handle) {
     if (done.side.empty()) return ::close(done.fd) == 0;
     // The data goes to the disk before the name does, so that a power cut right
     // after the rename leaves the old file or the whole new one, never an empty one.
-    bool ok = !done.failed && ::fsync(done.fd) == 0;
-    ok = ::close(done.fd) == 0 && ok;
-    ok = ok && ::rename(done.side.c_str(), done.target.c_str()) == 0;
+    // The side file stays open (and locked) until it has its name.
+    const bool ok = !done.failed && ::fsync(done.fd) == 0 && ::rename(done.side.c_str(), done.target.c_str()) == 0;
     if (!ok) {
+        ::close(done.fd);
         remove_own(done.side, done.dev, done.ino);
         return false;
     }
+    const bool closed = ::close(done.fd) == 0;
     sync_folder();
     remove_stale_side_files(done.target);
-    return true;
+    return closed;
 }
 
 void Dos::exit(int status) { throw ProgramEnd{status}; }

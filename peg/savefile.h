@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "peg/board.h"
+#include "peg/tarnok.h"
 
 namespace pc {
 class Dos;
@@ -32,9 +33,9 @@ struct SavedGame {
     std::array<std::uint8_t, hole_count> end_board{};
 };
 
-// The file's bytes for the game in g: the count, the first move_count jumps as
+// The file's bytes for the game on board b: the count, the first move_count jumps as
 // (from, to) hole numbers, then one (cur_board, end_board) pair per hole.
-std::vector<std::uint8_t> encode_save(const Tarnok& g);
+std::vector<std::uint8_t> encode_save(const Board& b);
 
 // Why bytes are not a file this program writes. Each fault names the first place
 // it was found at; the fields it does not use stay 0.
@@ -87,7 +88,7 @@ private:
 DecodedSave decode_save(std::span<const std::uint8_t> bytes);
 
 // Puts a loaded game in force; move_list entries past its count keep what they held.
-void install_saved_game(Tarnok& g, const SavedGame& saved);
+void install_saved_game(Board& b, const SavedGame& saved);
 
 // What a save or a load came to: success, and the messages to show, in order,
 // each on its row of the menu screen.
@@ -103,9 +104,9 @@ struct FileResult {
 
 // Writes the game to save_name, whole or not at all (pc::Dos::create): a failed
 // save keeps the previous one. The game is not changed.
-FileResult write_save(pc::Dos& dos, const Tarnok& g);
+FileResult write_save(pc::Dos& dos, const Board& b);
 // Reads save_name whole and, only when it passes decode_save, puts it in force.
-FileResult read_save(pc::Dos& dos, Tarnok& g);
+FileResult read_save(pc::Dos& dos, Board& b);
 
 // The menu's items: the above, with the messages flashed on the menu screen.
 bool save_game(Tarnok& g);

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "pc/render.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
 
 namespace pc {
 namespace {
@@ -19,17 +21,10 @@ namespace {
 // suite run in parallel in one folder, so each one works in a folder of its own.
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string dir = std::string("run-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(dir);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
     void TearDown() override {
         for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
-        std::filesystem::current_path(previous_);
     }
-    std::filesystem::path previous_;
+    support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
         std::ofstream("keys.txt") << text;
         setenv("PC_KEYS", "keys.txt", 1);

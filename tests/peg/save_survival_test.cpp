@@ -1,6 +1,8 @@
 // tarnok.sav survives everything: a save cut off at any byte, a full disk and a
 // folder that cannot be written all keep the previous save, and the game goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,8 +56,8 @@ protected:
 };
 
 // The standard game after the given jumps, played by the rules.
-Tarnok game_after(const std::vector<testing::Jump>& jumps) {
-    Tarnok g;
+Board game_after(const std::vector<testing::Jump>& jumps) {
+    Board g;
     set_standard_board(g);
     for (const auto& j : jumps) {
         const auto [fr, fc] = testing::cell_of_hole(j.from);
@@ -68,7 +70,7 @@ Tarnok game_after(const std::vector<testing::Jump>& jumps) {
     return g;
 }
 
-bool same_game(const Tarnok& a, const Tarnok& b) {
+bool same_game(const Board& a, const Board& b) {
     if (a.move_count != b.move_count || a.cur_board != b.cur_board || a.end_board != b.end_board) return false;
     for (int k = 0; k < a.move_count; ++k) {
         if (a.move_list[k].from != b.move_list[k].from || a.move_list[k].to != b.move_list[k].to) return false;
@@ -96,10 +98,10 @@ KeyWriter writer_after(const std::vector<testing::Jump>& after) {
 
 TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
     pc::Dos dos;
-    const Tarnok kept = game_after(first_jumps);
+    const Board kept = game_after(first_jumps);
     ASSERT_TRUE(write_save(dos, kept).ok);
     const Bytes before = file_bytes("tarnok.sav");
-    const Tarnok newer = game_after(more_jumps);
+    const Board newer = game_after(more_jumps);
     const long size = static_cast<long>(encode_save(newer).size());
     for (long n = 0; n < size; ++n) {
         dos.fail_writes_after(n);
@@ -108,7 +110,7 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
         EXPECT_TRUE(is_save_error(r)) << "cut off after " << n << " bytes";
         EXPECT_EQ(file_bytes("tarnok.sav"), before) << "cut off after " << n << " bytes";
         EXPECT_EQ(side_files(), Strings{}) << "cut off after " << n << " bytes";
-        Tarnok loaded;
+        Board loaded;
         EXPECT_TRUE(read_save(dos, loaded).ok);
         EXPECT_TRUE(same_game(loaded, kept)) << "cut off after " << n << " bytes";
     }
@@ -119,45 +121,40 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
 }
 
 // Side files that saves killed part-way left behind: never read as the save, and
-// cleared by the next save once they are old enough to belong to no running one.
-// Whatever else has such a name stays as it is.
+// cleared by the next save unless a save still running holds one. Whatever else
+// has such a name stays as it is.
 TEST_F(SaveSurvival, SideFilesOfKilledSavesAreNeverReadAndNeverPileUp) {
     pc::Dos dos;
-    const Tarnok kept = game_after(first_jumps);
+    const Board kept = game_after(first_jumps);
     ASSERT_TRUE(write_save(dos, kept).ok);
     const Bytes half = [] {
         Bytes b = encode_save(game_after(more_jumps));
         b.resize(20);
         return b;
     }();
-    const Bytes whole_other = encode_save(game_after(game_jumps));
     testing::write_bytes("notes.txt", {'n', 'o', 't', 'e', 's'});
-    auto age = [](const std::string& name, int seconds) {
-        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(seconds);
-        fs::last_write_time(name, when);
-    };
-    const Strings stale = {".TARNOK.SAV.Old001", ".tarnok.sav.0ld002", ".tarnok.sav.old003"};
-    for (const std::string& n : stale) {
-        testing::write_bytes(n, n == stale[0] ? whole_other : half);
-        age(n, 3600);
-    }
-    testing::write_bytes(".tarnok.sav.new004", half);  // a save that may still be running
+    testing::write_bytes(".TARNOK.SAV.Old001", encode_save(game_after(game_jumps)));
+    testing::write_bytes(".tarnok.sav.0ld002", half);
+    testing::write_bytes(".tarnok.sav.old003", {});
+    // A save still running in another program holds the lock on its side file.
+    testing::write_bytes(".tarnok.sav.run004", half);
+    const int running = open(".tarnok.sav.run004", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
     fs::create_symlink("notes.txt", ".tarnok.sav.lnk005");
     fs::create_hard_link("notes.txt", ".tarnok.sav.hrd006");
     fs::create_directory(".tarnok.sav.dir007");
     testing::write_bytes(".tarnok.sav.longer8", half);  // not a name a save makes
-    for (const char* n : {".tarnok.sav.hrd006", ".tarnok.sav.longer8"}) age(n, 3600);
-    fs::last_write_time(".tarnok.sav.dir007", fs::file_time_type::clock::now() - std::chrono::hours(1));
 
-    Tarnok loaded;
+    Board loaded;
     EXPECT_TRUE(read_save(dos, loaded).ok);
     EXPECT_TRUE(same_game(loaded, kept)) << "a side file was read as the save";
 
-    const Tarnok newer = game_after(more_jumps);
+    const Board newer = game_after(more_jumps);
     EXPECT_TRUE(write_save(dos, newer).ok);
     EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(newer));
     EXPECT_EQ(side_files(), (Strings{".tarnok.sav.dir007", ".tarnok.sav.hrd006", ".tarnok.sav.lnk005",
-                                     ".tarnok.sav.longer8", ".tarnok.sav.new004"}));
+                                     ".tarnok.sav.longer8", ".tarnok.sav.run004"}));
+    close(running);
     EXPECT_EQ(file_bytes("notes.txt"), (Bytes{'n', 'o', 't', 'e', 's'}));
     EXPECT_TRUE(fs::is_symlink(".tarnok.sav.lnk005"));
     EXPECT_EQ(fs::hard_link_count("notes.txt"), 2u);
@@ -179,7 +176,7 @@ TEST_F(SaveSurvival, AFullDiskInTheMenuKeepsTheGameAndTheSave) {
         Session s(keys);
         s.machine->dos.fail_writes_after(first_size + n);
         EXPECT_EQ(s.run({"/C"}), 0);
-        EXPECT_TRUE(same_game(s.g, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
+        EXPECT_TRUE(same_game(s.g.board, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(game_after(first_jumps))) << "full after " << n << " bytes";
         EXPECT_EQ(side_files(), Strings{});
     }
@@ -200,7 +197,7 @@ bool saves_fail_and_the_game_goes_on(const std::vector<FileMessage>& messages, c
     Session s(failing_saves_keys);
     expect(s.run({"/C"}) == 0, "the program did not end normally");
     const std::vector<testing::Jump> three(game_jumps.begin(), game_jumps.begin() + 3);
-    expect(same_game(s.g, game_after(three)), "the game did not go on from the load");
+    expect(same_game(s.g.board, game_after(three)), "the game did not go on from the load");
     expect(file_bytes("tarnok.sav") == before, "the save file changed");
     expect(side_files().empty(), "a side file was left");
     return expect.ok;

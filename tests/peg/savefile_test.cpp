@@ -57,8 +57,8 @@ protected:
 };
 
 // The standard board after the jump from 17 to 19.
-Tarnok after_first_jump() {
-    Tarnok g;
+Board after_first_jump() {
+    Board g;
     set_standard_board(g);
     g.cur_board[16] = g.cur_board[17] = 0;
     g.cur_board[18] = 1;
@@ -68,15 +68,15 @@ Tarnok after_first_jump() {
 }
 
 // A game of 35 jumps (all along the middle row and back) ending with one peg.
-Tarnok longest_game() {
-    Tarnok g;
+Board longest_game() {
+    Board g;
     set_board(g, {19}, {19});
     g.move_count = 35;
     for (int k = 0; k < 35; ++k) g.move_list[k] = k % 2 == 0 ? Move{17, 19} : Move{19, 17};
     return g;
 }
 
-void expect_same_game(const Tarnok& a, const Tarnok& b) {
+void expect_same_game(const Board& a, const Board& b) {
     EXPECT_EQ(a.move_count, b.move_count);
     for (int k = 0; k < move_list_size; ++k) {
         EXPECT_EQ(a.move_list[k].from, b.move_list[k].from) << "entry " << k;
@@ -103,7 +103,7 @@ TEST_F(SaveFileTest, BytesAreTheCountTheJumpsThenOnePairPerHole) {
     EXPECT_EQ(side_files(), Strings{});
 
     // Before any jump: one 0 byte, then (1, 0) for every hole but (0, 1) for 19.
-    Tarnok fresh;
+    Board fresh;
     set_standard_board(fresh);
     ASSERT_TRUE(write_save(dos, fresh).ok);
     const std::vector<std::uint8_t> bytes = file_bytes("tarnok.sav");
@@ -116,10 +116,10 @@ TEST_F(SaveFileTest, BytesAreTheCountTheJumpsThenOnePairPerHole) {
 }
 
 TEST_F(SaveFileTest, WhatIsSavedLoadsBackExactly) {
-    for (Tarnok saved : {after_first_jump(), longest_game(), Tarnok{}}) {
+    for (Board saved : {after_first_jump(), longest_game(), Board{}}) {
         ASSERT_TRUE(write_save(dos, saved).ok);
         EXPECT_EQ(file_bytes("tarnok.sav").size(), 75u + 2u * static_cast<unsigned>(saved.move_count));
-        Tarnok loaded;
+        Board loaded;
         // Entries past the saved count keep what they held.
         loaded.move_list.fill({5, 7});
         for (int k = saved.move_count; k < move_list_size; ++k) saved.move_list[k] = {5, 7};
@@ -131,8 +131,8 @@ TEST_F(SaveFileTest, WhatIsSavedLoadsBackExactly) {
 }
 
 TEST_F(SaveFileTest, LoadingWithoutAFileChangesNothing) {
-    Tarnok g = after_first_jump();
-    const Tarnok before = g;
+    Board g = after_first_jump();
+    const Board before = g;
     const FileResult r = read_save(dos, g);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, (Messages{{16, "Load error!"}, {17, "No save file in this directory."}}));
@@ -194,8 +194,8 @@ TEST_F(SaveFileTest, FilesTheProgramDoesNotWriteAreRefusedAndChangeNothing) {
         ASSERT_FALSE(decoded) << c.what;
         EXPECT_EQ(decoded.error(), c.error) << c.what;
         write_bytes("tarnok.sav", c.bytes);
-        Tarnok g = longest_game();
-        const Tarnok before = g;
+        Board g = longest_game();
+        const Board before = g;
         const FileResult r = read_save(dos, g);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.messages, (Messages{{16, "File error!"}})) << c.what;
@@ -280,7 +280,7 @@ TEST_F(SaveFileTest, TheSaveIsFoundWhateverTheCaseOfItsName) {
     for (const auto& c : cases) {
         for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
         for (const std::string& n : c.present) write_bytes(n, older);
-        Tarnok g;
+        Board g;
         const FileResult r = read_save(dos, g);
         EXPECT_EQ(r.messages, c.present.empty() ? load_error : loaded) << c.found;
         ASSERT_EQ(write_save(dos, after_first_jump()).messages, saved) << c.found;
@@ -337,7 +337,7 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
         write_bytes("sentinel", sentinel);
         c.make();
         const std::string before = folder_listing();
-        Tarnok g;
+        Board g;
         EXPECT_EQ(read_save(dos, g).messages, c.load) << c.what;
         EXPECT_EQ(write_save(dos, after_first_jump()).messages, saved) << c.what;
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(after_first_jump())) << c.what;
@@ -373,7 +373,7 @@ TEST_F(SaveFileTest, ASaveNameThatIsNoFileIsNoSave) {
             ChildChecks expect;
             const std::string before = folder_listing();
             pc::Dos child_dos;
-            Tarnok g = longest_game();
+            Board g = longest_game();
             expect(read_save(child_dos, g).messages == load_error, "a load does not say there is no save");
             expect(g.move_count == 35, "a load changed the game");
             expect(write_save(child_dos, after_first_jump()).messages == save_error, "a save does not fail");
@@ -398,7 +398,7 @@ TEST_F(SaveFileTest, AReadOnlySaveIsLeftAsItIs) {
         EXPECT_EQ(file_bytes("tarnok.sav"), read_only ? older : encode_save(after_first_jump()));
         EXPECT_EQ(fs::status("tarnok.sav").permissions(), mode) << "mode " << std::oct << static_cast<int>(mode);
         EXPECT_EQ(side_files(), Strings{});
-        Tarnok g;
+        Board g;
         EXPECT_EQ(read_save(dos, g).messages, loaded) << "a read-only save still loads";
     }
 }
