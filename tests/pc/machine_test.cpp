@@ -25,7 +25,7 @@ namespace {
 class RunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE"}) unsetenv(v);
     }
     support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
@@ -194,6 +194,9 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     setenv("PC_ADAPTER", "hercules", 1);
     EXPECT_EQ(run(program), 2);
     unsetenv("PC_ADAPTER");
+    setenv("PC_SCALE", "blurry", 1);
+    EXPECT_EQ(run(program), 2);
+    unsetenv("PC_SCALE");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};
