@@ -80,6 +80,23 @@ bool write_png(const std::string& path, const RgbImage& image) {
     return std::fclose(f) == 0;
 }
 
+std::optional<RgbImage> read_png(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+    png.format = PNG_FORMAT_RGB;
+    RgbImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    const png_color black{0, 0, 0};
+    if (!png_image_finish_read(&png, &black, image.rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
 std::string text_dump(const Video& video) {
     static const char hex[] = "0123456789abcdef";
     std::string out = "mode " + std::to_string(video.mode()) + "\n";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ void render_screen(const Video& video, RgbImage& into);
 
 // Writes an RGB PNG; false (with errno left as the failure set it) on error.
 bool write_png(const std::string& path, const RgbImage& image);
+// Reads any PNG as RGB (an alpha channel is put over black); nothing when the file
+// is missing or not a PNG that libpng can read.
+std::optional<RgbImage> read_png(const std::string& path);
 
 // The text dump: "mode N", 25 rows of characters as UTF-8, 25 rows of attributes.
 std::string text_dump(const Video& video);

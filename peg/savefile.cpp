@@ -18,18 +18,18 @@ bool is_jump(const Move& mv) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_save(const Tarnok& g) {
+std::vector<std::uint8_t> encode_save(const Board& b) {
     std::vector<std::uint8_t> bytes;
-    const int count = g.move_count < 0 ? 0 : g.move_count;
+    const int count = b.move_count < 0 ? 0 : b.move_count;
     bytes.reserve(save_size_empty + 2 * count);
     bytes.push_back(static_cast<std::uint8_t>(count));
     for (int k = 0; k < count; ++k) {
-        bytes.push_back(g.move_list[k].from);
-        bytes.push_back(g.move_list[k].to);
+        bytes.push_back(b.move_list[k].from);
+        bytes.push_back(b.move_list[k].to);
     }
     for (int i = 0; i < hole_count; ++i) {
-        bytes.push_back(g.cur_board[i]);
-        bytes.push_back(g.end_board[i]);
+        bytes.push_back(b.cur_board[i]);
+        bytes.push_back(b.end_board[i]);
     }
     return bytes;
 }
@@ -91,32 +91,24 @@ DecodedSave decode_save(std::span<const std::uint8_t> bytes) {
     return saved;
 }
 
-void install_saved_game(Tarnok& g, const SavedGame& saved) {
-    g.move_count = saved.move_count;
-    for (int k = 0; k < saved.move_count; ++k) g.move_list[k] = saved.moves[k];
-    g.cur_board = saved.cur_board;
-    g.end_board = saved.end_board;
+void install_saved_game(Board& b, const SavedGame& saved) {
+    b.move_count = saved.move_count;
+    for (int k = 0; k < saved.move_count; ++k) b.move_list[k] = saved.moves[k];
+    b.cur_board = saved.cur_board;
+    b.end_board = saved.end_board;
 }
 
-FileResult write_save(pc::Dos& dos, const Tarnok& g) {
-    const std::string temp{save_temp_name};
-    const int handle = dos.create(temp);
+FileResult write_save(pc::Dos& dos, const Board& g) {
+    // The file is put in place whole at the close, or not at all.
+    const int handle = dos.create(std::string{save_name});
     if (handle < 0) return {false, {{16, "Save error!"}, {17, "Check your drive."}}};
     const std::vector<std::uint8_t> bytes = encode_save(g);
-    const bool written = dos.write(handle, bytes) == static_cast<long>(bytes.size());
-    const bool closed = dos.close(handle);
-    if (!written || !closed) {
-        dos.remove(temp);
-        return {false, {{16, "Close error."}}};
-    }
-    if (!dos.rename(temp, std::string{save_name})) {
-        dos.remove(temp);
-        return {false, {{16, "Save error!"}, {17, "Check your drive."}}};
-    }
+    dos.write(handle, bytes);  // a write that fails makes the close fail
+    if (!dos.close(handle)) return {false, {{16, "Close error."}}};
     return {true, {{16, "Saved"}}};
 }
 
-FileResult read_save(pc::Dos& dos, Tarnok& g) {
+FileResult read_save(pc::Dos& dos, Board& g) {
     const int handle = dos.open_read(std::string{save_name});
     if (handle < 0) return {false, {{16, "Load error!"}, {17, "No save file in this directory."}}};
     // One byte more than the longest file, so that a longer one is seen as such.
@@ -146,8 +138,8 @@ bool show(Tarnok& g, const FileResult& result) {
 
 }  // namespace
 
-bool save_game(Tarnok& g) { return show(g, write_save(g.machine->dos, g)); }
+bool save_game(Tarnok& g) { return show(g, write_save(g.machine.dos, g.board)); }
 
-bool load_game(Tarnok& g) { return show(g, read_save(g.machine->dos, g)); }
+bool load_game(Tarnok& g) { return show(g, read_save(g.machine.dos, g.board)); }
 
 }  // namespace peg

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "peg/board.h"
+#include "peg/tarnok.h"
 
 namespace pc {
 class Dos;
@@ -17,10 +18,8 @@ class Dos;
 
 namespace peg {
 
+// Found in any case, as DOS finds it ("TARNOK.SAV" too); made in this one.
 inline constexpr std::string_view save_name = "tarnok.sav";
-// Written first and renamed over the save once complete, so a failed save never
-// costs the previous one.
-inline constexpr std::string_view save_temp_name = "tarnok.tmp";
 
 // Every jump takes a peg off a board of at most 36 pegs that can jump at all.
 inline constexpr int max_saved_moves = 35;
@@ -34,9 +33,9 @@ struct SavedGame {
     std::array<std::uint8_t, hole_count> end_board{};
 };
 
-// The file's bytes for the game in g: the count, the first move_count jumps as
+// The file's bytes for the game on board b: the count, the first move_count jumps as
 // (from, to) hole numbers, then one (cur_board, end_board) pair per hole.
-std::vector<std::uint8_t> encode_save(const Tarnok& g);
+std::vector<std::uint8_t> encode_save(const Board& b);
 
 // Why bytes are not a file this program writes. Each fault names the first place
 // it was found at; the fields it does not use stay 0.
@@ -89,7 +88,7 @@ private:
 DecodedSave decode_save(std::span<const std::uint8_t> bytes);
 
 // Puts a loaded game in force; move_list entries past its count keep what they held.
-void install_saved_game(Tarnok& g, const SavedGame& saved);
+void install_saved_game(Board& b, const SavedGame& saved);
 
 // What a save or a load came to: success, and the messages to show, in order,
 // each on its row of the menu screen.
@@ -103,11 +102,11 @@ struct FileResult {
     std::vector<FileMessage> messages;
 };
 
-// Writes the game to save_temp_name and, once that is complete, renames it over
-// save_name. The game is not changed.
-FileResult write_save(pc::Dos& dos, const Tarnok& g);
+// Writes the game to save_name, whole or not at all (pc::Dos::create): a failed
+// save keeps the previous one. The game is not changed.
+FileResult write_save(pc::Dos& dos, const Board& b);
 // Reads save_name whole and, only when it passes decode_save, puts it in force.
-FileResult read_save(pc::Dos& dos, Tarnok& g);
+FileResult read_save(pc::Dos& dos, Board& b);
 
 // The menu's items: the above, with the messages flashed on the menu screen.
 bool save_game(Tarnok& g);

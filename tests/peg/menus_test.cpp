@@ -280,8 +280,8 @@ TEST_F(Menus, TitleKeysChooseInstructionsMenuOrPlay) {
     Session s("i   <dump>", pc::AdapterKind::vga, "after");
     s.run({});
     EXPECT_EQ(read_text_dump("after-1.txt").mode, 16);
-    EXPECT_EQ(holes_of(s.g.cur_board), holes_of(standard_start()));
-    EXPECT_EQ(s.g.screen_kind, 'e');
+    EXPECT_EQ(holes_of(s.g.board.cur_board), holes_of(standard_start()));
+    EXPECT_EQ(s.g.view.screen_kind, ScreenKind::graphics);
 }
 
 TEST_F(Menus, FromTheTitleAMenuLeftWithNoBoardGivesTheStandardGame) {
@@ -291,7 +291,7 @@ TEST_F(Menus, FromTheTitleAMenuLeftWithNoBoardGivesTheStandardGame) {
         const TextDump d = read_text_dump("empty-1.txt");
         EXPECT_EQ(centred(d, 24, short_prompt), short_prompt) << keys;
         EXPECT_EQ(text_holes(d), holes_of(standard_start())) << keys;
-        EXPECT_EQ(holes_of(s.g.end_board), holes_of(board_with({19}))) << keys;
+        EXPECT_EQ(holes_of(s.g.board.end_board), holes_of(board_with({19}))) << keys;
         fs::remove("empty-1.txt");
     }
 }
@@ -411,7 +411,7 @@ TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
         std::ifstream in("tarnok.sav", std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(bytes, std::string(75, '\0')) << keys;
-        EXPECT_EQ(holes_of(save.g.cur_board), holes_of(standard_start())) << keys;
+        EXPECT_EQ(holes_of(save.g.board.cur_board), holes_of(standard_start())) << keys;
     }
 }
 
@@ -421,15 +421,15 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
         int result = -1;
         drive(s, {arg}, [&](Tarnok& g) {
             set_board(g, {17, 18}, {19});
-            g.ptr_row = 6;
+            g.view.ptr_row = 6;
             result = main_menu(g);
         });
-        const char kind = *arg ? 'c' : 'e';
+        const ScreenKind kind = *arg ? ScreenKind::text : ScreenKind::graphics;
         EXPECT_EQ(result, 1) << arg;
-        EXPECT_EQ(s.g.screen_kind, kind);
+        EXPECT_EQ(s.g.view.screen_kind, kind);
         EXPECT_EQ(s.machine->video.mode(), *arg ? 3 : 16);
-        EXPECT_EQ(s.g.ptr_row, 4);
-        EXPECT_EQ(s.g.ptr_col, 4);
+        EXPECT_EQ(s.g.view.ptr_row, 4);
+        EXPECT_EQ(s.g.view.ptr_col, 4);
         if (*arg) {
             EXPECT_EQ(text_holes(s.screen()), holes_of(board_with({17, 18})));
         }
@@ -440,7 +440,7 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
             result = main_menu(g);
         });
         EXPECT_EQ(result, 0) << arg;
-        EXPECT_EQ(empty.g.screen_kind, kind) << "the kind is put back even so";
+        EXPECT_EQ(empty.g.view.screen_kind, kind) << "the kind is put back even so";
         EXPECT_EQ(empty.machine->video.mode(), 3) << "nothing of the game screen is rebuilt";
         EXPECT_TRUE(shows_menu(empty.screen()));
     }
@@ -486,11 +486,11 @@ TEST_F(Menus, ABadSaveKeepsTheMenuAndTheGame) {
         s.run({"/C"});
         EXPECT_TRUE(shows_menu(read_text_dump("bad-1.txt")))
             << f.what;
-        EXPECT_EQ(s.g.move_count, 1) << f.what;
-        EXPECT_EQ(s.g.move_list[0].from, 17) << f.what;
-        EXPECT_EQ(s.g.cur_board[18], 1) << f.what;
-        EXPECT_EQ(s.g.cur_board[17], 0) << f.what;
-        EXPECT_EQ(s.g.end_board[18], 1) << f.what;
+        EXPECT_EQ(s.g.board.move_count, 1) << f.what;
+        EXPECT_EQ(s.g.board.move_list[0].from, 17) << f.what;
+        EXPECT_EQ(s.g.board.cur_board[18], 1) << f.what;
+        EXPECT_EQ(s.g.board.cur_board[17], 0) << f.what;
+        EXPECT_EQ(s.g.board.end_board[18], 1) << f.what;
     }
     // No file at all: the same.
     fs::remove("tarnok.sav");
@@ -504,15 +504,15 @@ TEST_F(Menus, ABadSaveKeepsTheMenuAndTheGame) {
 // The editor on the standard board after five jumps' worth of move record.
 struct EditorRun {
     Session s;
-    Tarnok before;
+    Board before;
     explicit EditorRun(const std::string& keys, const char* arg = "/C", const std::string& dumps = "edit")
         : s(keys, pc::AdapterKind::vga, dumps) {
         drive(s, {arg}, [&](Tarnok& g) {
-            set_standard_board(g);
-            g.move_count = 5;
-            before = g;
-            g.editing = 1;
-            edit_boards(g, *arg ? 'c' : 'e');
+            set_standard_board(g.board);
+            g.board.move_count = 5;
+            before = g.board;
+            g.view.editing = 1;
+            edit_boards(g);
         });
     }
 };
@@ -555,9 +555,9 @@ TEST_F(Menus, EditorFlipsClearsAndPlaysWhatWasEdited) {
     for (const Case& k : cases) {
         for (const char* arg : {"/C", ""}) {
             EditorRun run(k.keys, arg);
-            EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(k.cur)) << k.what << " " << arg;
-            EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(k.end)) << k.what << " " << arg;
-            EXPECT_EQ(run.s.g.move_count, 0) << k.what;
+            EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(k.cur)) << k.what << " " << arg;
+            EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(k.end)) << k.what << " " << arg;
+            EXPECT_EQ(run.s.g.board.move_count, 0) << k.what;
         }
     }
 }
@@ -570,9 +570,9 @@ TEST_F(Menus, EditorEscRestoresBothBoards) {
     };
     for (const char* keys : scripts) {
         EditorRun run(keys);
-        EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board)) << keys;
-        EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(run.before.end_board)) << keys;
-        EXPECT_EQ(run.s.g.move_count, 5) << keys;
+        EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board)) << keys;
+        EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board)) << keys;
+        EXPECT_EQ(run.s.g.board.move_count, 5) << keys;
     }
 }
 
@@ -582,9 +582,9 @@ TEST_F(Menus, EditorIgnoresTwoCodeKeysAsCommands) {
     EditorRun run("<pgup><end><pgdn>e<pgup><del>bp<down><dump><esc>");
     const TextDump d = read_text_dump("edit-1.txt");
     EXPECT_EQ(centred(d, 2, "STARTING BOARD:"), "STARTING BOARD:");
-    EXPECT_EQ(run.s.g.move_count, 5);
-    EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(standard_start()));
-    EXPECT_EQ(run.s.g.ptr_hole, 18) << "the Down at the question was taken whole";
+    EXPECT_EQ(run.s.g.board.move_count, 5);
+    EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(standard_start()));
+    EXPECT_EQ(run.s.g.view.ptr_hole, 18) << "the Down at the question was taken whole";
 }
 
 TEST_F(Menus, EditedBoardIsPlayedToAWin) {
@@ -593,8 +593,8 @@ TEST_F(Menus, EditedBoardIsPlayedToAWin) {
     s.run({"/C"});
     const TextDump d = read_text_dump("won-1.txt");
     EXPECT_EQ(centred(d, 1, "Congratulations! You have won!"), "Congratulations! You have won!");
-    EXPECT_EQ(s.g.move_count, 1);
-    EXPECT_EQ(s.g.editing, 0);
+    EXPECT_EQ(s.g.board.move_count, 1);
+    EXPECT_EQ(s.g.view.editing, 0);
 }
 
 TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {
@@ -605,23 +605,51 @@ TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {
     EXPECT_TRUE(shows_menu(read_text_dump("empty-2.txt")));
 }
 
+TEST_F(Menus, ALossOverATextScreenTakesTheTextLookInBothKinds) {
+    // An empty board played from the editor is lost; the menu that follows is
+    // left at once (R), or through the instructions (I and three pages), with no
+    // peg, so the next loss message is written over that text screen. It must be
+    // written as text, not as graphics characters (which would blink in 8F).
+    struct Case {
+        const char* what;
+        const char* leave;
+    };
+    const Case cases[] = {{"over the menu", "r"}, {"over the instructions", "ixxx"}};
+    for (const char* arg : {"", "/C"}) {
+        for (const Case& k : cases) {
+            const std::string what = std::string(k.what) + " args [" + arg + "]";
+            Session s(" mecpyx" + std::string(k.leave) + "<dump>", pc::AdapterKind::vga, "textloss");
+            s.run({arg});
+            const TextDump d = read_text_dump("textloss-1.txt");
+            ASSERT_EQ(d.mode, 3) << what;
+            const std::string lost = "Ooops! Looks like you lost this one...", press = "Press any key";
+            EXPECT_EQ(centred(d, 1, lost), lost) << what;
+            EXPECT_EQ(centred(d, 2, press), press) << what;
+            for (int col = 21; col <= 21 + static_cast<int>(lost.size()); ++col)
+                EXPECT_EQ(d.attr(1, col), 0x1E) << what << ": row 1, column " << col;
+            for (int col = 33; col <= 33 + static_cast<int>(press.size()); ++col)
+                EXPECT_EQ(d.attr(2, col), 0x1E) << what << ": row 2, column " << col;
+        }
+    }
+}
+
 // --- The built-in boards ------------------------------------------------------
 
 struct SubmenuRun {
     Session s;
-    Tarnok before;
-    SubmenuRun(void (*menu)(Tarnok&, char), const std::string& keys, const char* arg = "/C",
+    Board before;
+    SubmenuRun(void (*menu)(Tarnok&), const std::string& keys, const char* arg = "/C",
                const std::string& dumps = "sub")
         : s(keys, pc::AdapterKind::vga, dumps) {
         drive(s, {arg}, [&](Tarnok& g) {
             // A game in progress: the standard board after 17 to 19.
-            set_standard_board(g);
-            g.cur_board[16] = g.cur_board[17] = 0;
-            g.cur_board[18] = 1;
-            g.move_list[0] = {17, 19};
-            g.move_count = 1;
-            before = g;
-            menu(g, *arg ? 'c' : 'e');
+            set_standard_board(g.board);
+            g.board.cur_board[16] = g.board.cur_board[17] = 0;
+            g.board.cur_board[18] = 1;
+            g.board.move_list[0] = {17, 19};
+            g.board.move_count = 1;
+            before = g.board;
+            menu(g);
         });
     }
 };
@@ -631,11 +659,11 @@ TEST_F(Menus, BuiltinBoardPickedAndPlayedBecomesTheGame) {
         for (const char* arg : {"/C", ""}) {
             for (const std::string& keys : {std::string(1, b.key) + "p", std::string(1, b.key + 32) + "dP"}) {
                 SubmenuRun run(builtin_boards_menu, keys, arg);
-                EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(b.start)) << keys;
+                EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(b.start)) << keys;
                 BoardBytes end{};
                 end[b.end_hole - 1] = 1;
-                EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(end)) << keys;
-                EXPECT_EQ(run.s.g.move_count, 0) << keys;
+                EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(end)) << keys;
+                EXPECT_EQ(run.s.g.board.move_count, 0) << keys;
             }
         }
     }
@@ -686,9 +714,9 @@ TEST_F(Menus, BuiltinBoardsScreenDescriptionsAndEndgames) {
     EXPECT_EQ(centred(cross, 24, "The Cross"), "The Cross");
 
     // E puts the game in progress back.
-    EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board));
-    EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(run.before.end_board));
-    EXPECT_EQ(run.s.g.move_count, 1);
+    EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board));
+    EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board));
+    EXPECT_EQ(run.s.g.board.move_count, 1);
 }
 
 TEST_F(Menus, BuiltinBoardsRefusePlayWithoutABoardAndIgnoreTwoCodeKeys) {
@@ -705,8 +733,8 @@ TEST_F(Menus, BuiltinBoardsRefusePlayWithoutABoardAndIgnoreTwoCodeKeys) {
             EXPECT_EQ(d.attr(24, 50), 0x1E);
         }
         EXPECT_GE(run.s.machine->ticks(), start_ticks + 36);
-        EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board)) << arg;
-        EXPECT_EQ(run.s.g.move_count, 1) << arg;
+        EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board)) << arg;
+        EXPECT_EQ(run.s.g.board.move_count, 1) << arg;
         fs::remove("sub-1.txt");
     }
 }
@@ -721,9 +749,9 @@ TEST_F(Menus, PatternPickedBecomesTheEndgameOfTheStandardBoard) {
     const Case cases[] = {{"op", 'O'}, {"Cp", 'C'}, {"lP", 'L'}, {"olp", 'L'}, {"<end><down>", 'O'}, {"cop", 'O'}};
     for (const Case& k : cases) {
         SubmenuRun run(endgame_patterns_menu, k.keys);
-        EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(find_endgame_pattern(k.pattern)->pegs)) << k.keys;
-        EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(standard_start())) << k.keys;
-        EXPECT_EQ(run.s.g.move_count, 0) << k.keys;
+        EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(find_endgame_pattern(k.pattern)->pegs)) << k.keys;
+        EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(standard_start())) << k.keys;
+        EXPECT_EQ(run.s.g.board.move_count, 0) << k.keys;
     }
 }
 
@@ -752,9 +780,9 @@ TEST_F(Menus, PatternsScreenAndRefusedPlay) {
     EXPECT_EQ(text_holes(picked), holes_of(find_endgame_pattern('C')->pegs));
     EXPECT_EQ(centred(picked, 24, "Cardinal points"), "Cardinal points");
 
-    EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board));
-    EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(run.before.end_board));
-    EXPECT_EQ(run.s.g.move_count, 1);
+    EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board));
+    EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board));
+    EXPECT_EQ(run.s.g.board.move_count, 1);
 }
 
 // --- Whole games from the menu -------------------------------------------------
@@ -780,9 +808,9 @@ TEST_F(Menus, BuiltinGamesArePlayedToAWin) {
             const TextDump d = read_text_dump("game-1.txt");
             EXPECT_EQ(centred(d, 1, "Congratulations! You have won!"), "Congratulations! You have won!")
                 << game.keys << " " << arg;
-            EXPECT_EQ(s.g.move_count, static_cast<int>(game.jumps.size()));
+            EXPECT_EQ(s.g.board.move_count, static_cast<int>(game.jumps.size()));
             const int last = game.jumps.back().to;
-            EXPECT_EQ(holes_of(s.g.cur_board), holes_of(board_with({last}))) << game.keys;
+            EXPECT_EQ(holes_of(s.g.board.cur_board), holes_of(board_with({last}))) << game.keys;
             fs::remove("game-1.txt");
         }
     }
@@ -792,7 +820,7 @@ TEST_F(Menus, APatternIsTheEndgameShownInPlay) {
     Session s("mvlpd<dump>", pc::AdapterKind::vga, "pattern");
     s.run({"/C"});
     EXPECT_EQ(text_holes(read_text_dump("pattern-1.txt")), holes_of(find_endgame_pattern('L')->pegs));
-    EXPECT_EQ(holes_of(s.g.cur_board), holes_of(standard_start()));
+    EXPECT_EQ(holes_of(s.g.board.cur_board), holes_of(standard_start()));
 }
 
 // --- Whole screens against the kept dumps ----------------------------------------

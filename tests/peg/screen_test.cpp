@@ -65,7 +65,7 @@ TEST(TextBoard, SelectionAndPointerCharacters) {
     back.run({"/C"});
     expect_cells(back.screen(), {{11, 34, U'!', 0x30}, {10, 34, U'\u2193', 0x3A}, {6, 59, U'8', 0x3B}},
                  "18 unselected");
-    EXPECT_EQ(back.g.sel_row, 0);
+    EXPECT_EQ(back.g.view.sel_row, 0);
     // A one-digit hole number stands in column 59 and nothing of the longer one
     // before it is left.
     Session up(from_title("<up><up>"));
@@ -77,12 +77,12 @@ TEST(CharacterWriter, OneCharacterTextsMoveOneColumnRight) {
     Session s(from_title(""));
     s.run({"/C"});
     Tarnok& g = s.g;
-    g.text_color = 0x1F;
+    g.view.text_color = 0x1F;
     put_text(g, "7", 1, 10);
     put_text(g, "42", 1, 20);
     const TextDump d = s.screen();
     expect_cells(d, {{1, 10, U' ', 0x11}, {1, 11, U'7', 0x1F}, {1, 20, U'4', 0x1F}, {1, 21, U'2', 0x1F}}, "put_text");
-    show_prompt(g, 0, 24, std::string(38, 'x'));
+    show_prompt(g, PromptWait::no, 24, std::string(38, 'x'));
     const TextDump p = s.screen();
     EXPECT_EQ(p.attr(24, 20), 0x11);
     EXPECT_EQ(p.at(24, 21), U'x');
@@ -98,7 +98,7 @@ TEST(CharacterWriter, TextInGraphicsIsExclusiveOrAndWritingItTwiceRestores) {
     std::vector<std::uint8_t> before;
     for (int y = 14; y < 28; ++y)
         for (int x = 80; x < 160; ++x) before.push_back(v.pixel(x, y));
-    g.text_color = 14;
+    g.view.text_color = 14;
     put_text(g, "Tarnok 19", 1, 10);
     int white = 0;
     for (int y = 14; y < 28; ++y)
@@ -116,12 +116,10 @@ TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
     // moves one tick a reading.
     for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
         pc::MachineOptions o;
-        o.keys_text = from_title("<ret>");
-        o.has_script = true;
+        o.key_script = from_title("<ret>");
         o.start_ticks = start;
         pc::Machine m(o, nullptr);
-        Tarnok g;
-        g.machine = &m;
+        Tarnok g(m);
         try {
             run_tarnok(g, {"/C"});
         } catch (const pc::ProgramEnd&) {
@@ -197,7 +195,7 @@ TEST(GraphicsBoard, SelectingCoversTheHeadAndUnselectingBringsItBack) {
     Session u(from_title("<left><left><ret><ret>"));
     u.run({});
     expect_pixels(u.machine->video, {{"head of 17", -97, -5, 4}}, "unselected");
-    EXPECT_EQ(u.g.sel_row, 0);
+    EXPECT_EQ(u.g.view.sel_row, 0);
 }
 
 TEST(GraphicsBoard, MovingThePointerErasesTheOldArrow) {
@@ -209,7 +207,7 @@ TEST(GraphicsBoard, MovingThePointerErasesTheOldArrow) {
         for (int x = -9; x <= 1; ++x)
             ASSERT_EQ(v.pixel(319 + x, 174 + y), 3) << "old pointer left at view (" << x << ", " << y << ")";
     expect_pixels(v, {{"new pointer's fill", -4, -48, 10}}, "after up");
-    EXPECT_EQ(s.g.ptr_hole, 11);
+    EXPECT_EQ(s.g.view.ptr_hole, 11);
 }
 
 }  // namespace

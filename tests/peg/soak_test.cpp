@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "../typing_display.h"
+#include "tests/support/soak.h"
 #include "pc/machine.h"
 #include "peg/board.h"
 #include "peg/play.h"
 #include "peg/savefile.h"
+#include "save_files.h"
 #include "tarnok_runs.h"
 
 namespace peg {
@@ -38,8 +39,8 @@ struct Snapshot {
     std::array<std::uint8_t, hole_count> cur_board{};
     std::array<std::uint8_t, hole_count> end_board{};
 
-    static Snapshot of(const Tarnok& g) {
-        return {g.move_count, g.move_list, g.cur_board, g.end_board};
+    static Snapshot of(const Board& b) {
+        return {b.move_count, b.move_list, b.cur_board, b.end_board};
     }
     bool same_game(const Snapshot& o) const {
         if (move_count != o.move_count || cur_board != o.cur_board || end_board != o.end_board) return false;
@@ -77,7 +78,7 @@ std::string row_text(const pc::Video& v, int row) {
 enum class Screen { title, play, look_back, menu, editor, other };
 
 Screen screen_in_view(const Tarnok& g, const pc::Video& v) {
-    if (g.editing) return Screen::editor;
+    if (g.view.editing) return Screen::editor;
     const std::string bottom = row_text(v, 24);
     if (bottom.find(short_prompt) != std::string::npos) return Screen::play;
     if (bottom.find("(ESC) to resume game (") != std::string::npos) return Screen::look_back;
@@ -157,8 +158,7 @@ private:
         pc::Machine machine(o, std::move(display));
         // Now and then the disk fills up part-way through the run.
         if (rng_.chance(15)) machine.dos.fail_writes_after(rng_.below(300));
-        Tarnok g;
-        g.machine = &machine;
+        Tarnok g(machine);
         game_ = &g;
         last_.reset();
         last_play_.reset();
@@ -230,7 +230,7 @@ private:
 
     void check(const pc::Video& v) {
         const Tarnok& g = *game_;
-        const Snapshot now = Snapshot::of(g);
+        const Snapshot now = Snapshot::of(g.board);
         if (now.move_count < 0 || now.move_count > max_saved_moves) {
             return fail("move_count is " + std::to_string(now.move_count));
         }
@@ -259,15 +259,15 @@ private:
     }
 
     void check_play(const Tarnok& g, const Snapshot& now, const pc::Video& v) {
-        if (hole_at(g.ptr_row, g.ptr_col) < 0) return fail("the pointer is off the holes");
-        if (g.sel_row != 0 || g.sel_col != 0) {
-            const int sel = hole_at(g.sel_row, g.sel_col);
+        if (hole_at(g.view.ptr_row, g.view.ptr_col) < 0) return fail("the pointer is off the holes");
+        if (g.view.sel_row != 0 || g.view.sel_col != 0) {
+            const int sel = hole_at(g.view.sel_row, g.view.sel_col);
             if (sel < 0) return fail("the selection is off the holes");
             if (now.cur_board[sel - 1] != 1) return fail("hole " + std::to_string(sel) + " is selected but holds no peg");
         }
         // On a text board every hole shows what cur_board holds (but while the
         // endgame is on view, and after a menu that left no peg and drew nothing).
-        if (g.screen_kind == 'c' && v.mode() == 3 && now.pegs() > 0 &&
+        if (g.view.screen_kind == ScreenKind::text && v.mode() == 3 && now.pegs() > 0 &&
             row_text(v, 2).find("Press any key to resume game.") == std::string::npos) {
             for (int h = 1; h <= hole_count; ++h) {
                 const auto [r, c] = cell_of_hole(h);
@@ -300,7 +300,7 @@ private:
             if (now.move_count == 0) return;
             if (known_save_) {
                 if (auto saved = decode_save(*known_save_)) {
-                    Tarnok loaded;
+                    Board loaded;
                     install_saved_game(loaded, *saved);
                     if (Snapshot::of(loaded).same_game(now)) {
                         ++loads_;
@@ -340,7 +340,7 @@ private:
     }
 
     void check_save_file() {
-        if (fs::exists(save_temp_name)) return fail("a save left its temporary file behind");
+        if (!testing::side_files().empty()) return fail("a save left its side file behind");
         const auto bytes = file_bytes(std::string{save_name});
         if (bytes == known_save_) return;
         // Only a save changes the file, and it writes the game as it stood at the
@@ -350,7 +350,7 @@ private:
         if (*bytes != last_->file()) return fail("the save file is not the game that was saved");
         const auto loaded = decode_save(*bytes);
         if (!loaded) return fail("the loader refuses a file the game wrote");
-        Tarnok g;
+        Board g;
         install_saved_game(g, *loaded);
         if (!Snapshot::of(g).same_game(*last_)) return fail("the save file does not reload to the game saved");
         known_save_ = bytes;
@@ -408,7 +408,7 @@ private:
         if (rng_.chance(65)) {
             if (auto k = planned_key(g)) return *k;
         }
-        const bool long_game = g.move_count >= 12;
+        const bool long_game = g.board.move_count >= 12;
         const Weighted<int> keys[] = {
             {12, -72}, {12, -80}, {12, -75}, {12, -77}, {10, ' '}, {10, 13}, {4, 'M'}, {1, 'm'},
             {3, 'D'}, {1, 'd'}, {long_game ? 8 : 2, -73}, {2, 'x'}, {2, 'z'}, {1, 27}};
@@ -422,9 +422,9 @@ private:
     std::optional<pc::InputEvent> planned_key(const Tarnok& g) {
         auto legal = [&](const Move& m) {
             const auto [over, ok] = jumped_over(m.from, m.to);
-            return ok && g.cur_board[m.from - 1] == 1 && g.cur_board[over - 1] == 1 && g.cur_board[m.to - 1] == 0;
+            return ok && g.board.cur_board[m.from - 1] == 1 && g.board.cur_board[over - 1] == 1 && g.board.cur_board[m.to - 1] == 0;
         };
-        const int sel = (g.sel_row || g.sel_col) ? hole_at(g.sel_row, g.sel_col) : 0;
+        const int sel = (g.view.sel_row || g.view.sel_col) ? hole_at(g.view.sel_row, g.view.sel_col) : 0;
         if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
             std::vector<Move> jumps;
             for (const Move& m : board_jumps()) {
@@ -438,11 +438,11 @@ private:
             }
             target_ = jumps[rng_.below(static_cast<int>(jumps.size()))];
             // With few pegs left, play for the win when one can be found.
-            if (sel <= 0 && Snapshot::of(g).pegs() <= 10) {
+            if (sel <= 0 && Snapshot::of(g.board).pegs() <= 10) {
                 int budget = 20000;
                 std::vector<Move> line;
-                auto board = g.cur_board;
-                if (winning_line(board, g.end_board, line, budget) && !line.empty()) target_ = line.front();
+                auto board = g.board.cur_board;
+                if (winning_line(board, g.board.end_board, line, budget) && !line.empty()) target_ = line.front();
             }
         }
         return steer(g, sel == target_->from ? target_->to : target_->from);
@@ -472,7 +472,7 @@ private:
     // never leaves the board.
     static pc::InputEvent steer(const Tarnok& g, int hole) {
         const auto [tr, tc] = cell_of_hole(hole);
-        const int r = g.ptr_row, c = g.ptr_col;
+        const int r = g.view.ptr_row, c = g.view.ptr_col;
         if (c != tc) {
             if (r != 4) return scan_key(r < 4 ? pc::scan::down : pc::scan::up);
             return scan_key(c < tc ? pc::scan::right : pc::scan::left);
@@ -541,10 +541,10 @@ TEST(SoakFinds, ASelectionOnAHoleTheNewBoardLeftEmptyIsDropped) {
     for (const std::string arg : {"", "/C"}) {
         testing::Session s(testing::from_title("<up><left><ret>MUTP<up><right><ret><esc>"));
         EXPECT_EQ(s.run(arg.empty() ? std::vector<std::string>{} : std::vector<std::string>{arg}), 0);
-        EXPECT_EQ(s.g.move_count, 0) << arg;
-        EXPECT_EQ(peg_count(s.g), 9) << arg;
-        EXPECT_EQ(s.g.cur_board[10], 0) << arg;
-        EXPECT_EQ(s.g.cur_board[12], 0) << arg;
+        EXPECT_EQ(s.g.board.move_count, 0) << arg;
+        EXPECT_EQ(peg_count(s.g.board.cur_board), 9) << arg;
+        EXPECT_EQ(s.g.board.cur_board[10], 0) << arg;
+        EXPECT_EQ(s.g.board.cur_board[12], 0) << arg;
     }
 }
 

@@ -18,8 +18,8 @@
 
 #include "pc/cp437_table.h"
 #include "pc/machine.h"
-#include "peg/board.h"
 #include "peg/play.h"
+#include "peg/tarnok.h"
 
 namespace peg::testing {
 
@@ -213,14 +213,16 @@ struct Session {
     int status = -1;
 
     explicit Session(const std::string& keys, pc::AdapterKind adapter = pc::AdapterKind::vga,
-                     const std::string& dump_prefix = "") {
+                     const std::string& dump_prefix = "")
+        : machine(make_machine(keys, adapter, dump_prefix)), g(*machine) {}
+
+    static std::unique_ptr<pc::Machine> make_machine(const std::string& keys, pc::AdapterKind adapter,
+                                                     const std::string& dump_prefix) {
         pc::MachineOptions o;
         o.adapter = adapter;
-        o.keys_text = keys;
-        o.has_script = true;
+        o.key_script = keys;
         o.dump_prefix = dump_prefix;
-        machine = std::make_unique<pc::Machine>(o, nullptr);
-        g.machine = machine.get();
+        return std::make_unique<pc::Machine>(o, nullptr);
     }
 
     // The whole program from its command line.
@@ -237,7 +239,7 @@ struct Session {
     int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& setup) {
         try {
             if (!choose_display(g, args)) return status = -2;
-            set_standard_board(g);
+            set_standard_board(g.board);
             setup(g);
             draw_play_screen(g);
             start_play(g);
@@ -250,11 +252,14 @@ struct Session {
     TextDump screen() const { return screen_of(machine->video); }
 };
 
+inline void set_board(Board& b, const std::vector<int>& pegs, const std::vector<int>& end) {
+    b.cur_board.fill(0);
+    b.end_board.fill(0);
+    for (int h : pegs) b.cur_board[h - 1] = 1;
+    for (int h : end) b.end_board[h - 1] = 1;
+}
 inline void set_board(Tarnok& g, const std::vector<int>& pegs, const std::vector<int>& end) {
-    g.cur_board.fill(0);
-    g.end_board.fill(0);
-    for (int h : pegs) g.cur_board[h - 1] = 1;
-    for (int h : end) g.end_board[h - 1] = 1;
+    set_board(g.board, pegs, end);
 }
 
 struct ProgramResult {
