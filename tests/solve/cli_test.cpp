@@ -198,16 +198,19 @@ std::string read_all(const std::string& path) {
 ProgramRun run_program(const std::vector<std::string>& args, const std::string& out_to, rlim_t memory_limit = 0,
                        bool interrupt = false) {
   const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
-  std::remove("child.out");
-  std::remove("child.err");
+  // Cases run side by side in one folder: each keeps files of its own.
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out_file = name + ".out", err_file = name + ".err";
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
   const pid_t pid = fork();
   if (pid == 0) {
-    const int err = open("child.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
     if (out_to == "-") {
       close(1);
     } else {
-      const int out = open(out_to.empty() ? "child.out" : out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = open(out_to.empty() ? out_file.c_str() : out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
     }
     if (memory_limit) {
@@ -229,8 +232,8 @@ ProgramRun run_program(const std::vector<std::string>& args, const std::string& 
   waitpid(pid, &raw, 0);
   ProgramRun r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  r.out = read_all("child.out");
-  r.err = read_all("child.err");
+  r.out = read_all(out_file);
+  r.err = read_all(err_file);
   return r;
 }
 
