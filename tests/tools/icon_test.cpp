@@ -149,10 +149,10 @@ TEST(MakeIcon, RefusesWhatItCannotMake) {
              Case{"missing.png 0 0 8 8 png:8x8:x.png", 1, "missing or not a PNG"},
              Case{"small.png 60 0 8 8 png:8x8:x.png", 2, "not inside the 64x35 picture"},
              Case{"small.png 0 0 8 x8 png:8x8:x.png", 2, "not inside"},
-             Case{"small.png 0 0 8 8 png:0x8:x.png", 1, "bad output"},
-             Case{"small.png 0 0 8 8 png:8x8:", 1, "bad output"},
-             Case{"small.png 0 0 8 8 jpg:8x8:x.jpg", 1, "bad output"},
-             Case{"small.png 0 0 8 8 cpp:8:Bad-Name:.", 1, "NAME"},
+             Case{"small.png 0 0 8 8 png:0x8:x.png", 2, "bad output"},
+             Case{"small.png 0 0 8 8 png:8x8:", 2, "bad output"},
+             Case{"small.png 0 0 8 8 jpg:8x8:x.jpg", 2, "bad output"},
+             Case{"small.png 0 0 8 8 cpp:8:Bad-Name:.", 2, "NAME"},
              Case{"small.png 0 0 8 8 cpp:8:ok:no/such/folder", 1, "cannot write"},
              Case{"small.png 0 0 8 8 png:8x8:no/such/folder/x.png", 1, "no/such/folder/x.png"},
          }) {
@@ -160,6 +160,9 @@ TEST(MakeIcon, RefusesWhatItCannotMake) {
         const std::string said = text_of("make_icon.err");
         EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
     }
+    // A mistyped output after a good one: nothing is written.
+    EXPECT_EQ(make_icon("small.png 0 0 8 8 png:8x8:first.png png:8y8:second.png"), 2);
+    EXPECT_FALSE(pc::read_png("first.png"));
 }
 
 }  // namespace
