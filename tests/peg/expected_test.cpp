@@ -57,7 +57,7 @@ TEST(ExpectedScreens, MatchTheKeptDumps) {
     for (const Case& k : cases) {
         testing::Session s(testing::from_title(k.keys()));
         s.run(k.args);
-        const std::string got = pc::text_dump(s.machine->video);
+        const std::string got = pc::text_dump(s.machine.video);
         const std::string path = std::string(TEST_DATA_DIR) + "/expected/" + k.name + ".txt";
         if (update) {
             std::ofstream(path, std::ios::binary) << got;

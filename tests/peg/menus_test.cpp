@@ -237,13 +237,13 @@ TEST_F(Menus, TitleShowsTheBannerInBlocksAndTheKeyHints) {
         EXPECT_EQ(d.text(3, 61, 15), "any key to play");
         EXPECT_EQ(d.text(4, 61, 15), "Standard Tarnok");
         EXPECT_EQ(centred(d, 24, credit_notice), credit_notice);
-        EXPECT_TRUE(s.machine->video.cursor_shape().hidden());
+        EXPECT_TRUE(s.machine.video.cursor_shape().hidden());
         if (text) {
             EXPECT_EQ(d.attr(1, 54), 0x1E);
             EXPECT_EQ(d.attr(0, 0), 0x10);
         } else {
             // Colour 3 written over the blue screen by exclusive-or shows green.
-            const pc::Video& v = s.machine->video;
+            const pc::Video& v = s.machine.video;
             EXPECT_EQ(v.pixel(0, 0), 1);
             int green = 0;
             for (int y = 7 * 14; y < 8 * 14; ++y)
@@ -400,7 +400,7 @@ TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
     for (const char* keys : {"mq", "mQ", "m<pgdn>"}) {
         Session quit(keys);
         EXPECT_EQ(quit.run({}), 0) << keys;
-        EXPECT_EQ(quit.machine->video.mode(), 3) << keys;
+        EXPECT_EQ(quit.machine.video.mode(), 3) << keys;
     }
     // S and Del save: before any game, no jumps and two empty boards; then the
     // title path's standard game.
@@ -427,7 +427,7 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
         const ScreenKind kind = *arg ? ScreenKind::text : ScreenKind::graphics;
         EXPECT_EQ(result, 1) << arg;
         EXPECT_EQ(s.g.view.screen_kind, kind);
-        EXPECT_EQ(s.machine->video.mode(), *arg ? 3 : 16);
+        EXPECT_EQ(s.machine.video.mode(), *arg ? 3 : 16);
         EXPECT_EQ(s.g.view.ptr_row, 4);
         EXPECT_EQ(s.g.view.ptr_col, 4);
         if (*arg) {
@@ -441,7 +441,7 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
         });
         EXPECT_EQ(result, 0) << arg;
         EXPECT_EQ(empty.g.view.screen_kind, kind) << "the kind is put back even so";
-        EXPECT_EQ(empty.machine->video.mode(), 3) << "nothing of the game screen is rebuilt";
+        EXPECT_EQ(empty.machine.video.mode(), 3) << "nothing of the game screen is rebuilt";
         EXPECT_TRUE(shows_menu(empty.screen()));
     }
 }
@@ -704,7 +704,7 @@ TEST_F(Menus, BuiltinBoardsRefusePlayWithoutABoardAndIgnoreTwoCodeKeys) {
             EXPECT_EQ(d.attr(24, 30), 0x1E);
             EXPECT_EQ(d.attr(24, 50), 0x1E);
         }
-        EXPECT_GE(run.s.machine->ticks(), start_ticks + 36);
+        EXPECT_GE(run.s.machine.ticks(), start_ticks + 36);
         EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board)) << arg;
         EXPECT_EQ(run.s.g.board.move_count, 1) << arg;
         fs::remove("sub-1.txt");

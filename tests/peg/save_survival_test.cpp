@@ -174,7 +174,7 @@ TEST_F(SaveSurvival, AFullDiskInTheMenuKeepsTheGameAndTheSave) {
     for (long n : {0L, 1L, 2L, second_size / 2, second_size - 1}) {
         fs::remove("tarnok.sav");
         Session s(keys);
-        s.machine->dos.fail_writes_after(first_size + n);
+        s.machine.dos.fail_writes_after(first_size + n);
         EXPECT_EQ(s.run({"/C"}), 0);
         EXPECT_TRUE(same_game(s.g.board, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(game_after(first_jumps))) << "full after " << n << " bytes";

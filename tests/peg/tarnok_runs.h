@@ -20,6 +20,7 @@
 #include "pc/machine.h"
 #include "peg/play.h"
 #include "peg/tarnok.h"
+#include "tests/support/scripted_machine.h"
 
 namespace peg::testing {
 
@@ -207,49 +208,26 @@ inline Png read_png(const std::string& path) {
 inline std::string from_title(const std::string& keys) { return " " + keys; }
 
 // One in-process run of tarnok on a headless machine driven by a key script.
-struct Session {
-    std::unique_ptr<pc::Machine> machine;
+struct Session : support::ScriptedMachine {
     Tarnok g;
     int status = -1;
 
     explicit Session(const std::string& keys, pc::AdapterKind adapter = pc::AdapterKind::vga,
                      const std::string& dump_prefix = "")
-        : machine(make_machine(keys, adapter, dump_prefix)), g(*machine) {}
-
-    static std::unique_ptr<pc::Machine> make_machine(const std::string& keys, pc::AdapterKind adapter,
-                                                     const std::string& dump_prefix) {
-        pc::MachineOptions o;
-        o.adapter = adapter;
-        o.key_script = keys;
-        o.dump_prefix = dump_prefix;
-        return std::make_unique<pc::Machine>(o, nullptr);
-    }
+        : ScriptedMachine(support::Script(keys, adapter).dumps(dump_prefix)), g(machine) {}
 
     // The whole program from its command line.
     int run(const std::vector<std::string>& args) {
-        try {
-            run_tarnok(g, args);
-        } catch (const pc::ProgramEnd& end) {
-            status = end.status;
-        }
-        return status;
+        return status = status_of([&] { run_tarnok(g, args); });
     }
 
-    // Play from a board the test sets up, drawn as start-up would draw it.
-    int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& setup) {
-        try {
-            if (!choose_display(g, args)) return status = -2;
-            set_standard_board(g.board);
-            setup(g);
-            draw_play_screen(g);
-            start_play(g);
-        } catch (const pc::ProgramEnd& end) {
-            status = end.status;
-        }
-        return status;
+    // The program from its command line, but with no title: play starts at once on
+    // a board the test arranges.
+    int play(const std::vector<std::string>& args, const Arrangement& arrange) {
+        return status = status_of([&] { run_tarnok(g, args, arrange); });
     }
 
-    TextDump screen() const { return screen_of(machine->video); }
+    TextDump screen() const { return screen_of(machine.video); }
 };
 
 inline void set_board(Board& b, const std::vector<int>& pegs, const std::vector<int>& end) {
