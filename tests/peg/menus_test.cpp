@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "peg/builtins.h"
 #include "peg/play.h"
 #include "peg/title.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/kept_screens.h"
+#include "tests/support/own_folder.h"
 
 namespace peg {
 namespace {
@@ -28,15 +29,7 @@ using testing::TextDump;
 // Each case runs in a folder of its own: dumps and the save file have fixed names.
 class Menus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::current_path() / (std::string("menus-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override { fs::current_path(previous_); }
-    fs::path dir_, previous_;
+    support::OwnFolder folder_{support::case_folder("menus")};
 };
 
 // Start-up as far as the title screen, then body on the state; the end of the
@@ -797,30 +790,8 @@ TEST_F(Menus, APatternIsTheEndgameShownInPlay) {
 
 // --- Whole screens against the kept dumps ----------------------------------------
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Where two dumps first differ: the line (screen row, attribute row or the mode
-// line) and both versions of it; empty when they are the same.
-std::string first_difference(const std::string& want, const std::string& got) {
-    std::istringstream w(want), g(got);
-    std::string a, b;
-    for (int line = 0;; ++line) {
-        const bool more_w = static_cast<bool>(std::getline(w, a)), more_g = static_cast<bool>(std::getline(g, b));
-        if (!more_w && !more_g) return "";
-        if (more_w && more_g && a == b) continue;
-        const std::string where = line == 0 ? "mode line" : line <= 25 ? "screen row " + std::to_string(line - 1)
-                                                                       : "attribute row " + std::to_string(line - 26);
-        return where + "\n  expected: " + (more_w ? a : "<none>") + "\n  got:      " + (more_g ? b : "<none>");
-    }
-}
-
 TEST_F(Menus, ScreensMatchTheKeptDumps) {
-    // PEG_UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
+    // UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -835,22 +806,12 @@ TEST_F(Menus, ScreensMatchTheKeptDumps) {
         {"text_builtin_angles", {"/C"}, "mua<dump>d<dump>", 2},
         {"text_pattern_letter_e", {"/C"}, "mvl<dump>", 1},
     };
-    const bool update = std::getenv("PEG_UPDATE_EXPECTED") != nullptr;
     for (const auto& k : cases) {
         Session s(k.keys, pc::AdapterKind::vga, k.name);
         s.run(k.args);
         for (int i = 1; i <= k.dumps; ++i) {
             const std::string name = std::string(k.name) + "-" + std::to_string(i) + ".txt";
-            const std::string kept = std::string(TEST_DATA_DIR) + "/expected/" + name;
-            const std::string got = slurp(name);
-            ASSERT_FALSE(got.empty()) << "no dump " << name;
-            if (update) {
-                std::ofstream(kept, std::ios::binary) << got;
-                continue;
-            }
-            ASSERT_TRUE(fs::exists(kept)) << "missing " << kept;
-            const std::string diff = first_difference(slurp(kept), got);
-            EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+            support::expect_kept_screen_file(name, std::string(TEST_DATA_DIR) + "/expected/" + name);
         }
     }
 }

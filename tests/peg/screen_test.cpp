@@ -115,16 +115,9 @@ TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
     // RETURN on the empty centre hole flashes "Find a peg!"; the virtual clock
     // moves one tick a reading.
     for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
-        pc::MachineOptions o;
-        o.key_script = from_title("<ret>");
-        o.start_ticks = start;
-        pc::Machine m(o, nullptr);
-        Tarnok g(m);
-        try {
-            run_tarnok(g, {"/C"});
-        } catch (const pc::ProgramEnd&) {
-        }
-        const std::uint32_t elapsed = (m.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
+        support::ScriptedMachine m(support::Script(from_title("<ret>")).from_tick(start));
+        support::ScriptedMachine::status_of([&] { tarnok_program(m.machine, {"/C"}); });
+        const std::uint32_t elapsed = (m.machine.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
         EXPECT_GE(elapsed, 36u) << "from tick " << start;
         EXPECT_LT(elapsed, 45u) << "from tick " << start;
     }

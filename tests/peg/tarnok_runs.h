@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pc/cp437_table.h"
+#include "pc/font.h"
 #include "pc/machine.h"
 #include "peg/play.h"
 #include "peg/tarnok.h"
@@ -129,19 +130,6 @@ struct TextDump {
     int attr(int row, int col) const { return attrs[row][col]; }
 };
 
-inline std::u32string decode_utf8(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (int k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
-        out += c;
-        i += n;
-    }
-    return out;
-}
-
 inline TextDump read_text_dump(const std::string& path) {
     TextDump d;
     std::ifstream in(path);
@@ -149,7 +137,7 @@ inline TextDump read_text_dump(const std::string& path) {
     std::string line;
     std::getline(in, line);
     if (line.rfind("mode ", 0) == 0) d.mode = std::stoi(line.substr(5));
-    for (int r = 0; r < 25 && std::getline(in, line); ++r) d.chars.push_back(decode_utf8(line));
+    for (int r = 0; r < 25 && std::getline(in, line); ++r) d.chars.push_back(pc::decode_utf8(line));
     for (int r = 0; r < 25 && std::getline(in, line); ++r) {
         std::vector<int> row;
         for (std::size_t i = 0; i + 1 < line.size(); i += 2) row.push_back(std::stoi(line.substr(i, 2), nullptr, 16));
