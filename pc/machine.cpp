@@ -6,14 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
 
 namespace pc {
 
-Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
+Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
       clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
@@ -25,7 +24,8 @@ Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display
     if (!display_) display_ = make_headless_display();
     // A headless run without a script has no keys at all: its script is empty.
     if (options.key_script || !live_) {
-        script_ = std::make_unique<KeyScript>(parse_key_script(options.key_script.value_or("")));
+        // The script's text is moved, not copied: it may be large.
+        script_ = std::make_unique<KeyScript>(std::move(options.key_script).value_or(""));
     }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
 }
@@ -176,6 +176,26 @@ std::string env(const char* name) {
     return v ? v : "";
 }
 
+std::uintmax_t size_of(const std::string& path) {
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    return unknown ? 0 : size;
+}
+
+// The whole stream in one string the size of the file (a pipe or other
+// unsized file grows as it is read). Throws std::bad_alloc.
+std::string read_whole(std::ifstream& in) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) text.reserve(static_cast<std::size_t>(size));
+    in.clear();
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 MachineOptions read_settings(const std::string& title) {
     MachineOptions o;
     o.title = title;
@@ -207,11 +227,15 @@ MachineOptions read_settings(const std::string& title) {
         if (!in || std::filesystem::is_directory(keys, not_there)) {
             throw SettingError{"cannot read the key script PC_KEYS=" + keys};
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        o.key_script = text.str();
         try {
-            parse_key_script(*o.key_script);
+            o.key_script = read_whole(in);
+        } catch (const std::bad_alloc&) {
+            throw SettingError{"PC_KEYS=" + keys + ": out of memory for the key script (" +
+                               std::to_string(size_of(keys)) + " bytes)"};
+        }
+        if (in.bad()) throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        try {
+            check_key_script(*o.key_script);
         } catch (const ScriptError& e) {
             throw SettingError{keys + ": " + e.what()};
         }
@@ -243,13 +267,17 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     std::unique_ptr<Machine> machine;
     try {
         MachineOptions options = read_settings(title);
-        machine = std::make_unique<Machine>(options, open_display(options));
+        auto display = open_display(options);
+        machine = std::make_unique<Machine>(std::move(options), std::move(display));
     } catch (const SettingError& e) {
         std::cerr << title << ": " << e.what() << "\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << title << ": out of memory\n";
+        return 2;
     }
     int status = 0;
-    std::string dump_failure;
+    std::string failure;  // of a dump, or memory
     try {
         try {
             game(*machine, args);
@@ -258,14 +286,17 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
         }
         machine->finish();
     } catch (const DumpError& e) {
-        dump_failure = e.what();
+        failure = e.what();
+        status = 2;
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
         status = 2;
     }
     // The program's own output is kept even when a dump fails.
     std::string out = machine->dos.pending_stdout();
     machine.reset();  // gives a terminal back before the program's own output
     std::cout << out << std::flush;
-    if (!dump_failure.empty()) std::cerr << title << ": " << dump_failure << "\n";
+    if (!failure.empty()) std::cerr << title << ": " << failure << "\n";
     return status;
 }
 

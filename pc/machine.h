@@ -38,7 +38,7 @@ class Machine {
 public:
     // Builds the machine with the given front end (nullptr: headless). Throws
     // std::runtime_error for a script that does not parse.
-    Machine(const MachineOptions& options, std::unique_ptr<Display> display);
+    Machine(MachineOptions options, std::unique_ptr<Display> display);
     ~Machine();
 
     Video video;

@@ -80,8 +80,8 @@ bool main_menu(Tarnok& g) {
     while (act(g, wait_key(g)) == Outcome::stay) {
     }
 
-    // Whatever screen the action left, later prompts take the board's look.
-    g.view.shown_kind = g.view.screen_kind;
+    // With no peg the screen the action left stays on view, and what follows
+    // (the loss message) is written in its look.
     if (!any_peg(g.board.cur_board)) return false;
     set_board_screen(g);
     draw_board(g);

@@ -2,6 +2,7 @@
 // Braille patterns elsewhere.
 #include "pc/front/braille.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -86,6 +87,18 @@ std::optional<TermCell> glyph_cell(const PixelBlock& block, std::span<const std:
     if (bg < 0) bg = 0;  // a glyph that fills its cell
     else if (fg == bg) return std::nullopt;  // the glyph cannot be seen
     return TermCell{cp437_to_unicode(ch), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+}
+
+bool blank_cell(const TermCell& cell) {
+    const bool blank = cell.ch == U' ' || cell.ch == U'\0' || cell.ch == U'\u00A0' || cell.ch == braille_base;
+    return (blank || cell.fg == cell.bg) && cell.bg == 0;
+}
+
+ShownRows shown_rows(int lines, std::span<const TermCell> last_row) {
+    if (lines >= Video::rows) return {0, Video::rows};
+    if (lines < Video::rows - 1) return {};
+    const bool blank = std::all_of(last_row.begin(), last_row.end(), blank_cell);
+    return {blank ? 0 : 1, Video::rows - 1};
 }
 
 std::uint8_t nearest_text_colour(Rgb rgb) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +25,7 @@ namespace {
 class RunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE"}) unsetenv(v);
     }
     support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
@@ -191,6 +194,9 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     setenv("PC_ADAPTER", "hercules", 1);
     EXPECT_EQ(run(program), 2);
     unsetenv("PC_ADAPTER");
+    setenv("PC_SCALE", "blurry", 1);
+    EXPECT_EQ(run(program), 2);
+    unsetenv("PC_SCALE");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};
@@ -210,6 +216,64 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     unsetenv("PC_TICKS");
     setenv("PC_DUMP", "no-such-dir/x", 1);
     EXPECT_EQ(run([](Machine&) {}), 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool under_address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
+// Runs body in a child process allowed only extra_bytes of address space beyond
+// what it holds at the start; its exit status, and its standard error in *err.
+int in_limited_child(std::size_t extra_bytes, const std::function<int()>& body, std::string* err) {
+    const std::string err_file = "child-stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::size_t size_kib = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmSize:", 0) == 0) size_kib = std::stoul(line.substr(7));
+        }
+        const rlimit limit{size_kib * 1024 + extra_bytes, size_kib * 1024 + extra_bytes};
+        if (size_kib == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(99);
+        if (!freopen(err_file.c_str(), "w", stderr)) _exit(98);
+        try {
+            _exit(body());
+        } catch (...) {
+            std::abort();  // as an exception that leaves main would end a program
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    *err = slurp(err_file);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A long script costs about its own size in memory, not many times that; a
+// script that still does not fit ends the program with a message, not an abort.
+TEST_F(RunTest, KeyScriptsWithinLittleMemory) {
+    if (under_address_sanitizer) GTEST_SKIP() << "the sanitizer's own reservations need more address space";
+    constexpr std::size_t mib = 1 << 20;
+    auto read_every_key = [this] {
+        return run([](Machine& m) {
+            for (;;) m.read_key();
+        });
+    };
+    std::string err;
+    {
+        std::ofstream("keys.txt") << std::string(16 * mib, ' ');
+    }
+    setenv("PC_KEYS", "keys.txt", 1);
+    EXPECT_EQ(in_limited_child(64 * mib, read_every_key, &err), 3) << "16 MiB of spaces in 64 MiB: " << err;
+
+    std::filesystem::resize_file("keys.txt", 1024 * mib);  // a gigabyte of code-0 keys, sparse on disk
+    EXPECT_EQ(in_limited_child(64 * mib, read_every_key, &err), 2);
+    EXPECT_NE(err.find("out of memory"), std::string::npos) << err;
+    EXPECT_NE(err.find("keys.txt"), std::string::npos) << err;
+    std::filesystem::remove("keys.txt");
 }
 
 // The names in the folder that start with prefix.

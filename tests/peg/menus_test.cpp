@@ -598,6 +598,34 @@ TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {
     EXPECT_TRUE(shows_menu(read_text_dump("empty-2.txt")));
 }
 
+TEST_F(Menus, ALossOverATextScreenTakesTheTextLookInBothKinds) {
+    // An empty board played from the editor is lost; the menu that follows is
+    // left at once (R), or through the instructions (I and three pages), with no
+    // peg, so the next loss message is written over that text screen. It must be
+    // written as text, not as graphics characters (which would blink in 8F).
+    struct Case {
+        const char* what;
+        const char* leave;
+    };
+    const Case cases[] = {{"over the menu", "r"}, {"over the instructions", "ixxx"}};
+    for (const char* arg : {"", "/C"}) {
+        for (const Case& k : cases) {
+            const std::string what = std::string(k.what) + " args [" + arg + "]";
+            Session s(" mecpyx" + std::string(k.leave) + "<dump>", pc::AdapterKind::vga, "textloss");
+            s.run({arg});
+            const TextDump d = read_text_dump("textloss-1.txt");
+            ASSERT_EQ(d.mode, 3) << what;
+            const std::string lost = "Ooops! Looks like you lost this one...", press = "Press any key";
+            EXPECT_EQ(centred(d, 1, lost), lost) << what;
+            EXPECT_EQ(centred(d, 2, press), press) << what;
+            for (int col = 21; col <= 21 + static_cast<int>(lost.size()); ++col)
+                EXPECT_EQ(d.attr(1, col), 0x1E) << what << ": row 1, column " << col;
+            for (int col = 33; col <= 33 + static_cast<int>(press.size()); ++col)
+                EXPECT_EQ(d.attr(2, col), 0x1E) << what << ": row 2, column " << col;
+        }
+    }
+}
+
 // --- The built-in boards ------------------------------------------------------
 
 struct SubmenuRun {
