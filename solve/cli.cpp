@@ -226,7 +226,6 @@ int run_count(Bits start, std::ostream& out, std::ostream& err, const Settings& 
     ProgressLine line(err, settings.options->show_progress);
     CountLimits limits;
     limits.memory_bytes = settings.memory_bytes;
-    limits.pass_entries = std::max<std::size_t>(std::size_t{1} << 12, std::min(limits.pass_entries, settings.memory_bytes / 16 / sizeof(Bits)));
     const auto counts = count_levels(start, limits, [&](int jumps, std::uint64_t n) {
         line.show("counting level " + std::to_string(jumps) + " (positions after " + std::to_string(jumps) +
                   " jumps): " + grouped(n) + " so far");

@@ -5,6 +5,7 @@
 #include "solve/levels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <iterator>
 #include <mutex>
@@ -120,8 +121,12 @@ bool Level::contains(Bits key) const {
     return std::binary_search(s.begin(), s.end(), key);
 }
 
-Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
-             const LevelProgressFn& progress) {
+namespace {
+
+// The children of `parents`, either merged into `next` or, with `meet`, looked up in it slice
+// by slice and not kept; gives true at the first one found there, with its key in `found`.
+bool make_children(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+                   const LevelProgressFn& progress, Level& next, const Level* meet, Bits& found) {
     const JumpImages& tables = jump_images();
     const Geometry& geo = geometry();
     const std::size_t n_group = reduction.group.size();
@@ -132,14 +137,20 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
     const std::size_t parent_count = parents.size();
     // Few parents are quicker on one thread than the cost of starting the others.
     const std::size_t threads = parent_count < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
-    // Children a parent has on average: a board has at most 4 jumps a peg, usually far fewer.
-    const std::size_t chunk_parents = std::max<std::size_t>(threads, options.chunk_children / 16);
-
-    Level next;
+    std::atomic<bool> met{false};
+    std::atomic<Bits> met_key{0};
     // buffers[t][s]: keys made by thread t for slice s, one chunk at a time.
     std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(slice_count));
     std::size_t first_slice = 0;
     while (first_slice < slice_count) {
+        // Unless told its size, a chunk takes a third of what memory the levels leave (the rest
+        // is for sorting and merging it), at most a quarter of all; fewer, larger chunks mean
+        // fewer merges. A parent has about a dozen children while a level is wide.
+        constexpr std::size_t children_per_parent = 12;
+        const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
+        const std::size_t room = std::min(budget.cap() > held ? (budget.cap() - held) / 3 : 0, budget.cap() / 4);
+        const std::size_t chunk_children = options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Bits), 4096);
+        const std::size_t chunk_parents = std::max(threads, chunk_children / children_per_parent);
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
@@ -152,7 +163,7 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
         }
         // Children, the sorted copies of one slice's share and the merge of a slice: all at
         // most a few chunks' worth of keys beside the levels themselves.
-        const std::size_t chunk_bytes = in_chunk * 16 * sizeof(Bits);
+        const std::size_t chunk_bytes = in_chunk * children_per_parent * sizeof(Bits);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
         check_stop();
@@ -212,6 +223,16 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
                 }
                 radix_sort(got, scratch);
                 got.erase(std::unique(got.begin(), got.end()), got.end());
+                if (meet) {
+                    const auto& other = meet->slices[s];
+                    std::vector<Bits> common;
+                    std::set_intersection(got.begin(), got.end(), other.begin(), other.end(), std::back_inserter(common));
+                    if (!common.empty()) {
+                        met_key = common.front();
+                        met = true;
+                    }
+                    continue;
+                }
                 auto& slice = next.slices[s];
                 if (slice.empty()) {
                     slice.assign(got.begin(), got.end());
@@ -224,10 +245,30 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
                 std::vector<Bits>().swap(merged);
             }
         });
+        if (met) {
+            found = met_key;
+            return true;
+        }
         if (progress) progress(next.size());
         first_slice = last_slice;
     }
+    return false;
+}
+
+}  // namespace
+
+Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+             const LevelProgressFn& progress) {
+    Level next;
+    Bits unused = 0;
+    make_children(parents, reduction, options, budget, progress, next, nullptr, unused);
     return next;
+}
+
+bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+           const Level& other, Bits& key) {
+    Level none;
+    return make_children(parents, reduction, options, budget, nullptr, none, &other, key);
 }
 
 }  // namespace solve

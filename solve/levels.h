@@ -49,7 +49,8 @@ Bits position_of(Bits key, const Reduction& reduction);
 
 struct ExpandOptions {
     std::size_t threads = 1;
-    std::size_t chunk_children = std::size_t{1} << 25;  // children made at once, 8 bytes each
+    // Children made at once (8 bytes each); 0: as many as the memory left allows.
+    std::size_t chunk_children = 0;
     bool release_parents = false;  // free each part of the parents once its children are made
     std::size_t kept_bytes = 0;    // memory held elsewhere, for the budget
 };
@@ -61,5 +62,10 @@ using LevelProgressFn = std::function<void(std::size_t positions)>;
 // chunk and the stop flag as it goes.
 Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
              const LevelProgressFn& progress = nullptr);
+
+// Whether a child of `parents` lies on `other`, a level keyed the same way; the new level is
+// never held whole, only one chunk of it at a time. Gives true with the first key found.
+bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+           const Level& other, Bits& key);
 
 }  // namespace solve
