@@ -200,6 +200,17 @@ void Video::set_palette_register(int index, std::uint8_t value) {
     touch();
 }
 
+void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) {
+    if (y < 0 || y >= facts_.height) return;
+    const int first = std::max(0, -x);
+    const int last = std::min(count, facts_.width - x);  // one past
+    if (first >= last) return;
+    std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * facts_.width];
+    const std::uint8_t mask = colour_mask();
+    for (int i = first; i < last; ++i) line[x + i] = colours[i] & mask;
+    touch();
+}
+
 void Video::fill_pixels(std::uint8_t colour) {
     std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask());
     touch();

@@ -94,6 +94,8 @@ public:
         pixels_[static_cast<std::size_t>(y) * facts_.width + x] = colour & colour_mask();
         ++generation_;
     }
+    // A run of pixels from (x, y) to the right, clipped to the screen.
+    void set_pixel_run(int x, int y, const std::uint8_t* colours, int count);
     void fill_pixels(std::uint8_t colour);
     // What a graphics colour number (or text colour) looks like right now.
     Rgb colour_rgb(int colour) const;
