@@ -62,15 +62,27 @@ inline constexpr char32_t hidden_row_mark = U'\u2191';  // an arrow up: a row ab
 // The text colour (0-15) that looks most like rgb: how a terminal shows a colour.
 std::uint8_t nearest_text_colour(Rgb rgb);
 
-// One character cell (its pixels and the character last written there) as
-// dest.size() terminal cells side by side: the character followed by blanks while
-// its glyph stands, else each terminal cell the Braille pattern of its slice.
-void character_cells(const PixelBlock& block, std::uint8_t ch, std::span<TermCell> dest);
+// A graphics screen: its pixels' colour numbers row by row, and the character last
+// written in each character cell (Video::rows rows of cols).
+struct GraphicsScreen {
+    std::span<const std::uint8_t> pixels;
+    int width = 0, height = 0;
+    int cols = 80;
+    std::span<const std::uint8_t> chars;
+};
 
-// One screen row of a graphics mode as 80 terminal cells (a 40-column mode takes
-// two terminal cells a character). shown_colour maps each colour number to the
-// colour it is shown in, so that colours that look alike count as one; empty: as is.
-void graphics_row(const Video& video, int row, std::span<TermCell> out,
-                  std::span<const std::uint8_t> shown_colour = {});
+// The screen as Video::rows rows of 80 terminal cells (a 40-column mode takes two
+// terminal cells a character). A character cell whose glyph still stands shows the
+// character (then blanks). Every other terminal cell is a Braille pattern: its
+// background is the colour of the cell that is most common around it (the cell and
+// its eight neighbours), so that a picture drawn on a background shows as dots
+// wherever it falls on the grid; its dots are the pixels of other colours, in the
+// colour that most of the picture they belong to has (pixels of other colours that
+// touch are one picture), so that a picture looks alike wherever it falls.
+void graphics_cells(const GraphicsScreen& screen, std::span<TermCell> out);
+
+// graphics_cells of a graphics mode's screen. shown_colour maps each colour number to
+// the colour it is shown in, so that colours that look alike count as one; empty: as is.
+void graphics_cells(const Video& video, std::span<TermCell> out, std::span<const std::uint8_t> shown_colour = {});
 
 }  // namespace pc

@@ -315,10 +315,7 @@ void TerminalDisplay::build_cells(const Video& video, std::vector<TermCell>& out
         // Colour numbers shown through the palette as the nearest text colour.
         std::array<std::uint8_t, 16> shown{};
         for (int c = 0; c < 16; ++c) shown[c] = nearest_text_colour(video.colour_rgb(c));
-        for (int row = 0; row < screen_rows; ++row)
-            graphics_row(video, row,
-                         std::span<TermCell>(&out[static_cast<std::size_t>(row * screen_cols)], screen_cols),
-                         shown);
+        graphics_cells(video, out, shown);
         return;
     }
     const bool mono = video.mode() == 7;

@@ -15,6 +15,7 @@ root="$work/root$prefix"
 
 check_file_list "$root" "$here/installed_files.txt"
 check_validators "$root/share"
+check_menu_entries "$root/share" "$root/bin"
 check_programs "$root/bin"
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }

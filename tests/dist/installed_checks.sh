@@ -43,6 +43,20 @@ check_validators() {
   done
 }
 
+# check_menu_entries SHARE BINDIR: each menu entry starts an installed program and names
+# an installed icon in every size.
+check_menu_entries() {
+  local share="$1" bin="$2" f exec icon s
+  for f in "$share"/applications/*.desktop; do
+    exec="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$f")"
+    [ -n "$exec" ] && [ -x "$bin/$exec" ] || fail "$f starts '$exec', which is not a program in $bin"
+    icon="$(sed -n 's/^Icon=//p' "$f")"
+    for s in 16 32 48 64 128 256; do
+      [ -f "$share/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "$f names icon '$icon', not installed at ${s}x$s"
+    done
+  done
+}
+
 # run_game PROGRAM KEYS EXPECTED_TEXT [ENV...]: PROGRAM played headless in $work/run
 # from the key script KEYS ends with status 0 and its last screen dump shows EXPECTED_TEXT.
 run_game() {

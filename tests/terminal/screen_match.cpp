@@ -99,23 +99,21 @@ Cells expected_cells(const Dump& d) {
             }
         return g;
     }
+    // The picture in the text colours the terminal shows it in.
     const int char_cols = d.mode == 5 ? 40 : 80;
-    const int per_char = cols / char_cols;
-    const int cell_w = d.width / char_cols, cell_h = d.height / rows;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(cell_w * cell_h));
-    std::vector<pc::TermCell> cells(static_cast<std::size_t>(per_char));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(d.width) * d.height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = pc::nearest_text_colour(pc::Rgb{d.rgb[i * 3], d.rgb[i * 3 + 1], d.rgb[i * 3 + 2]});
+    std::vector<std::uint8_t> chars(static_cast<std::size_t>(rows * char_cols));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < char_cols; ++c) {
-            for (int y = 0; y < cell_h; ++y)
-                for (int x = 0; x < cell_w; ++x) {
-                    const auto* p = &d.rgb[(static_cast<std::size_t>(r * cell_h + y) * d.width + c * cell_w + x) * 3];
-                    block[static_cast<std::size_t>(y * cell_w + x)] = pc::nearest_text_colour(pc::Rgb{p[0], p[1], p[2]});
-                }
             const int ch = pc::unicode_to_cp437(d.chars[r][c]);
-            pc::character_cells(pc::PixelBlock{block, cell_w, cell_h}, static_cast<std::uint8_t>(ch < 0 ? 0 : ch),
-                                cells);
-            for (int i = 0; i < per_char; ++i) g[r][c * per_char + i] = cells[static_cast<std::size_t>(i)];
+            chars[static_cast<std::size_t>(r * char_cols + c)] = static_cast<std::uint8_t>(ch < 0 ? 0 : ch);
         }
+    std::vector<pc::TermCell> cells(static_cast<std::size_t>(rows * cols));
+    pc::graphics_cells(pc::GraphicsScreen{pixels, d.width, d.height, char_cols, chars}, cells);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) g[r][c] = cells[static_cast<std::size_t>(r * cols + c)];
     return g;
 }
 
