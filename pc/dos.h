@@ -33,10 +33,12 @@ public:
     int open_read(const std::string& name);
     // Makes a file or replaces one whole, never in place: the bytes go to a fresh
     // hidden side file in the same folder (".name.XXXXXX"), and close renames it
-    // over the file, so that the old file stays whole until the new one is. Fails
+    // over the file, so that the old file stays whole until the new one is (side
+    // files of writes that were killed are removed after the next one). Fails
     // for a file that is read-only, is not a regular file, or could hold no byte.
     int create(const std::string& name);
-    // Bytes read or written, or -1 on failure.
+    // Bytes read or written, or -1 on failure. A write past the file-size limit
+    // fails as on a full disk, where the limit's signal would end the program.
     long read(int handle, std::span<std::uint8_t> into);
     long write(int handle, std::span<const std::uint8_t> bytes);
     // False when the data could not be written out. A created file is put in

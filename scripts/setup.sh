@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
           console-setup-linux libsdl2-dev libncurses-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(tmux)
+  # tmux drives the terminal tests; the rest check the installed files and the package.
+  packages+=(tmux desktop-file-utils appstream man-db groff-base dpkg-dev lintian)
 fi
 
 missing=()

@@ -50,6 +50,14 @@ std::unique_ptr<Display> open_display(const MachineOptions& o, Icon icon) {
     if (isatty(0) && isatty(1)) {
         if (auto d = make_terminal_display()) return d;
     }
+    // Headless without a script would end at its first key test, having shown nothing.
+    if (!o.key_script) {
+        throw SettingError{
+            "nowhere to show the game: no window (neither DISPLAY nor WAYLAND_DISPLAY is set, or no window "
+            "opens there) and no terminal (standard input and output are not both a terminal). Play in a "
+            "graphical session, in a terminal (ssh -t), or headless with a key script: PC_DISPLAY=headless "
+            "PC_KEYS=FILE"};
+    }
     return nullptr;
 }
 

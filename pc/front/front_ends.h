@@ -23,8 +23,9 @@ std::unique_ptr<Display> make_terminal_display();
 
 // The front end options.display names, or, when it is empty, the first that opens:
 // a window when there is a graphical session, else the terminal when standard input
-// and output are one, else none. nullptr means headless. Throws SettingError when
-// the front end named cannot be opened.
+// and output are one, else headless when there is a key script to play. nullptr
+// means headless. Throws SettingError when the front end named cannot be opened, or
+// when none is named and there is nowhere to show the game.
 std::unique_ptr<Display> open_display(const MachineOptions& options, Icon icon = {});
 
 // open_display with the program's icon for a window, for pc::run.

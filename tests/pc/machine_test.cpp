@@ -25,7 +25,7 @@ namespace {
 class RunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE"}) unsetenv(v);
     }
     support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
@@ -194,6 +194,9 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     setenv("PC_ADAPTER", "hercules", 1);
     EXPECT_EQ(run(program), 2);
     unsetenv("PC_ADAPTER");
+    setenv("PC_SCALE", "blurry", 1);
+    EXPECT_EQ(run(program), 2);
+    unsetenv("PC_SCALE");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};
@@ -308,6 +311,34 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(run([](Machine& m) { m.dos.write_stdout("kept"); }), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
+}
+
+// A dump cut off by a file-size limit is reported like any other failed dump,
+// not ended by the signal the limit sends. The limit is set in a child, whose
+// standard error goes to a pipe: a limit does not apply to pipes.
+TEST_F(RunTest, AFileSizeLimitGivesADumpErrorNotASignal) {
+    script("<dump>");
+    setenv("PC_DUMP", "shot", 1);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(err[1], 2);
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(90);
+        _exit(run([](Machine& m) { m.read_key(); }));
+    }
+    close(err[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
 }
 
 TEST_F(RunTest, FilesInTheCurrentDirectory) {

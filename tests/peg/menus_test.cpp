@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "peg/builtins.h"
 #include "peg/play.h"
 #include "peg/title.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/kept_screens.h"
+#include "tests/support/own_folder.h"
 
 namespace peg {
 namespace {
@@ -28,15 +29,7 @@ using testing::TextDump;
 // Each case runs in a folder of its own: dumps and the save file have fixed names.
 class Menus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::current_path() / (std::string("menus-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override { fs::current_path(previous_); }
-    fs::path dir_, previous_;
+    support::OwnFolder folder_{support::case_folder("menus")};
 };
 
 // Start-up as far as the title screen, then body on the state; the end of the
@@ -237,13 +230,13 @@ TEST_F(Menus, TitleShowsTheBannerInBlocksAndTheKeyHints) {
         EXPECT_EQ(d.text(3, 61, 15), "any key to play");
         EXPECT_EQ(d.text(4, 61, 15), "Standard Tarnok");
         EXPECT_EQ(centred(d, 24, credit_notice), credit_notice);
-        EXPECT_TRUE(s.machine->video.cursor_shape().hidden());
+        EXPECT_TRUE(s.machine.video.cursor_shape().hidden());
         if (text) {
             EXPECT_EQ(d.attr(1, 54), 0x1E);
             EXPECT_EQ(d.attr(0, 0), 0x10);
         } else {
             // Colour 3 written over the blue screen by exclusive-or shows green.
-            const pc::Video& v = s.machine->video;
+            const pc::Video& v = s.machine.video;
             EXPECT_EQ(v.pixel(0, 0), 1);
             int green = 0;
             for (int y = 7 * 14; y < 8 * 14; ++y)
@@ -400,7 +393,7 @@ TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
     for (const char* keys : {"mq", "mQ", "m<pgdn>"}) {
         Session quit(keys);
         EXPECT_EQ(quit.run({}), 0) << keys;
-        EXPECT_EQ(quit.machine->video.mode(), 3) << keys;
+        EXPECT_EQ(quit.machine.video.mode(), 3) << keys;
     }
     // S and Del save: before any game, no jumps and two empty boards; then the
     // title path's standard game.
@@ -427,7 +420,7 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
         const ScreenKind kind = *arg ? ScreenKind::text : ScreenKind::graphics;
         EXPECT_EQ(result, 1) << arg;
         EXPECT_EQ(s.g.view.screen_kind, kind);
-        EXPECT_EQ(s.machine->video.mode(), *arg ? 3 : 16);
+        EXPECT_EQ(s.machine.video.mode(), *arg ? 3 : 16);
         EXPECT_EQ(s.g.view.ptr_row, 4);
         EXPECT_EQ(s.g.view.ptr_col, 4);
         if (*arg) {
@@ -441,7 +434,7 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
         });
         EXPECT_EQ(result, 0) << arg;
         EXPECT_EQ(empty.g.view.screen_kind, kind) << "the kind is put back even so";
-        EXPECT_EQ(empty.machine->video.mode(), 3) << "nothing of the game screen is rebuilt";
+        EXPECT_EQ(empty.machine.video.mode(), 3) << "nothing of the game screen is rebuilt";
         EXPECT_TRUE(shows_menu(empty.screen()));
     }
 }
@@ -732,7 +725,7 @@ TEST_F(Menus, BuiltinBoardsRefusePlayWithoutABoardAndIgnoreTwoCodeKeys) {
             EXPECT_EQ(d.attr(24, 30), 0x1E);
             EXPECT_EQ(d.attr(24, 50), 0x1E);
         }
-        EXPECT_GE(run.s.machine->ticks(), start_ticks + 36);
+        EXPECT_GE(run.s.machine.ticks(), start_ticks + 36);
         EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board)) << arg;
         EXPECT_EQ(run.s.g.board.move_count, 1) << arg;
         fs::remove("sub-1.txt");
@@ -825,30 +818,8 @@ TEST_F(Menus, APatternIsTheEndgameShownInPlay) {
 
 // --- Whole screens against the kept dumps ----------------------------------------
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Where two dumps first differ: the line (screen row, attribute row or the mode
-// line) and both versions of it; empty when they are the same.
-std::string first_difference(const std::string& want, const std::string& got) {
-    std::istringstream w(want), g(got);
-    std::string a, b;
-    for (int line = 0;; ++line) {
-        const bool more_w = static_cast<bool>(std::getline(w, a)), more_g = static_cast<bool>(std::getline(g, b));
-        if (!more_w && !more_g) return "";
-        if (more_w && more_g && a == b) continue;
-        const std::string where = line == 0 ? "mode line" : line <= 25 ? "screen row " + std::to_string(line - 1)
-                                                                       : "attribute row " + std::to_string(line - 26);
-        return where + "\n  expected: " + (more_w ? a : "<none>") + "\n  got:      " + (more_g ? b : "<none>");
-    }
-}
-
 TEST_F(Menus, ScreensMatchTheKeptDumps) {
-    // PEG_UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
+    // UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -863,22 +834,12 @@ TEST_F(Menus, ScreensMatchTheKeptDumps) {
         {"text_builtin_angles", {"/C"}, "mua<dump>d<dump>", 2},
         {"text_pattern_letter_e", {"/C"}, "mvl<dump>", 1},
     };
-    const bool update = std::getenv("PEG_UPDATE_EXPECTED") != nullptr;
     for (const auto& k : cases) {
         Session s(k.keys, pc::AdapterKind::vga, k.name);
         s.run(k.args);
         for (int i = 1; i <= k.dumps; ++i) {
             const std::string name = std::string(k.name) + "-" + std::to_string(i) + ".txt";
-            const std::string kept = std::string(TEST_DATA_DIR) + "/expected/" + name;
-            const std::string got = slurp(name);
-            ASSERT_FALSE(got.empty()) << "no dump " << name;
-            if (update) {
-                std::ofstream(kept, std::ios::binary) << got;
-                continue;
-            }
-            ASSERT_TRUE(fs::exists(kept)) << "missing " << kept;
-            const std::string diff = first_difference(slurp(kept), got);
-            EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+            support::expect_kept_screen_file(name, std::string(TEST_DATA_DIR) + "/expected/" + name);
         }
     }
 }

@@ -63,12 +63,12 @@ TEST(Jump, SeventeenToNineteenEmptiesTheHolesAndLogsTheLine) {
             // Log text is 14 drawn over the blue screen, seen white.
             int white = 0;
             for (int y = 15 * 14; y < 16 * 14; ++y)
-                for (int x = 70 * 8; x < 80 * 8; ++x) white += s.machine->video.pixel(x, y) == 15;
+                for (int x = 70 * 8; x < 80 * 8; ++x) white += s.machine.video.pixel(x, y) == 15;
             EXPECT_GT(white, 30) << what;
             // Holes 17 and 18 show black discs, 19 a red head.
-            EXPECT_EQ(s.machine->video.pixel(319 - 92, 174), 0);
-            EXPECT_EQ(s.machine->video.pixel(319 - 46, 174), 0);
-            EXPECT_EQ(s.machine->video.pixel(319 - 5, 174 - 5), 4);
+            EXPECT_EQ(s.machine.video.pixel(319 - 92, 174), 0);
+            EXPECT_EQ(s.machine.video.pixel(319 - 46, 174), 0);
+            EXPECT_EQ(s.machine.video.pixel(319 - 5, 174 - 5), 4);
         } else {
             EXPECT_EQ(d.attr(15, 70), 0x1F);
             EXPECT_EQ(d.attr(15, 79), 0x1F);
@@ -123,7 +123,7 @@ TEST(Jump, RefusedMovesFlashAndChangeNothing) {
         EXPECT_EQ(d.attr(2, col + len), 0x1A) << k.what;
         EXPECT_EQ(d.attr(2, col - 1), 0x11) << k.what;
         EXPECT_EQ(d.attr(2, col + len + 1), 0x11) << k.what;
-        EXPECT_GE(s.machine->ticks(), 36u) << k.what;
+        EXPECT_GE(s.machine.ticks(), 36u) << k.what;
     }
 }
 
@@ -193,7 +193,7 @@ TEST(Outcome, LossWhenNoJumpIsLeftAndNotWinningInTheWrongHole) {
     EXPECT_EQ(d.text(1, 20, 40).find("Congratulations"), std::string::npos);
     int yellow = 0;
     for (int y = 14; y < 28; ++y)
-        for (int x = 21 * 8; x < 59 * 8; ++x) yellow += s.machine->video.pixel(x, y) == 14;
+        for (int x = 21 * 8; x < 59 * 8; ++x) yellow += s.machine.video.pixel(x, y) == 14;
     EXPECT_GT(yellow, 100) << "prompts are 15 over blue, seen yellow";
 }
 

@@ -20,6 +20,8 @@
 #include "peg/savefile.h"
 #include "save_files.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
 
 namespace peg {
 namespace {
@@ -36,22 +38,20 @@ using testing::in_child;
 using testing::side_files;
 using Strings = std::vector<std::string>;
 
+// A case may leave its folder read-only; it is made writable again before the
+// folder is emptied for the next run and after the case.
 class SaveSurvival : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = previous_ / (std::string("survive-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec_);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::permissions(dir_, fs::perms::all, fs::perm_options::add, ec_);
+    void TearDown() override { fs::permissions(dir_, fs::perms::all, fs::perm_options::add, ec_); }
+
+    static fs::path writable(const fs::path& dir) {
+        std::error_code absent;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, absent);
+        return dir;
     }
 
-    fs::path previous_, dir_;
+    const fs::path dir_ = writable(support::case_folder("survive"));
+    support::OwnFolder folder_{dir_};
     std::error_code ec_;
 };
 
@@ -174,7 +174,7 @@ TEST_F(SaveSurvival, AFullDiskInTheMenuKeepsTheGameAndTheSave) {
     for (long n : {0L, 1L, 2L, second_size / 2, second_size - 1}) {
         fs::remove("tarnok.sav");
         Session s(keys);
-        s.machine->dos.fail_writes_after(first_size + n);
+        s.machine.dos.fail_writes_after(first_size + n);
         EXPECT_EQ(s.run({"/C"}), 0);
         EXPECT_TRUE(same_game(s.g.board, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(game_after(first_jumps))) << "full after " << n << " bytes";

@@ -17,6 +17,8 @@
 #include "pc/dos.h"
 #include "save_files.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
 
 namespace peg {
 
@@ -43,17 +45,9 @@ using Strings = std::vector<std::string>;
 // Each case works in a folder of its own: the save file's name is fixed.
 class SaveFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::current_path() / (std::string("save-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override { fs::current_path(previous_); }
+    support::OwnFolder folder_{support::case_folder("save")};
 
     pc::Dos dos;
-    fs::path dir_, previous_;
 };
 
 // The standard board after the jump from 17 to 19.

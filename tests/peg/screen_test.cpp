@@ -51,7 +51,7 @@ TEST(TextBoard, CellsAndAttributesAsLaidOut) {
     expect_text(d, 5, 55, "Location", 0x3B, "legend");
     expect_text(d, 17, 19, "Tarnok", 0x34, "board name");
     expect_text(d, 24, 21, "(ESC) to quit (M)enu (D)isplay endgame", 0x1E, "prompt");
-    EXPECT_TRUE(s.machine->video.cursor_shape().hidden());
+    EXPECT_TRUE(s.machine.video.cursor_shape().hidden());
 }
 
 TEST(TextBoard, SelectionAndPointerCharacters) {
@@ -94,7 +94,7 @@ TEST(CharacterWriter, TextInGraphicsIsExclusiveOrAndWritingItTwiceRestores) {
     Session s(from_title(""));
     s.run({});
     Tarnok& g = s.g;
-    const pc::Video& v = s.machine->video;
+    const pc::Video& v = s.machine.video;
     std::vector<std::uint8_t> before;
     for (int y = 14; y < 28; ++y)
         for (int x = 80; x < 160; ++x) before.push_back(v.pixel(x, y));
@@ -115,16 +115,9 @@ TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
     // RETURN on the empty centre hole flashes "Find a peg!"; the virtual clock
     // moves one tick a reading.
     for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
-        pc::MachineOptions o;
-        o.key_script = from_title("<ret>");
-        o.start_ticks = start;
-        pc::Machine m(o, nullptr);
-        Tarnok g(m);
-        try {
-            run_tarnok(g, {"/C"});
-        } catch (const pc::ProgramEnd&) {
-        }
-        const std::uint32_t elapsed = (m.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
+        support::ScriptedMachine m(support::Script(from_title("<ret>")).from_tick(start));
+        support::ScriptedMachine::status_of([&] { tarnok_program(m.machine, {"/C"}); });
+        const std::uint32_t elapsed = (m.machine.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
         EXPECT_GE(elapsed, 36u) << "from tick " << start;
         EXPECT_LT(elapsed, 45u) << "from tick " << start;
     }
@@ -155,7 +148,7 @@ std::map<int, int> colours_in_cells(const pc::Video& v, int row, int col, int le
 TEST(GraphicsBoard, SlabPegsHolesAndPointerWhereThePicturesPutThem) {
     Session s(from_title(""));
     s.run({});
-    const pc::Video& v = s.machine->video;
+    const pc::Video& v = s.machine.video;
     ASSERT_EQ(v.mode(), 16);
     // Hole 1's picture is at (-56, -115), hole 19's at (-10, -10); a picture's
     // pixel (i, j) shows the point (i - 10, j - 10) around a hole's centre.
@@ -191,17 +184,17 @@ TEST(GraphicsBoard, SelectingCoversTheHeadAndUnselectingBringsItBack) {
     Session s(from_title("<left><left><ret>"));
     s.run({});
     // Hole 17's picture is at (-102, -10): its head's centre is at (-97, -5).
-    expect_pixels(s.machine->video, {{"head of selected 17", -97, -5, 10}, {"its body", -90, 2, 6}}, "selected");
+    expect_pixels(s.machine.video, {{"head of selected 17", -97, -5, 10}, {"its body", -90, 2, 6}}, "selected");
     Session u(from_title("<left><left><ret><ret>"));
     u.run({});
-    expect_pixels(u.machine->video, {{"head of 17", -97, -5, 4}}, "unselected");
+    expect_pixels(u.machine.video, {{"head of 17", -97, -5, 4}}, "unselected");
     EXPECT_EQ(u.g.view.sel_row, 0);
 }
 
 TEST(GraphicsBoard, MovingThePointerErasesTheOldArrow) {
     Session s(from_title("<up>"));
     s.run({});
-    const pc::Video& v = s.machine->video;
+    const pc::Video& v = s.machine.video;
     // The old arrow above hole 19 is gone; the new one is above hole 12 at (-10, -45).
     for (int y = -21; y <= -12; ++y)
         for (int x = -9; x <= 1; ++x)

@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/soak.h"
 #include "pc/machine.h"
 #include "peg/board.h"
 #include "peg/play.h"
 #include "peg/savefile.h"
 #include "save_files.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
+#include "tests/support/soak.h"
 
 namespace peg {
 namespace {
@@ -117,16 +119,10 @@ std::optional<std::vector<std::uint8_t>> file_bytes(const std::string& name) {
     return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TarnokSoak {
+class TarnokSoak : public soak::Soak {
 public:
-    TarnokSoak(std::uint64_t seed, long keys) : rng_(seed), seed_(seed), keys_left_(keys) {}
+    TarnokSoak(std::uint64_t seed, long keys) : Soak(seed, keys, 40) {}
 
-    void run() {
-        while (keys_left_ > 0 && failure_.empty()) run_once();
-    }
-
-    const std::string& failure() const { return failure_; }
-    int runs() const { return runs_; }
     long jumps() const { return jumps_; }
     long saves() const { return saves_; }
     long loads() const { return loads_; }
@@ -140,11 +136,8 @@ public:
     }
 
 private:
-    void run_once() {
-        ++runs_;
+    void run_once() override {
         run_keys_left_ = 200 + rng_.below(4000);
-        keys_in_run_ = 0;
-        recent_.clear();
         disturb_save_file();
         known_save_ = file_bytes(std::string{save_name});
 
@@ -177,8 +170,8 @@ private:
             status = end.status;
         }
         game_ = nullptr;
-        if (failure_.empty() && status != 0) fail("the program ended with status " + std::to_string(status));
-        if (failure_.empty() && o.adapter == pc::AdapterKind::mono &&
+        if (!failed() && status != 0) fail("the program ended with status " + std::to_string(status));
+        if (!failed() && o.adapter == pc::AdapterKind::mono &&
             machine.dos.pending_stdout() != "Sorry your monitor/adapter type isn't supported by Tarnok") {
             fail("no message for an unsupported display");
         }
@@ -205,25 +198,12 @@ private:
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
 
-    void fail(const std::string& what) {
-        if (!failure_.empty()) return;
-        std::ostringstream out;
-        out << what << "\n  seed " << seed_ << ", run " << runs_ << ", key " << keys_in_run_ << "\n  last keys:";
-        for (const auto& k : recent_) out << ' ' << k;
-        failure_ = out.str();
-    }
-
     pc::InputEvent next_key(const pc::Video& v) {
-        if (!failure_.empty() || run_keys_left_ <= 0 || keys_left_ <= 0) return soak::quit_event();
+        if (failed() || out_of_keys()) return soak::quit_event();
         check(v);
-        if (!failure_.empty()) return soak::quit_event();
+        if (failed()) return soak::quit_event();
         const pc::InputEvent ev = choose_key(v);
-        --run_keys_left_;
-        --keys_left_;
-        ++keys_in_run_;
-        recent_.push_back(soak::describe(ev));
-        if (recent_.size() > 40) recent_.pop_front();
-        return ev;
+        return typed(ev);
     }
 
     // ---- the checks, made each time the game waits for a key ----
@@ -481,12 +461,6 @@ private:
         return char_key(13);
     }
 
-    soak::Rng rng_;
-    std::uint64_t seed_;
-    long keys_left_;
-    long run_keys_left_ = 0;
-    long keys_in_run_ = 0;
-    int runs_ = 0;
     long jumps_ = 0, saves_ = 0, loads_ = 0, wins_ = 0, losses_ = 0;
     std::array<long, 6> screens_{};
     Tarnok* game_ = nullptr;
@@ -496,22 +470,12 @@ private:
     bool log_drawn_ = true;
     std::optional<std::vector<std::uint8_t>> known_save_;
     std::optional<Move> target_;
-    std::deque<std::string> recent_;
-    std::string failure_;
 };
 
 // Runs in a folder of its own: the save file's name is fixed.
 class SoakFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        const fs::path dir = previous_ / (std::string("soak-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    void TearDown() override { fs::current_path(previous_); }
-    fs::path previous_;
+    support::OwnFolder folder_{support::case_folder("soak")};
 };
 
 TEST_F(SoakFolder, RandomPlayKeepsTheRulesAndTheSaveFile) {

@@ -37,16 +37,16 @@ TEST(StartUp, AdapterAndCommandLineChooseTheDisplay) {
         const int status = s.run(k.args);
         if (k.mode < 0) {
             EXPECT_EQ(status, 0) << shown;
-            EXPECT_EQ(s.machine->dos.pending_stdout(), unsupported) << shown;
-            EXPECT_EQ(s.machine->video.mode(), 7) << shown << ": the mode is left alone";
+            EXPECT_EQ(s.machine.dos.pending_stdout(), unsupported) << shown;
+            EXPECT_EQ(s.machine.video.mode(), 7) << shown << ": the mode is left alone";
             continue;
         }
         // The empty script runs out at the first key the game asks for.
         EXPECT_EQ(status, 3) << shown;
-        EXPECT_EQ(s.machine->video.mode(), k.mode) << shown;
+        EXPECT_EQ(s.machine.video.mode(), k.mode) << shown;
         EXPECT_EQ(s.g.view.screen_config.mode, k.mode) << shown;
         EXPECT_EQ(s.g.view.screen_kind, k.kind) << shown;
-        EXPECT_EQ(s.machine->dos.pending_stdout(), "") << shown;
+        EXPECT_EQ(s.machine.dos.pending_stdout(), "") << shown;
     }
 }
 
@@ -80,7 +80,7 @@ TEST(Exit, EscAndCtrlBreakRestoreTheStartModeWithStatusZero) {
     for (const Case& k : cases) {
         Session s(from_title(k.keys));
         EXPECT_EQ(s.run(k.args), 0) << k.keys;
-        EXPECT_EQ(s.machine->video.mode(), 3) << k.keys;
+        EXPECT_EQ(s.machine.video.mode(), 3) << k.keys;
         const testing::TextDump screen = s.screen();
         for (int r = 0; r < 25; ++r) EXPECT_EQ(screen.text(r, 0, 80), std::string(80, ' ')) << k.keys << " row " << r;
     }
@@ -94,7 +94,7 @@ TEST(Exit, CtrlBreakEndsLookBackAndWaitsForAKey) {
     w.jumps(game, 12).press("<pgup><up><ctrl-break><up>");
     Session s(from_title(w.keys));
     EXPECT_EQ(s.run({"/C"}), 0);
-    EXPECT_EQ(s.machine->video.mode(), 3);
+    EXPECT_EQ(s.machine.video.mode(), 3);
 
     Session lost("<left><left><ret><right><right><ret><ctrl-break>x");
     EXPECT_EQ(lost.play({}, [](Tarnok& g) { testing::set_board(g, {17, 18}, {1}); }), 0);
