@@ -1,5 +1,5 @@
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
-// (losses the position classes allow, and long wins), a random sample of endgames of 1 to 8
+// (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
 // pegs, and the full level count. Each hard case reports its peak memory.
 #include <benchmark/benchmark.h>
 
@@ -95,31 +95,42 @@ void bm_hard(benchmark::State& state) {
 }
 BENCHMARK(bm_hard)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// A hundred problems of the standard board with endgames of 1 to 8 pegs: half played out by
-// random jumps (wins), half drawn at random among the endgames no quick test refuses (mostly
+// About a hundred problems of the standard board with endgames of 2 to 8 pegs: half played out
+// by random jumps (wins), half drawn at random among the endgames no quick test refuses (mostly
 // losses). Reports the slowest, the median and the most memory.
 void bm_sample(benchmark::State& state) {
     std::mt19937_64 rng(100);
     const Bits standard = solve::standard_board();
     const std::vector<solve::Jump>& jumps = solve::geometry().jumps;
     std::vector<std::pair<Bits, Bits>> problems;
+    // One peg is never left from the standard board (the position classes refuse every hole),
+    // so the endgames have 2 to 8; two pegs are seldom reached by random jumps, and an
+    // endgame that does not turn up in many tries is left out.
+    constexpr int tries = 200000;
     for (int i = 0; i < 50; ++i) {
-        const int pegs = 1 + i % 8;
-        // Played out: random jumps down to `pegs` pegs, again from the start when stuck.
+        const int pegs = 2 + i % 7;
+        // Played out: random jumps until `pegs` pegs are left, again from the start when stuck.
         Bits b = standard;
-        while (solve::peg_count(b) > pegs) {
+        for (int t = 0; t < tries && solve::peg_count(b) > pegs;) {
             std::vector<const solve::Jump*> legal;
             for (const solve::Jump& j : jumps)
                 if (solve::can_jump(b, j)) legal.push_back(&j);
-            b = legal.empty() ? standard : b ^ legal[rng() % legal.size()]->mask;
+            if (legal.empty()) {
+                b = standard;
+                ++t;
+            } else {
+                b ^= legal[rng() % legal.size()]->mask;
+            }
         }
-        problems.push_back({standard, b});
-        Bits end = 0;
-        do {
-            end = 0;
+        if (solve::peg_count(b) == pegs) problems.push_back({standard, b});
+        for (int t = 0; t < tries; ++t) {
+            Bits end = 0;
             while (solve::peg_count(end) < pegs) end |= Bits{1} << (rng() % solve::hole_count);
-        } while (solve::quick_verdict(standard, end) != solve::Reason::solved);
-        problems.push_back({standard, end});
+            if (solve::quick_verdict(standard, end) == solve::Reason::solved) {
+                problems.push_back({standard, end});
+                break;
+            }
+        }
     }
     std::vector<double> seconds;
     std::size_t peak = 0;
@@ -134,6 +145,7 @@ void bm_sample(benchmark::State& state) {
         }
     }
     std::sort(seconds.begin(), seconds.end());
+    state.counters["problems"] = static_cast<double>(problems.size());
     state.counters["wins"] = wins;
     state.counters["median_s"] = seconds[seconds.size() / 2];
     state.counters["slowest_s"] = seconds.back();

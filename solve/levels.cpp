@@ -171,6 +171,9 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         run_threads(threads, [&](std::size_t t) {
             const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
             auto& out = buffers[t];
+            // Room for a fair share, so that no buffer doubles far past what it holds.
+            const std::size_t share = (last - first) * children_per_parent / slice_count * 5 / 4 + 16;
+            for (auto& buffer : out) buffer.reserve(share);
             std::array<Bits, symmetry_count> im{};
             std::size_t at = 0;  // index of the first parent of the current span
             for (const Span& span : spans) {

@@ -14,8 +14,9 @@
 namespace solve {
 
 // A level is split into slices by a hash of the key, so that threads can build and search
-// slices of their own; each slice is sorted, without repeats.
-inline constexpr int slice_bits = 6;
+// slices of their own; each slice is sorted, without repeats. Many slices keep the part of a
+// chunk that one slice gets small enough to be sorted within a core's own cache.
+inline constexpr int slice_bits = 10;
 inline constexpr std::size_t slice_count = std::size_t{1} << slice_bits;
 
 std::size_t slice_of(Bits key);
