@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/file_size_signal.h"
+
 namespace pc {
 
 namespace {
@@ -99,25 +101,6 @@ void sync_folder() {
         ::close(dir);
     }
 }
-
-// While it is in force, a write past the file-size limit fails with EFBIG
-// instead of ending the program with SIGXFSZ. The front end's own handling of
-// the signal is back once the write is done.
-class IgnoreFileSizeSignal {
-public:
-    IgnoreFileSizeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &previous_);
-    }
-    ~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
-private:
-    struct sigaction previous_ {};
-};
 
 }  // namespace
 

@@ -150,8 +150,7 @@ bool Machine::take_break() {
     return b;
 }
 
-std::uint32_t Machine::ticks() {
-    if (clock_.is_virtual()) return clock_.read();
+std::uint32_t Machine::real_ticks() {
     std::uint32_t now = clock_.read();
     if (now == last_tick_read_) {
         // The program is watching the clock: sleep until it moves, still taking keys.

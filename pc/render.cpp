@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "pc/file_size_signal.h"
 #include "pc/font.h"
 
 namespace pc {
@@ -58,6 +59,7 @@ RgbImage render_screen(const Video& video) {
 }
 
 bool write_png(const std::string& path, const RgbImage& image) {
+    const IgnoreFileSizeSignal no_signal;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

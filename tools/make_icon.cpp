@@ -91,37 +91,44 @@ bool write_source(const pc::RgbImage& icon, const std::string& name, const std::
     return write_text(dir + "/" + name + "_icon.h", header) && write_text(dir + "/" + name + "_icon.cpp", source);
 }
 
-// One output; false with a message on standard error when it cannot be made.
-bool make(const pc::RgbImage& shot, const tools::Area& area, const std::string& output) {
-    if (output.rfind("png:", 0) == 0) {
-        const auto f = fields(output, 3);
+enum class Kind { png, cpp };
+
+struct Output {
+    Kind kind = Kind::png;
+    int width = 0;
+    int height = 0;
+    std::string path;  // png: the file; cpp: the folder
+    std::string name;  // cpp only
+};
+
+// One output as given on the command line; nothing (with a message) when it is not one.
+std::optional<Output> parse_output(const std::string& text) {
+    Output out;
+    if (text.rfind("png:", 0) == 0) {
+        const auto f = fields(text, 3);
         const auto x = f.size() == 3 ? f[1].find('x') : std::string::npos;
         const auto w = x == std::string::npos ? std::nullopt : side(f[1].substr(0, x));
         const auto h = x == std::string::npos ? std::nullopt : side(f[1].substr(x + 1));
-        if (!w || !h || f[2].empty()) {
-            std::cerr << "make_icon: bad output " << output << "\n" << usage;
-            return false;
-        }
-        if (!pc::write_png(f[2], tools::scale_area(shot, area, *w, *h))) {
-            std::perror(("make_icon: " + f[2]).c_str());
-            return false;
-        }
-        return true;
-    }
-    if (output.rfind("cpp:", 0) == 0) {
-        const auto f = fields(output, 4);
+        if (w && h && !f[2].empty()) return Output{Kind::png, *w, *h, f[2], ""};
+    } else if (text.rfind("cpp:", 0) == 0) {
+        const auto f = fields(text, 4);
         const auto s = f.size() == 4 ? side(f[1]) : std::nullopt;
-        if (!s || !plain_name(f[2]) || f[3].empty()) {
-            std::cerr << "make_icon: bad output " << output << " (NAME: lower-case letters, digits, _)\n" << usage;
-            return false;
-        }
-        if (!write_source(tools::scale_area(shot, area, *s, *s), f[2], f[3])) {
-            std::cerr << "make_icon: cannot write " << f[3] << "/" << f[2] << "_icon.h or .cpp\n";
-            return false;
-        }
-        return true;
+        if (s && plain_name(f[2]) && !f[3].empty()) return Output{Kind::cpp, *s, *s, f[3], f[2]};
     }
-    std::cerr << "make_icon: bad output " << output << "\n" << usage;
+    std::cerr << "make_icon: bad output " << text << " (NAME: lower-case letters, digits, _)\n" << usage;
+    return std::nullopt;
+}
+
+// False with a message on standard error when the output cannot be written.
+bool make(const pc::RgbImage& shot, const tools::Area& area, const Output& output) {
+    const pc::RgbImage scaled = tools::scale_area(shot, area, output.width, output.height);
+    if (output.kind == Kind::png) {
+        if (pc::write_png(output.path, scaled)) return true;
+        std::perror(("make_icon: " + output.path).c_str());
+        return false;
+    }
+    if (write_source(scaled, output.name, output.path)) return true;
+    std::cerr << "make_icon: cannot write " << output.path << "/" << output.name << "_icon.h or .cpp\n";
     return false;
 }
 
@@ -144,8 +151,15 @@ int main(int argc, char** argv) {
                   << " is not inside the " << shot->width << "x" << shot->height << " picture\n";
         return 2;
     }
+    // Every output is read before any is written: a mistyped one leaves nothing half made.
+    std::vector<Output> outputs;
     for (int i = 6; i < argc; ++i) {
-        if (!make(*shot, area, argv[i])) return 1;
+        const auto output = parse_output(argv[i]);
+        if (!output) return 2;
+        outputs.push_back(*output);
+    }
+    for (const Output& output : outputs) {
+        if (!make(*shot, area, output)) return 1;
     }
     return 0;
 }

@@ -43,6 +43,20 @@ check_validators() {
   done
 }
 
+# check_menu_entries SHARE BINDIR: each menu entry starts an installed program and names
+# an installed icon in every size.
+check_menu_entries() {
+  local share="$1" bin="$2" f exec icon s
+  for f in "$share"/applications/*.desktop; do
+    exec="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$f")"
+    [ -n "$exec" ] && [ -x "$bin/$exec" ] || fail "$f starts '$exec', which is not a program in $bin"
+    icon="$(sed -n 's/^Icon=//p' "$f")"
+    for s in 16 32 48 64 128 256; do
+      [ -f "$share/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "$f names icon '$icon', not installed at ${s}x$s"
+    done
+  done
+}
+
 # run_game PROGRAM KEYS EXPECTED_TEXT [ENV...]: PROGRAM played headless in $work/run
 # from the key script KEYS ends with status 0 and its last screen dump shows EXPECTED_TEXT.
 run_game() {
@@ -58,10 +72,10 @@ run_game() {
     fail "$program with keys $keys: its screen shows no '$expected'"
 }
 
-# check_programs BINDIR: the installed games play; tarnok-desktop keeps the saved game
-# in the user's data folder; tarnok-solve answers.
+# check_programs BINDIR VERSION: the installed games play; tarnok-desktop keeps the saved
+# game in the user's data folder; tarnok-solve answers and knows its version.
 check_programs() {
-  local bin="$1" out status
+  local bin="$1" version="$2" out status
   run_game "$bin/tarnok" '<space><left><left><ret><right><right><ret><dump><esc>' '17  -  19'
   run_game "$bin/gusherquest" '<ret>m<dump>ey<ret>' 'YOUR ACCOUNT BALANCE IS $ 5000000'
 
@@ -87,6 +101,9 @@ CASES
   [ "$status" -eq 1 ] && [[ "$out" == *"cannot use $work/desktop/file/tarnok"* ]] ||
     fail "tarnok-desktop with a file as XDG_DATA_HOME: status $status, said: $out"
 
+  status=0
+  out="$("$bin/tarnok-solve" --version 2>&1)" || status=$?
+  [ "$status" -eq 0 ] && [ "$out" = "tarnok-solve $version" ] || fail "tarnok-solve --version: status $status, $out"
   status=0
   out="$("$bin/tarnok-solve" --help 2>&1)" || status=$?
   [ "$status" -eq 0 ] && [[ "$out" == *"usage: tarnok-solve"* ]] || fail "tarnok-solve --help: status $status, $out"

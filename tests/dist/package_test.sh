@@ -42,7 +42,8 @@ fi
 
 dpkg -x "$deb" "$work/root"
 check_validators "$work/root/usr/share"
-check_programs "$work/root/usr/games"
+check_menu_entries "$work/root/usr/share" "$work/root/usr/games"
+check_programs "$work/root/usr/games" "$version"
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "$deb: all checks passed"

@@ -316,6 +316,34 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
 }
 
+// A dump cut off by a file-size limit is reported like any other failed dump,
+// not ended by the signal the limit sends. The limit is set in a child, whose
+// standard error goes to a pipe: a limit does not apply to pipes.
+TEST_F(RunTest, AFileSizeLimitGivesADumpErrorNotASignal) {
+    script("<dump>");
+    setenv("PC_DUMP", "shot", 1);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(err[1], 2);
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(90);
+        _exit(run([](Machine& m) { m.read_key(); }));
+    }
+    close(err[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
+}
+
 TEST_F(RunTest, FilesInTheCurrentDirectory) {
     run([](Machine& m) {
         Dos& dos = m.dos;

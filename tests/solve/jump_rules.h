@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "peg/board.h"
+#include "peg/geometry.h"
 
 namespace solve_test {
 
@@ -16,20 +17,8 @@ inline int hole_at(int r, int c) {
 }
 
 inline void cell_of(int hole, int& r, int& c) {
-  struct Cells {
-    int row[38] = {}, col[38] = {};
-    Cells() {
-      for (int i = 0; i < peg::grid_size; ++i)
-        for (int j = 0; j < peg::grid_size; ++j)
-          if (const int h = hole_at(i, j)) {
-            row[h] = i;
-            col[h] = j;
-          }
-    }
-  };
-  static const Cells cells;
-  r = cells.row[hole];
-  c = cells.col[hole];
+  r = peg::cell_of(hole).row;
+  c = peg::cell_of(hole).col;
 }
 
 inline bool has_peg(std::uint64_t b, int hole) { return hole > 0 && (b >> (hole - 1) & 1); }

@@ -105,8 +105,13 @@ TEST(ReadPng, GivesBackWhatWasWrittenAndRefusesWhatIsNoPng) {
     EXPECT_FALSE(pc::read_png("not.png"));
 }
 
+// What make_icon said, in a file of the test's own: the cases run in parallel in one folder.
+std::string said_file() {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".err";
+}
+
 int make_icon(const std::string& args) {
-    const int status = std::system((std::string(MAKE_ICON) + " " + args + " 2>make_icon.err").c_str());
+    const int status = std::system((std::string(MAKE_ICON) + " " + args + " 2>" + said_file()).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -115,7 +120,7 @@ TEST(MakeIcon, WritesScaledPngsAndThePixelsAsSource) {
     for (int x = 0; x < 64; ++x) set(shot, x, 0, red);  // outside the part taken
     ASSERT_TRUE(pc::write_png("shot.png", shot));
     ASSERT_EQ(make_icon("shot.png 8 5 48 30 png:16x16:icon16.png png:96x72:wide.png cpp:3:demo_game:."), 0)
-        << text_of("make_icon.err");
+        << text_of(said_file());
 
     for (const auto& [file, w, h] : {std::tuple{"icon16.png", 16, 16}, {"wide.png", 96, 72}}) {
         const auto png = pc::read_png(file);
@@ -149,17 +154,20 @@ TEST(MakeIcon, RefusesWhatItCannotMake) {
              Case{"missing.png 0 0 8 8 png:8x8:x.png", 1, "missing or not a PNG"},
              Case{"small.png 60 0 8 8 png:8x8:x.png", 2, "not inside the 64x35 picture"},
              Case{"small.png 0 0 8 x8 png:8x8:x.png", 2, "not inside"},
-             Case{"small.png 0 0 8 8 png:0x8:x.png", 1, "bad output"},
-             Case{"small.png 0 0 8 8 png:8x8:", 1, "bad output"},
-             Case{"small.png 0 0 8 8 jpg:8x8:x.jpg", 1, "bad output"},
-             Case{"small.png 0 0 8 8 cpp:8:Bad-Name:.", 1, "NAME"},
+             Case{"small.png 0 0 8 8 png:0x8:x.png", 2, "bad output"},
+             Case{"small.png 0 0 8 8 png:8x8:", 2, "bad output"},
+             Case{"small.png 0 0 8 8 jpg:8x8:x.jpg", 2, "bad output"},
+             Case{"small.png 0 0 8 8 cpp:8:Bad-Name:.", 2, "NAME"},
              Case{"small.png 0 0 8 8 cpp:8:ok:no/such/folder", 1, "cannot write"},
              Case{"small.png 0 0 8 8 png:8x8:no/such/folder/x.png", 1, "no/such/folder/x.png"},
          }) {
         EXPECT_EQ(make_icon(c.args), c.status) << c.args;
-        const std::string said = text_of("make_icon.err");
+        const std::string said = text_of(said_file());
         EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
     }
+    // A mistyped output after a good one: nothing is written.
+    EXPECT_EQ(make_icon("small.png 0 0 8 8 png:8x8:first.png png:8y8:second.png"), 2);
+    EXPECT_FALSE(pc::read_png("first.png"));
 }
 
 }  // namespace
