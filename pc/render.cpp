@@ -1,7 +1,9 @@
 // Drawing the adapter's contents as RGB pixels, the PNG writer and the text dump.
 #include "pc/render.h"
 
+#ifndef PC_NO_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +59,7 @@ RgbImage render_screen(const Video& video) {
     return img;
 }
 
+#ifndef PC_NO_PNG
 bool write_png(const std::string& path, const RgbImage& image) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -79,6 +82,7 @@ bool write_png(const std::string& path, const RgbImage& image) {
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
+#endif
 
 std::string text_dump(const Video& video) {
     static const char hex[] = "0123456789abcdef";

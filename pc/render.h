@@ -26,7 +26,8 @@ struct RgbImage {
 RgbImage render_screen(const Video& video);
 void render_screen(const Video& video, RgbImage& into);
 
-// Writes an RGB PNG; false (with errno left as the failure set it) on error.
+// Writes an RGB PNG; false (with errno left as the failure set it) on error. A build
+// without libpng (the browser's, PC_NO_PNG) has none: its dumps are the text alone.
 bool write_png(const std::string& path, const RgbImage& image);
 
 // The text dump: "mode N", 25 rows of characters as UTF-8, 25 rows of attributes.
