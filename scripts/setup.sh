@@ -4,8 +4,13 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
           console-setup-linux libsdl2-dev libncurses-dev)
+# The browser build (./play.sh web) needs Emscripten; its tests need Chromium too.
+web=(emscripten node-acorn nodejs python3)
+if [ "${1:-}" = "--web" ]; then
+  packages+=("${web[@]}")
+fi
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(tmux)
+  packages+=(tmux "${web[@]}" chromium)
 fi
 
 missing=()
