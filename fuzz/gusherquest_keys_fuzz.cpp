@@ -10,6 +10,7 @@
 #include "oil/game.h"
 #include "oil/numbers.h"
 #include "pc/machine.h"
+#include "tests/support/scripted_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -25,23 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             script += "<code:" + std::to_string(b) + ">";
         }
     }
-    pc::MachineOptions options;
-    options.keys_text = script;
-    options.has_script = true;
-    options.adapter = data[0] & 1 ? pc::AdapterKind::ega : pc::AdapterKind::vga;
-    options.start_ticks = static_cast<std::uint32_t>(data[0]) * 6151;  // the prospect's seed
-    pc::Machine machine(options, nullptr);
+    // The first byte: the adapter, and the clock that seeds the prospect.
+    support::ScriptedMachine run(support::Script(script, data[0] & 1 ? pc::AdapterKind::ega : pc::AdapterKind::vga)
+                                     .from_tick(static_cast<std::uint32_t>(data[0]) * 6151));
     try {
-        oil::run_program(machine, [](oil::Console& console) {
-            oil::Game game(console);
-            try {
-                oil::run_game(game);
-            } catch (const oil::RuntimeError&) {
-                std::abort();  // the game is meant to raise none
-            }
-        });
+        oil::gusherquest_program(run.machine, {});
     } catch (const pc::ProgramEnd& end) {
         if (end.status != 0 && end.status != 3) std::abort();  // 3: the keys ran out
     }
+    // The game is meant to raise no run-time error; the program reports one on
+    // standard output before it ends.
+    if (run.machine.dos.pending_stdout().find(" at pgm-ctr:") != std::string::npos) std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "oil/console.h"
 #include "pc/machine.h"
+#include "tests/support/scripted_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::uint8_t two_code[] = {75, 77, 72, 80, 71, 79, 82, 83, 73, 81, 59, 68};
@@ -19,11 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             script += "<code:" + std::to_string(b) + ">";
         }
     }
-    pc::MachineOptions options;
-    options.keys_text = script;
-    options.has_script = true;
-    pc::Machine machine(options, nullptr);
-    oil::Console console(machine);
+    support::ScriptedMachine run{support::Script(script)};
+    oil::Console console(run.machine);
     console.set_screen_mode(oil::text_mode);
     try {
         for (int i = 0; i < 1000; ++i) {
@@ -41,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Ctrl-Break and the like end the program through the error path
     }
     for (int col = 0; col < 80; ++col) {
-        if (machine.video.cell(24, col).ch != ' ') std::abort();
+        if (run.machine.video.cell(24, col).ch != ' ') std::abort();
     }
     return 0;
 }

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "own_folder.h"
 #include "pc/dos.h"
 #include "peg/board.h"
 #include "peg/savefile.h"
+#include "tests/support/own_folder.h"
 
 namespace {
 
-bool same_game(const peg::Tarnok& a, const peg::Tarnok& b) {
+bool same_game(const peg::Board& a, const peg::Board& b) {
     if (a.move_count != b.move_count || a.cur_board != b.cur_board || a.end_board != b.end_board) return false;
     for (int k = 0; k < a.move_count; ++k) {
         if (a.move_list[k].from != b.move_list[k].from || a.move_list[k].to != b.move_list[k].to) return false;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (saved) {
         // Accepted: exactly the file a save of that game writes, within the limits
         // the game loop relies on.
-        peg::Tarnok g;
+        peg::Board g;
         peg::install_saved_game(g, *saved);
         if (g.move_count < 0 || g.move_count > peg::max_saved_moves) std::abort();
         const std::vector<std::uint8_t> again = peg::encode_save(g);
@@ -43,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (g.cur_board[i] > 1 || g.end_board[i] > 1) std::abort();
         }
         // Every jump left from here must keep move_count in range.
-        if (peg::peg_count(g) + g.move_count > peg::hole_count) std::abort();
+        if (peg::peg_count(g.cur_board) + g.move_count > peg::hole_count) std::abort();
     }
 
     // The same bytes through the file, for one input in eight (files are slow):
     // the load agrees with the decoder, and a refused file changes nothing.
     if ((size + (size ? data[size - 1] : 0)) % 8 != 0) return 0;
-    const OwnFolder folder("fuzz-save");
+    const support::OwnFolder folder(support::OwnFolder::temporary("fuzz-save"), support::OwnFolder::Contents::kept);
     if (FILE* f = std::fopen("tarnok.sav", "wb")) {
         if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);
@@ -57,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     pc::Dos dos;
-    peg::Tarnok g;
+    peg::Board g;
     peg::set_standard_board(g);
-    const peg::Tarnok before = g;
+    const peg::Board before = g;
     const peg::FileResult r = peg::read_save(dos, g);
     if (r.ok != saved.has_value()) std::abort();
     if (r.ok) {
-        peg::Tarnok want;
+        peg::Board want;
         want.move_list = before.move_list;
         peg::install_saved_game(want, *saved);
         if (!same_game(g, want)) std::abort();

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "own_folder.h"
-#include "pc/machine.h"
-#include "peg/board.h"
 #include "peg/play.h"
+#include "tests/support/own_folder.h"
+#include "tests/support/scripted_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -21,26 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t b = data[i];
         script += b >= 0xF0 ? "<scan:" + std::to_string(two_code[b - 0xF0]) + ">" : "<code:" + std::to_string(b) + ">";
     }
-    pc::MachineOptions options;
-    options.keys_text = script;
-    options.has_script = true;
     // The first byte: the adapter, and text (/C) but for one value in eight, since
     // graphics screens cost far more to draw.
     static const pc::AdapterKind adapters[] = {pc::AdapterKind::vga, pc::AdapterKind::ega, pc::AdapterKind::cga,
                                                pc::AdapterKind::vga};
-    options.adapter = adapters[(data[0] >> 3) & 3];
-    pc::Machine machine(options, nullptr);
-    peg::Tarnok g;
-    g.machine = &machine;
-    const OwnFolder folder("fuzz-tarnok");
+    support::ScriptedMachine run(support::Script(script, adapters[(data[0] >> 3) & 3]));
+    peg::Tarnok g(run.machine);
+    const support::OwnFolder folder(support::OwnFolder::temporary("fuzz-tarnok"), support::OwnFolder::Contents::kept);
     try {
         peg::run_tarnok(g, data[0] % 8 == 1 ? std::vector<std::string>{} : std::vector<std::string>{"/C"});
     } catch (const pc::ProgramEnd& end) {
         if (end.status != 0 && end.status != 3) std::abort();  // 3: the keys ran out
     }
-    if (g.move_count < 0 || g.move_count > 35) std::abort();
+    if (g.board.move_count < 0 || g.board.move_count > 35) std::abort();
     for (int i = 0; i < peg::hole_count; ++i) {
-        if (g.cur_board[i] > 1 || g.end_board[i] > 1) std::abort();
+        if (g.board.cur_board[i] > 1 || g.board.end_board[i] > 1) std::abort();
     }
     return 0;
 }

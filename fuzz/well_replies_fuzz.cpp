@@ -14,6 +14,7 @@
 #include "oil/string_ops.h"
 #include "oil/wells.h"
 #include "pc/machine.h"
+#include "tests/support/scripted_machine.h"
 
 namespace {
 
@@ -69,11 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!keys.empty() && keys.back() == 0) keys.pop_back();
     const std::string field = typed_field(keys);
 
-    pc::MachineOptions options;
-    options.keys_text = script_of(keys);
-    options.has_script = true;
-    pc::Machine machine(options, nullptr);
-    oil::Console console(machine);
+    support::ScriptedMachine run{support::Script(script_of(keys))};
+    oil::Console console(run.machine);
     console.set_screen_mode(oil::text_mode);
     try {
         if (!completion) {

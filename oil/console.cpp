@@ -15,6 +15,12 @@ constexpr std::uint8_t text_attribute = 0x07;  // white on black
 constexpr std::uint8_t key_backspace = 8, key_enter = 13, key_escape = 27;
 constexpr std::size_t longest_reply = 255;
 
+// The game's own clock figures: 1193180 / 65536 ticks a second, and its seconds a
+// tick as written out. They are not the BIOS rate pc::ticks_per_second (1193182 /
+// 65536): the seconds seed every prospect, and a kept run depends on these values.
+constexpr double game_ticks_per_second = 18.20648193359375;
+constexpr double game_seconds_per_tick = 0.0549254932197992;
+
 // Pixel coordinates beyond this are pulled in along the line before it is drawn.
 constexpr double far_pixel = 1 << 26;
 
@@ -71,6 +77,7 @@ void Console::set_screen_mode(ScreenMode mode) {
     for (int i = 0; i < 16; ++i)
         machine_.video.set_palette_register(i, static_cast<std::uint8_t>(default_palette[i]));
     window_.reset();
+    fixed_screen_ = false;
     show_cursor(false);
     sync_cursor();
 }
@@ -207,11 +214,13 @@ void Console::next_row() {
         ++row_;
         return;
     }
+    if (fixed_screen_) return;
     // Row 1 stays put: the game keeps its headline there.
     machine_.video.scroll(true, 1, blank_fill(), 1, 0, last_text_row - 1, screen_cols - 1);
 }
 
 void Console::write_char(std::uint8_t ch) {
+    if (fixed_screen_ && row_ == last_text_row) return;
     auto& video = machine_.video;
     video.set_cursor(row_ - 1, col_ - 1);
     video.write_char(ch, mode_ == text_mode ? text_attribute : static_cast<std::uint8_t>(text_colour_));
@@ -282,6 +291,12 @@ void Console::rub_out() {
     sync_cursor();
 }
 
+bool Console::room_for_reply() const {
+    // A character in column 80 moves the cursor on to the next row at once.
+    if (!fixed_screen_) return true;
+    return row_ < last_text_row - 1 || (row_ == last_text_row - 1 && col_ < screen_cols);
+}
+
 std::string Console::input_line(const std::string& prompt) {
     print_text(prompt);
     print_text("? ");
@@ -303,7 +318,7 @@ std::string Console::input_line(const std::string& prompt) {
             for (; !line.empty(); line.pop_back()) rub_out();
         } else if (key.code == key_enter) {
             break;
-        } else if (key.code >= 32 && key.code <= 126 && line.size() < longest_reply) {
+        } else if (key.code >= 32 && key.code <= 126 && line.size() < longest_reply && room_for_reply()) {
             line += static_cast<char>(key.code);
             write_char(key.code);
         }
@@ -313,10 +328,10 @@ std::string Console::input_line(const std::string& prompt) {
     return first_field(line);
 }
 
-float Console::clock_seconds() { return to_single(machine_.ticks() * 0.0549254932197992); }
+float Console::clock_seconds() { return to_single(machine_.ticks() * game_seconds_per_tick); }
 
 void Console::delay_seconds(double seconds) {
-    const double changes = std::nearbyint(seconds * 18.20648193359375);
+    const double changes = std::nearbyint(seconds * game_ticks_per_second);
     // Reading the clock sleeps until it moves in a live run, so this does not spin.
     std::uint32_t last = machine_.ticks();
     for (double seen = 0; seen < changes;) {
@@ -351,6 +366,11 @@ void Console::report_error(const RuntimeError& error) {
     print_number(error.position);
     end_line();
     end_program();
+}
+
+void print_line(Console& console, const std::vector<std::string>& items) {
+    for (const auto& item : items) console.print_text(item);
+    console.end_line();
 }
 
 void run_program(pc::Machine& machine, const std::function<void(Console&)>& body) {

@@ -2,11 +2,13 @@
 // coordinates, keyboard, clock, delay, random numbers and the program's end.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "oil/numbers.h"
 #include "oil/string_ops.h"
@@ -29,7 +31,13 @@ inline constexpr int screen_cols = 80;
 
 // EGA 6-bit rgbRGB values for colour numbers 0 to 15; -1 in load_palette leaves one.
 using Palette = std::array<int, 16>;
-inline constexpr Palette default_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+// The adapter's palette at start-up.
+inline const Palette default_palette = [] {
+    Palette p{};
+    const auto& ega = pc::default_ega_palette();
+    std::copy(ega.begin(), ega.end(), p.begin());  // the browser build lacks std::ranges::copy
+    return p;
+}();
 
 // Style masks of draw_line (16 bits, bit 15 for the first pixel).
 inline constexpr int solid_style = -1;
@@ -77,11 +85,21 @@ public:
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
 
+    // The prospect screen keeps its map in place: while the screen is fixed,
+    // output never scrolls and never writes row 24. A character that would land
+    // there is dropped, an end_line there leaves the cursor where it is, and
+    // input_line takes no character that would move the cursor onto it. A mode
+    // change ends it.
+    void set_fixed_screen(bool fixed) { fixed_screen_ = fixed; }
+    bool fixed_screen() const { return fixed_screen_; }
+
     // Keyboard. Ctrl-Break ends the program quietly at the next print, key or
     // delay operation, so that it also works while the game waits for a key.
     // poll_key: "" when no key waits, one character, or "\0" and the scan code.
     std::string poll_key();
-    // Prints prompt and "? ", reads a line, returns its first field.
+    // Prints prompt and "? ", reads a line, returns its first field. The reply
+    // takes at most 255 characters, and on a fixed screen no more than fit
+    // before row 24.
     std::string input_line(const std::string& prompt);
 
     // Clock, delay and randomness.
@@ -104,6 +122,7 @@ private:
     pc::Key wait_key();
     void write_char(std::uint8_t ch);
     void rub_out();  // removes the character before the cursor
+    bool room_for_reply() const;  // one more typed character keeps the cursor above row 24 when fixed
     void next_row();
     void show_cursor(bool visible);
     void sync_cursor();
@@ -116,12 +135,18 @@ private:
 
     ScreenMode mode_ = text_mode;
     bool mode_known_ = false;  // false while the start-up mode is none of ours
+    bool fixed_screen_ = false;
     int row_ = 1, col_ = 1;
     int text_colour_ = 15;
     Palette palette_ = default_palette;
     std::optional<Window> window_;
     RandomGenerator random_;
 };
+
+// Prints the items in turn, as print_text does (an item that does not fit on the
+// rest of the row starts on the next), then ends the line.
+void print_line(Console& console, const std::vector<std::string>& items);
+inline void print_line(Console& console, const std::string& text) { print_line(console, std::vector{text}); }
 
 // Runs body on a fresh console; a RuntimeError is reported, and the program
 // always ends through end_program (pc::ProgramEnd reaches pc::run).

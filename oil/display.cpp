@@ -32,6 +32,16 @@ constexpr double view_height_scale = 0.80254f;
 // points set the crest) can give a higher band, shown in the colour of 15.
 int text_colour_of(int band) { return std::clamp(band, 0, highest_colour); }
 
+// Blanks the progress line and starts it again with text.
+void restart_progress_line(Console& console, const std::string& text) {
+    console.locate(progress_row, 1);
+    console.print_text(spaces(26));
+    console.end_line();
+    console.locate(progress_row, 1);
+    console.print_text(text);
+    console.end_line();
+}
+
 }  // namespace
 
 std::int16_t contour_class(const Prospect& p, int r, int c) {
@@ -115,12 +125,7 @@ void show_3d_view(Game& game, const std::function<void()>& after_progress) {
     const bool ega = game.cga_display != 1;
     const auto& depth = p.depth_grid;
 
-    console.locate(progress_row, 1);
-    console.print_text(spaces(26));
-    console.end_line();
-    console.locate(progress_row, 1);
-    console.print_text("processing row            ");
-    console.end_line();
+    restart_progress_line(console, "processing row            ");
 
     ViewPoints points;
     for (int r = 0; r < grid_points; ++r) {
@@ -131,12 +136,7 @@ void show_3d_view(Game& game, const std::function<void()>& after_progress) {
         project_view_row(p, r, points);
     }
 
-    console.locate(progress_row, 1);
-    console.print_text(spaces(26));
-    console.end_line();
-    console.locate(progress_row, 1);
-    console.print_text("row");
-    console.end_line();
+    restart_progress_line(console, "row");
 
     const auto& vx = points.view_x;
     const auto& vy = points.view_y;

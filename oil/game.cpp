@@ -9,15 +9,7 @@ namespace oil {
 
 namespace {
 
-constexpr int message_first_row = 19;
-constexpr int message_last_row = 22;
-constexpr int balance_row = 23;
 constexpr int quit_question_row = 20;
-
-void print_line(Console& console, const std::string& text) {
-    console.print_text(text);
-    console.end_line();
-}
 
 void show_title(Console& console) {
     print_line(console, "GUSHERQUEST: VERSION 1.1");
@@ -62,8 +54,32 @@ std::string wait_for_key(Console& console) {
 
 }  // namespace
 
+void blank_messages(Console& console) {
+    for (int row = message_first_row; row <= message_last_row; ++row) {
+        console.locate(row, 1);
+        console.print_text(spaces(screen_cols));
+        console.end_line();
+    }
+}
+
+void show_balance(Game& game, int trailing_blanks) {
+    Console& console = game.console;
+    console.locate(balance_row, 1);
+    console.print_text("YOUR ACCOUNT BALANCE IS $");
+    console.print_number(game.balance);
+    if (trailing_blanks > 0) console.print_text(spaces(trailing_blanks));
+    console.end_line();
+}
+
 bool selects_cga(const std::string& display_answer) {
     return display_answer == "C" || display_answer == "c";
+}
+
+void gusherquest_program(pc::Machine& machine, const std::vector<std::string>&) {
+    run_program(machine, [](Console& console) {
+        Game game(console);
+        run_game(game);
+    });
 }
 
 void run_game(Game& game) {
@@ -87,6 +103,8 @@ void start_prospect(Game& game) {
     game.cga_display = selects_cga(game.display_answer) ? 1 : 0;
     generate_prospect(game.prospect, console_services(console));
     show_prospect(game);
+    // From here on nothing typed or reported may scroll the map away.
+    console.set_fixed_screen(true);
 }
 
 void command_loop(Game& game) {
@@ -94,16 +112,8 @@ void command_loop(Game& game) {
     for (;;) {
         game.command_key = wait_for_key(console);
 
-        console.locate(balance_row, 1);
-        console.print_text("YOUR ACCOUNT BALANCE IS $");
-        console.print_number(game.balance);
-        console.print_text("      ");  // wipes the end of a longer earlier figure
-        console.end_line();
-        for (int row = message_first_row; row <= message_last_row; ++row) {
-            console.locate(row, 1);
-            console.print_text(spaces(screen_cols));
-            console.end_line();
-        }
+        show_balance(game, 6);
+        blank_messages(console);
         console.locate(message_first_row, 1);
 
         if (game.balance < 1) end_game(console, "YOU'RE OUT OF CASH. SORRY, NO CREDIT FOR YOU.");

@@ -1,15 +1,10 @@
 // gusherquest's program entry: the PC machine, then the game on its console.
-#include "oil/console.h"
+#include "icons/gusherquest_icon.h"
 #include "oil/game.h"
 #include "pc/front/front_ends.h"
 #include "pc/machine.h"
 
 int main(int argc, char** argv) {
-    return pc::run(argc, argv, "gusherquest", pc::open_display,
-                   [](pc::Machine& machine, const std::vector<std::string>&) {
-                       oil::run_program(machine, [](oil::Console& console) {
-                           oil::Game game(console);
-                           oil::run_game(game);
-                       });
-                   });
+    return pc::run(argc, argv, "gusherquest",
+                   pc::display_opener({icons::gusherquest_rgba, icons::gusherquest_size}), oil::gusherquest_program);
 }

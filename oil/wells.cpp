@@ -37,10 +37,7 @@ constexpr double prize_step = 150000;
 constexpr double budget_below = 1000;
 constexpr int disposal_width = 59;
 
-constexpr int message_first_row = 19;
-constexpr int message_last_row = 22;
 constexpr int log_row = 20;
-constexpr int balance_row = 23;
 constexpr int map_bottom_row = 18;  // row label r stands on screen row 18 - r
 constexpr int map_first_column = 6;  // units digit of column c at 2c + 6
 constexpr int pay_marker = 219;      // full block
@@ -48,38 +45,13 @@ constexpr int no_pay_marker = 176;   // light shade
 
 double magnitude(std::int16_t well_depth) { return std::fabs(static_cast<double>(well_depth)); }
 
-void print_line(Console& console, const std::vector<std::string>& items) {
-    for (const auto& item : items) console.print_text(item);
-    console.end_line();
-}
-
-void blank_messages(Console& console) {
-    for (int row = message_first_row; row <= message_last_row; ++row) {
-        console.locate(row, 1);
-        console.print_text(spaces(screen_cols));
-        console.end_line();
-    }
-}
-
-// The blanks after the figure wipe the end of a longer earlier one.
-void show_balance(Game& game, int trailing_blanks) {
-    Console& console = game.console;
-    console.locate(balance_row, 1);
-    console.print_text("YOUR ACCOUNT BALANCE IS $");
-    console.print_number(game.balance);
-    if (trailing_blanks > 0) console.print_text(spaces(trailing_blanks));
-    console.end_line();
-}
-
-// The location question is asked again on the next line, but an answer or a
-// line on row 24 would scroll the whole screen up a row and shift the map under
-// the markers still to come. When the lines still needed do not fit above row
-// 24, rows 19 to 23 are blanked and the question goes on from row 19.
-void keep_above_last_row(Console& console, int lines_needed) {
-    if (console.cursor_row() + lines_needed <= last_text_row) return;
+// The location question is asked again on the next line, but a question on row
+// 23 would hide the balance line there, and one on row 24 would scroll the map.
+// When the lines still needed do not fit above the balance line, rows 19 to 22
+// are blanked and the question goes on from row 19.
+void keep_above_balance_line(Console& console, int lines_needed) {
+    if (console.cursor_row() + lines_needed <= balance_row) return;
     blank_messages(console);
-    console.locate(balance_row, 1);
-    console.print_text(spaces(screen_cols));  // leaves the cursor on row 24: no end_line
     console.locate(message_first_row, 1);
 }
 
@@ -87,7 +59,7 @@ void keep_above_last_row(Console& console, int lines_needed) {
 Location ask_location(Game& game) {
     Console& console = game.console;
     for (;;) {
-        keep_above_last_row(console, 1);
+        keep_above_balance_line(console, 1);
         const Location at = read_location(console.input_line("LOCATION "));
         if (at.answer == LocationAnswer::empty) continue;  // the prompt comes on the next line
         if (at.answer == LocationAnswer::refused) {
@@ -95,7 +67,7 @@ Location ask_location(Game& game) {
             continue;
         }
         if (game.prospect.depth_grid[at.row][at.column] != drilled_mark) return at;
-        keep_above_last_row(console, 2);  // the message and the question after it
+        keep_above_balance_line(console, 2);  // the message and the question after it
         console.print_text("WE ALREADY DRILLED HERE!!");
         console.end_line();
         game.balance = to_single(static_cast<double>(game.balance) - redrill_penalty);

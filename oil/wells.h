@@ -103,7 +103,8 @@ float monthly_income_for(float oil_rate, float gas_rate);
 
 // The reward, warning and plug lines of a completed well, each a list of
 // print items followed by a newline. rnd is drawn only for the holiday line.
-using RewardNames = std::array<std::string, 11>;
+inline constexpr int reward_count = 11;
+using RewardNames = std::array<std::string, reward_count>;
 struct CompletionNotes {
     std::vector<std::vector<std::string>> lines;
     bool plug = false;  // the well loses money: it is plugged at plug_charge

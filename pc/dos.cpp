@@ -1,53 +1,225 @@
 // DOS file and process services on POSIX files in the current directory.
 #include "pc/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "pc/file_size_signal.h"
 
 namespace pc {
 
-Dos::Dos() {
-    for (int& fd : fds_) fd = -1;
-}
-
-Dos::~Dos() {
-    for (int fd : fds_) {
-        if (fd >= 0) ::close(fd);
-    }
-}
-
 namespace {
 
-int claim(int (&fds)[8], int fd) {
-    if (fd < 0) return -1;
-    for (int i = 0; i < 8; ++i) {
-        if (fds[i] < 0) {
-            fds[i] = fd;
-            return i;
-        }
+constexpr int side_suffix_length = 6;
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_dos_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+bool is_suffix_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// ".name.XXXXXX" for this name in any case.
+bool is_side_name(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size() + 2 + side_suffix_length) return false;
+    if (entry[0] != '.' || entry[1 + name.size()] != '.') return false;
+    if (!same_dos_name(entry.substr(1, name.size()), name)) return false;
+    const std::string_view suffix = entry.substr(entry.size() - side_suffix_length);
+    return std::all_of(suffix.begin(), suffix.end(), is_suffix_char);
+}
+
+std::vector<std::string> folder_names() {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(".");
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// The name a file has here: the name itself if there is one, else the first
+// that differs only in case, else the name as given (for a file to be made).
+std::string host_name(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) return name;
+    std::string found;
+    for (const std::string& n : folder_names()) {
+        if (same_dos_name(n, name) && (found.empty() || n < found)) found = n;
     }
-    ::close(fd);
-    return -1;
+    return found.empty() ? name : found;
+}
+
+bool is_read_only(const std::string& name, const struct stat& st) {
+    // DOS's read-only attribute is the owner's write bit; even root keeps off.
+    return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
+// Removes a side file, but only while the name is still the file this program
+// made (device and inode as when it was made).
+void remove_own(const std::string& side, dev_t dev, ino_t ino) {
+    struct stat st {};
+    if (::lstat(side.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) ::unlink(side.c_str());
+}
+
+// Side files that killed writes of `name` left behind: plain files of ours with
+// one link that no running write holds its lock on (a write locks its side file
+// from its creation to its rename). Anything else of such a name (a link, a
+// folder, someone else's file) stays.
+void remove_stale_side_files(const std::string& name) {
+    for (const std::string& n : folder_names()) {
+        if (!is_side_name(n, name)) continue;
+        struct stat st {};
+        if (::lstat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) continue;
+        if (st.st_uid != ::geteuid()) continue;
+        const int fd = ::open(n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            remove_own(n, st.st_dev, st.st_ino);
+        }
+        ::close(fd);
+    }
+}
+
+void sync_folder() {
+    if (const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }  // namespace
 
-int Dos::create(const std::string& name) {
-    return claim(fds_, ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+Dos::Dos() = default;
+
+Dos::~Dos() {
+    for (File& f : files_) {
+        if (f.fd < 0) continue;
+        ::close(f.fd);
+        if (!f.side.empty()) remove_own(f.side, f.dev, f.ino);
+    }
+}
+
+int Dos::claim(File file) {
+    for (int i = 0; i < max_handles; ++i) {
+        if (files_[i].fd < 0) {
+            files_[i] = std::move(file);
+            return i;
+        }
+    }
+    ::close(file.fd);
+    if (!file.side.empty()) remove_own(file.side, file.dev, file.ino);
+    errno = EMFILE;
+    return -1;
+}
+
+Dos::File* Dos::file(int handle) {
+    if (handle < 0 || handle >= max_handles || files_[handle].fd < 0) return nullptr;
+    return &files_[handle];
 }
 
 int Dos::open_read(const std::string& name) {
-    return claim(fds_, ::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    const std::string host = host_name(name);
+    // Looked at before it is opened, as opening some devices does something;
+    // looked at again once open, as the name may have changed in between.
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    File opened;
+    opened.fd = fd;
+    return claim(std::move(opened));
+}
+
+std::string Dos::side_suffix() {
+    // Unpredictable enough that a name is rarely taken; a taken one is skipped.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                      (static_cast<std::uint64_t>(::getpid()) << 48) ^ (++side_serial_ * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    static constexpr std::string_view chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (int i = 0; i < side_suffix_length; ++i, x /= chars.size()) suffix += chars[x % chars.size()];
+    return suffix;
+}
+
+int Dos::create(const std::string& name) {
+    const std::string target = host_name(name);
+    struct stat st {};
+    bool replacing = false;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (is_read_only(target, st)) {
+            errno = EACCES;
+            return -1;
+        }
+        replacing = true;
+    } else if (errno != ENOENT) {
+        return -1;
+    }
+    // Under a file-size limit of 0 not one byte could be written.
+    if (rlimit limit{}; ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == 0) {
+        errno = EFBIG;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string side = "." + target + "." + side_suffix();
+        // Only a file made here and now: never one that was there, nor a link.
+        const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        struct stat made {};
+        ::fstat(fd, &made);
+        // Held until the rename, so that other writes know the file is in use.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            remove_own(side, made.st_dev, made.st_ino);
+            continue;
+        }
+        // The new file keeps the permissions of the one it replaces.
+        if (replacing) ::fchmod(fd, st.st_mode & 0777);
+        return claim({.fd = fd, .failed = false, .side = std::move(side), .target = target, .dev = made.st_dev,
+                      .ino = made.st_ino});
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 long Dos::read(int handle, std::span<std::uint8_t> into) {
-    if (handle < 0 || handle >= max_handles || fds_[handle] < 0) return -1;
+    File* f = file(handle);
+    if (!f) return -1;
     std::size_t got = 0;
     while (got < into.size()) {
-        const ssize_t n = ::read(fds_[handle], into.data() + got, into.size() - got);
+        const ssize_t n = ::read(f->fd, into.data() + got, into.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -1;
         if (n == 0) break;
@@ -57,50 +229,53 @@ long Dos::read(int handle, std::span<std::uint8_t> into) {
 }
 
 long Dos::write(int handle, std::span<const std::uint8_t> bytes) {
-    if (handle < 0 || handle >= max_handles || fds_[handle] < 0) return -1;
+    File* f = file(handle);
+    if (!f) return -1;
+    const IgnoreFileSizeSignal no_signal;
     if (write_budget_ >= 0) {
         // A simulated full disk: write what still fits, then fail.
         const auto fits = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(write_budget_));
         write_budget_ -= static_cast<long>(fits);
         if (fits < bytes.size()) {
-            if (fits > 0 && ::write(fds_[handle], bytes.data(), fits) < 0) return -1;
+            if (fits > 0) (void)::write(f->fd, bytes.data(), fits);
+            f->failed = true;
             errno = ENOSPC;
             return -1;
         }
     }
     std::size_t put = 0;
     while (put < bytes.size()) {
-        const ssize_t n = ::write(fds_[handle], bytes.data() + put, bytes.size() - put);
+        const ssize_t n = ::write(f->fd, bytes.data() + put, bytes.size() - put);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
+        if (n <= 0) {
+            f->failed = true;
+            return -1;
+        }
         put += static_cast<std::size_t>(n);
     }
     return static_cast<long>(put);
 }
 
 bool Dos::close(int handle) {
-    if (handle < 0 || handle >= max_handles || fds_[handle] < 0) return false;
-    const int rc = ::close(fds_[handle]);
-    fds_[handle] = -1;
-    return rc == 0;
-}
-
-bool Dos::rename(const std::string& from, const std::string& to) {
+    File* f = file(handle);
+    if (!f) return false;
+    const File done = std::move(*f);
+    *f = File{};
+    if (done.side.empty()) return ::close(done.fd) == 0;
     // The data goes to the disk before the name does, so that a power cut right
-    // after a rename leaves the old file or the whole new one, never an empty one.
-    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(from.c_str(), to.c_str()) != 0) return false;
-    if (const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // after the rename leaves the old file or the whole new one, never an empty one.
+    // The side file stays open (and locked) until it has its name.
+    const bool ok = !done.failed && ::fsync(done.fd) == 0 && ::rename(done.side.c_str(), done.target.c_str()) == 0;
+    if (!ok) {
+        ::close(done.fd);
+        remove_own(done.side, done.dev, done.ino);
+        return false;
     }
-    return true;
+    const bool closed = ::close(done.fd) == 0;
+    sync_folder();
+    remove_stale_side_files(done.target);
+    return closed;
 }
-
-bool Dos::remove(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 void Dos::exit(int status) { throw ProgramEnd{status}; }
 

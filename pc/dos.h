@@ -2,6 +2,9 @@
 // and the end of the program.
 #pragma once
 
+#include <sys/types.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,18 +24,27 @@ public:
     Dos(const Dos&) = delete;
     Dos& operator=(const Dos&) = delete;
 
-    // Each returns a handle >= 0, or -1 on failure. create truncates or makes the file.
-    int create(const std::string& name);
+    // File names are found as DOS finds them, whatever their case: the name
+    // itself first, else the first name in byte order that differs only in case.
+    // Only regular files are files; a folder or a FIFO of that name is none.
+
+    // Each returns a handle >= 0, or -1 on failure. A file is opened without
+    // waiting, so a FIFO or a device of that name is refused at once.
     int open_read(const std::string& name);
-    // Bytes read or written, or -1 on failure.
+    // Makes a file or replaces one whole, never in place: the bytes go to a fresh
+    // hidden side file in the same folder (".name.XXXXXX"), and close renames it
+    // over the file, so that the old file stays whole until the new one is (side
+    // files of writes that were killed are removed after the next one). Fails
+    // for a file that is read-only, is not a regular file, or could hold no byte.
+    int create(const std::string& name);
+    // Bytes read or written, or -1 on failure. A write past the file-size limit
+    // fails as on a full disk, where the limit's signal would end the program.
     long read(int handle, std::span<std::uint8_t> into);
     long write(int handle, std::span<const std::uint8_t> bytes);
-    // False when the data could not be written out.
+    // False when the data could not be written out. A created file is put in
+    // place only here, and only when every write to it went through; otherwise
+    // its side file is removed and the old file is left as it was.
     bool close(int handle);
-    // Replaces `to` by `from` in one step, its data safely on the disk first
-    // (false on failure); removes a file.
-    bool rename(const std::string& from, const std::string& to);
-    bool remove(const std::string& name);
 
     // For tests: every write fails once this many more bytes have been written,
     // as on a full disk or a machine switched off in the middle of a save.
@@ -47,10 +59,23 @@ public:
     [[noreturn]] void exit(int status);
 
 private:
+    struct File {
+        int fd = -1;
+        bool failed = false;  // a write went wrong: the file is not put in place
+        std::string side;     // for a created file: where its bytes go
+        std::string target;   // and the name it is renamed to
+        dev_t dev = 0;        // the side file itself, to know it again
+        ino_t ino = 0;
+    };
     static constexpr int max_handles = 8;
-    int fds_[max_handles];
+    std::array<File, max_handles> files_;
     long write_budget_ = -1;
     std::string stdout_;
+    std::uint64_t side_serial_ = 0;
+
+    int claim(File file);
+    File* file(int handle);
+    std::string side_suffix();
 };
 
 }  // namespace pc

@@ -59,4 +59,32 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+Utf8Char first_utf8_char(std::string_view bytes) {
+    const auto lead = static_cast<std::uint8_t>(bytes[0]);
+    if (lead < 0x80) return {Utf8Char::Kind::whole, lead, 1};
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0) return {};
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == bytes.size()) return {Utf8Char::Kind::unfinished, 0, 1};
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if ((b & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return {Utf8Char::Kind::whole, cp, length};
+}
+
+std::u32string decode_utf8(std::string_view text) {
+    std::u32string out;
+    while (!text.empty()) {
+        const Utf8Char c = first_utf8_char(text);
+        if (c.kind == Utf8Char::Kind::whole) out += c.code_point;
+        text.remove_prefix(c.length);
+    }
+    return out;
+}
+
 }  // namespace pc

@@ -128,8 +128,6 @@ void Graphics::set_colour(int colour) { colour_ = colour & (video_.colours() - 1
 int Graphics::screen_x(int x) const { return saturate(static_cast<long long>(x) + origin_x_); }
 int Graphics::screen_y(int y) const { return saturate(static_cast<long long>(y) + origin_y_); }
 
-void Graphics::plot(int x, int y) { plot_screen(screen_x(x), screen_y(y)); }
-
 void Graphics::plot_screen(int x, int y) {
     if (x < 0 || y < 0 || x >= video_.width() || y >= video_.height()) return;
     video_.set_pixel(x, y, static_cast<std::uint8_t>(colour_));

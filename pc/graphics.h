@@ -73,7 +73,6 @@ public:
     void clear_screen();
 
 private:
-    void plot(int x, int y);  // view coordinates, current colour
     void line(int x1, int y1, int x2, int y2);
     void new_text_line();
     int screen_x(int x) const;  // view to screen coordinates

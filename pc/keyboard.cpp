@@ -3,10 +3,17 @@
 
 namespace pc {
 
+bool KeyQueue::push(Key k) {
+    if (full()) return false;
+    ring_[tail_] = k;
+    tail_ = (tail_ + 1) % ring_size;
+    return true;
+}
+
 std::optional<Key> KeyQueue::pop() {
-    if (keys_.empty()) return std::nullopt;
-    Key k = keys_.front();
-    keys_.pop_front();
+    if (empty()) return std::nullopt;
+    const Key k = ring_[head_];
+    head_ = (head_ + 1) % ring_size;
     return k;
 }
 

@@ -2,8 +2,9 @@
 // (0, then a scan code), and the queue they wait in.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 namespace pc {
@@ -31,14 +32,24 @@ struct InputEvent {
     Key key{};
 };
 
+// The BIOS keyboard buffer: a ring of 16 words that holds at most 15 keys; a
+// key that arrives while it is full is dropped (the PC beeped), so held or
+// hammered keys never pile up behind a busy program.
 class KeyQueue {
 public:
-    void push(Key k) { keys_.push_back(k); }
-    bool empty() const { return keys_.empty(); }
+    static constexpr std::size_t capacity = 15;
+    // False when the buffer is full and the key was dropped.
+    bool push(Key k);
+    bool empty() const { return head_ == tail_; }
+    bool full() const { return size() == capacity; }
+    std::size_t size() const { return (tail_ + ring_size - head_) % ring_size; }
     std::optional<Key> pop();
+    void clear() { head_ = tail_; }
 
 private:
-    std::deque<Key> keys_;
+    static constexpr std::size_t ring_size = capacity + 1;
+    std::array<Key, ring_size> ring_{};
+    std::size_t head_ = 0, tail_ = 0;
 };
 
 }  // namespace pc

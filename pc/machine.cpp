@@ -6,24 +6,27 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
 
 namespace pc {
 
-Machine::Machine(const MachineOptions& options, std::unique_ptr<Display> display)
+Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.has_script && !options.virtual_clock ? Clock::real_clock()
+      clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
                                                                     : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
     live_ = display_ != nullptr;
+    keys_arrive_live_ = live_ && !clock_.is_virtual();
     if (!display_) display_ = make_headless_display();
     // A headless run without a script has no keys at all: its script is empty.
-    if (options.has_script || !live_) script_ = std::make_unique<KeyScript>(parse_key_script(options.keys_text));
+    if (options.key_script || !live_) {
+        // The script's text is moved, not copied: it may be large.
+        script_ = std::make_unique<KeyScript>(std::move(options.key_script).value_or(""));
+    }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
 }
 
@@ -31,10 +34,12 @@ Machine::~Machine() = default;
 
 void Machine::handle(const InputEvent& ev) {
     switch (ev.kind) {
-        case InputEvent::Kind::key: queue_.push(ev.key); break;
+        case InputEvent::Kind::key: queue_.push(ev.key); break;  // dropped when full
         case InputEvent::Kind::ctrl_break:
-            // As the BIOS does: the flag, and a 0000 key so that a waiting read wakes.
+            // As the BIOS does: the flag, the buffer emptied, and a 0000 key so that
+            // a waiting read wakes.
             break_ = true;
+            queue_.clear();
             queue_.push(Key{0, 0});
             break;
         case InputEvent::Kind::quit:
@@ -44,7 +49,18 @@ void Machine::handle(const InputEvent& ev) {
     }
 }
 
+void Machine::take_arrived_input() {
+    if (!keys_arrive_live_) return;
+    // Bounded, so that a front end that never runs dry cannot hold the program here.
+    for (int i = 0; i < 256; ++i) {
+        const auto ev = display_->next_event(video, 0);
+        if (!ev) return;
+        handle(*ev);
+    }
+}
+
 bool Machine::fetch(bool wait) {
+    take_arrived_input();
     if (!queue_.empty()) return true;
     display_->present(video);
     if (script_) {
@@ -85,6 +101,7 @@ bool Machine::fetch(bool wait) {
         if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 55))) {
             idle_polls_ = 0;
             handle(*ev);
+            take_arrived_input();
         } else {
             ++idle_polls_;
         }
@@ -140,6 +157,7 @@ std::uint32_t Machine::ticks() {
         // The program is watching the clock: sleep until it moves, still taking keys.
         display_->present(video);
         if (auto ev = display_->next_event(video, clock_.ms_to_next_tick())) handle(*ev);
+        take_arrived_input();
         now = clock_.read();
     }
     last_tick_read_ = now;
@@ -156,6 +174,26 @@ namespace {
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
+}
+
+std::uintmax_t size_of(const std::string& path) {
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    return unknown ? 0 : size;
+}
+
+// The whole stream in one string the size of the file (a pipe or other
+// unsized file grows as it is read). Throws std::bad_alloc.
+std::string read_whole(std::ifstream& in) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) text.reserve(static_cast<std::size_t>(size));
+    in.clear();
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 MachineOptions read_settings(const std::string& title) {
@@ -177,6 +215,10 @@ MachineOptions read_settings(const std::string& title) {
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
     }
+    const std::string scale = env("PC_SCALE");
+    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
+        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
+    }
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         // A folder opens like a file but reads as nothing: it would pass for an empty script.
@@ -185,12 +227,15 @@ MachineOptions read_settings(const std::string& title) {
         if (!in || std::filesystem::is_directory(keys, not_there)) {
             throw SettingError{"cannot read the key script PC_KEYS=" + keys};
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        o.keys_text = text.str();
-        o.has_script = true;
         try {
-            parse_key_script(o.keys_text);
+            o.key_script = read_whole(in);
+        } catch (const std::bad_alloc&) {
+            throw SettingError{"PC_KEYS=" + keys + ": out of memory for the key script (" +
+                               std::to_string(size_of(keys)) + " bytes)"};
+        }
+        if (in.bad()) throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        try {
+            check_key_script(*o.key_script);
         } catch (const ScriptError& e) {
             throw SettingError{keys + ": " + e.what()};
         }
@@ -222,13 +267,17 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     std::unique_ptr<Machine> machine;
     try {
         MachineOptions options = read_settings(title);
-        machine = std::make_unique<Machine>(options, open_display(options));
+        auto display = open_display(options);
+        machine = std::make_unique<Machine>(std::move(options), std::move(display));
     } catch (const SettingError& e) {
         std::cerr << title << ": " << e.what() << "\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << title << ": out of memory\n";
+        return 2;
     }
     int status = 0;
-    std::string dump_failure;
+    std::string failure;  // of a dump, or memory
     try {
         try {
             game(*machine, args);
@@ -237,14 +286,17 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
         }
         machine->finish();
     } catch (const DumpError& e) {
-        dump_failure = e.what();
+        failure = e.what();
+        status = 2;
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
         status = 2;
     }
     // The program's own output is kept even when a dump fails.
     std::string out = machine->dos.pending_stdout();
     machine.reset();  // gives a terminal back before the program's own output
     std::cout << out << std::flush;
-    if (!dump_failure.empty()) std::cerr << title << ": " << dump_failure << "\n";
+    if (!failure.empty()) std::cerr << title << ": " << failure << "\n";
     return status;
 }
 

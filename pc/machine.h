@@ -25,8 +25,7 @@ class Dumper;
 struct MachineOptions {
     AdapterKind adapter = AdapterKind::vga;
     std::string display = "headless";      // window, terminal, headless; empty: the first that opens
-    std::string keys_text;                  // the key script's text, used when has_script
-    bool has_script = false;
+    std::optional<std::string> key_script;  // the key script's text; none: keys from the front end
     std::string dump_prefix;                // empty: no dumps
     std::uint32_t start_ticks = 0;
     // A live front end on the virtual clock: for tests whose own front end types
@@ -39,7 +38,7 @@ class Machine {
 public:
     // Builds the machine with the given front end (nullptr: headless). Throws
     // std::runtime_error for a script that does not parse.
-    Machine(const MachineOptions& options, std::unique_ptr<Display> display);
+    Machine(MachineOptions options, std::unique_ptr<Display> display);
     ~Machine();
 
     Video video;
@@ -68,6 +67,12 @@ public:
 private:
     bool fetch(bool wait);  // fills the queue; true when a key is there
     void handle(const InputEvent& ev);
+    // On the real clock keys come on their own time, as the keyboard's interrupt
+    // brought them: each look at the keyboard or the clock takes every event the
+    // front end holds, and the buffer drops the keys that do not fit. On a virtual
+    // clock the front end types as the program asks, one event a look, as a
+    // script does.
+    void take_arrived_input();
 
     Clock clock_;
     KeyQueue queue_;
@@ -79,6 +84,7 @@ private:
     std::uint32_t last_tick_read_ = 0xFFFFFFFF;
     int start_mode_ = 3;
     bool live_ = false;
+    bool keys_arrive_live_ = false;
     int idle_polls_ = 0;
 };
 
@@ -89,7 +95,7 @@ struct SettingError : std::runtime_error {
 
 using Program = std::function<void(Machine&, const std::vector<std::string>& args)>;
 // Opens the front end the settings ask for; nullptr: headless. Throws SettingError
-// when it cannot. The games pass pc::open_display (pc/front/front_ends.h).
+// when it cannot. The games pass pc::display_opener (pc/front/front_ends.h).
 using DisplayOpener = std::function<std::unique_ptr<Display>(const MachineOptions&)>;
 
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "pc/file_size_signal.h"
 #include "pc/font.h"
 
 namespace pc {
@@ -61,6 +62,7 @@ RgbImage render_screen(const Video& video) {
 
 #ifndef PC_NO_PNG
 bool write_png(const std::string& path, const RgbImage& image) {
+    const IgnoreFileSizeSignal no_signal;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -81,6 +83,23 @@ bool write_png(const std::string& path, const RgbImage& image) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+std::optional<RgbImage> read_png(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+    png.format = PNG_FORMAT_RGB;
+    RgbImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    const png_color black{0, 0, 0};
+    if (!png_image_finish_read(&png, &black, image.rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
 }
 #endif
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ RgbImage render_screen(const Video& video);
 void render_screen(const Video& video, RgbImage& into);
 
 // Writes an RGB PNG; false (with errno left as the failure set it) on error. A build
-// without libpng (the browser's, PC_NO_PNG) has none: its dumps are the text alone.
+// without libpng (the browser's, PC_NO_PNG) has neither this nor read_png: its dumps
+// are the text alone.
 bool write_png(const std::string& path, const RgbImage& image);
+// Reads any PNG as RGB (an alpha channel is put over black); nothing when the file
+// is missing or not a PNG that libpng can read.
+std::optional<RgbImage> read_png(const std::string& path);
 
 // The text dump: "mode N", 25 rows of characters as UTF-8, 25 rows of attributes.
 std::string text_dump(const Video& video);

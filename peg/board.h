@@ -1,93 +1,55 @@
-// The board model of tarnok: the 9 x 9 grid of 37 holes, the game state, and the
-// jump rules as pure functions over that state.
+// tarnok's rules: the current and endgame boards, the record of jumps, and the
+// jump rules as pure functions over them. Nothing here knows of a screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <initializer_list>
+#include <span>
 
-#include "pc/graphics.h"
-
-namespace pc {
-class Machine;
-}
+#include "peg/geometry.h"
 
 namespace peg {
 
-inline constexpr int grid_size = 9;
-inline constexpr int hole_count = 37;
-inline constexpr int centre_hole = 19;
 inline constexpr int move_list_size = 256;
 // move_count is a signed byte, so the log can never hold more than this.
 inline constexpr int max_moves = 127;
 
-// Where a hole's picture goes: view x, y of its top-left corner in graphics, or
-// screen row, column of its character in text.
-struct PicPos {
-    std::int16_t first = 0;
-    std::int16_t second = 0;
-    bool operator==(const PicPos&) const = default;
-};
+// One byte per hole, index = hole number - 1: 1 a peg, 0 empty.
+using BoardBytes = std::array<std::uint8_t, hole_count>;
 
-// What is put at a hole: a captured image in graphics, one character in text.
-struct Picture {
-    pc::Image image;
-    std::string text;
-};
+// A board with pegs in the given holes (numbers 1 to 37) only.
+BoardBytes board_with(std::initializer_list<int> holes);
+// A board with a peg in every hole except the given ones.
+BoardBytes board_without(std::initializer_list<int> holes);
+// A peg in every hole but the centre.
+BoardBytes standard_start();
+
+int peg_count(const BoardBytes& board);
+bool any_peg(const BoardBytes& board);
 
 struct Move {
     std::uint8_t from = 0;  // hole numbers 1-37
     std::uint8_t to = 0;
 };
 
-// The whole state of one run of tarnok. A new run (or a test) makes a fresh one.
-struct Tarnok {
-    pc::Machine* machine = nullptr;  // null for rule tests without a screen
-
-    std::array<std::int8_t, grid_size * grid_size> board_map{};
-    std::array<std::uint8_t, hole_count> cur_board{};
-    std::array<std::uint8_t, hole_count> end_board{};
+// The game as the rules see it: the pegs now, the pegs that win, and the jumps
+// made since the board was set.
+struct Board {
+    BoardBytes cur_board{};
+    BoardBytes end_board{};
     std::array<Move, move_list_size> move_list{};
     std::int8_t move_count = 0;
-
-    std::int16_t ptr_row = 0, ptr_col = 0, ptr_hole = 0;
-    std::int16_t sel_row = 0, sel_col = 0;
-
-    char screen_kind = 0;  // 'e' graphics, 'c' text, 0 until start-up decides
-    std::uint8_t text_color = 0;
-    std::uint8_t editing = 0;
-    std::uint8_t pic_color = 0;
-
-    Picture peg_pic, empty_pic, pointer_pic;
-    std::array<PicPos, hole_count> pic_pos{};
-    pc::VideoConfig screen_config{};
-    std::uint8_t gfx_pics_made = 0;
-    std::uint8_t text_pics_made = 0;
-
-    // lay_board_row's progress: grid rows filled and holes numbered so far.
-    int laid_rows = 0;
-    int laid_holes = 0;
-
-    bool graphics() const { return screen_kind == 'e'; }
-    // The hole number at a grid cell, -1 when there is none (or off the grid).
-    int hole_at(int row, int col) const;
 };
 
-// Fills one grid row of board_map and pic_pos: count holes, the first picture at
-// (first, second), the others 46 pixels (graphics) or 7 columns (text) apart.
-void lay_board_row(Tarnok& g, int count, int first, int second);
-// The seven calls of lay_board_row for the display kind in force.
-void lay_board(Tarnok& g);
+// The standard game: a peg in every hole but the centre, which the last peg must
+// reach. The record of jumps is left alone.
+void set_standard_board(Board& b);
 
-// A peg in every hole but the centre; the endgame is the centre alone.
-void set_standard_board(Tarnok& g);
+// Won when every hole matches the endgame board.
+bool won(const Board& b);
 
-// Arrow-key movement of the pointer, wrapping around at the edge of the board.
-enum class Direction { up, down, left, right };
-void move_pointer(Tarnok& g, Direction dir);
-
-// Why a jump of the selected peg to the pointer's hole is refused, in the order
-// the checks are made.
+// Why a jump from one cell to another is refused, in the order the checks are made.
 enum class JumpRefusal {
     none,
     not_two_away,        // neither the rows nor the columns are two apart
@@ -98,21 +60,30 @@ enum class JumpRefusal {
     no_peg_between_rows, // vertical jump over an empty hole
 };
 
+// The from, to and jumped-over cells of a jump; the middle one is the target's
+// neighbour on the side of the from cell.
 struct JumpCells {
-    int from_row, from_col, to_row, to_col, mid_row, mid_col;
+    Cell from, to, mid;
 };
-// The from, to and jumped-over cells of a jump from the selection to the pointer.
-JumpCells jump_cells(const Tarnok& g);
-JumpRefusal check_jump(const Tarnok& g);
+JumpCells jump_cells(Cell from, Cell to);
+JumpRefusal check_jump(const Board& b, Cell from, Cell to);
+// Empties the from and middle holes and fills the target; the caller has checked.
+void make_jump(Board& b, const JumpCells& cells);
 
-// Nonzero when some peg can still jump.
-int any_jump_left(const Tarnok& g);
-
-bool boards_match(const Tarnok& g);
-int peg_count(const Tarnok& g);
+// True when some peg can still jump.
+bool any_jump_left(const Board& b);
 
 // Adds a jump to move_list; past max_moves the oldest entry makes room, so
 // move_count and every index into move_list stay in range.
-void record_move(Tarnok& g, int from_hole, int to_hole);
+void record_move(Board& b, int from_hole, int to_hole);
+
+// Plays the jumps on cur_board in order, recording each, as a player making them
+// would. False at the first one the rules refuse, which is neither made nor recorded.
+bool replay(Board& b, std::span<const Move> moves);
+
+// Arrow-key movement of the pointer: the next hole along the row or column,
+// wrapping around at the edge of the board. A cell off the holes stays put.
+enum class Direction { up, down, left, right };
+Cell step_cell(Cell at, Direction dir);
 
 }  // namespace peg

@@ -1,31 +1,16 @@
 // The four built-in starting boards, the three endgame patterns and their texts.
 #include "peg/builtins.h"
 
-#include <cctype>
+#include "peg/keys.h"
 
 namespace peg {
-
-BoardBytes board_with(std::initializer_list<int> holes) {
-    BoardBytes b{};
-    for (int h : holes) b[h - 1] = 1;
-    return b;
-}
-
-BoardBytes board_without(std::initializer_list<int> holes) {
-    BoardBytes b;
-    b.fill(1);
-    for (int h : holes) b[h - 1] = 0;
-    return b;
-}
-
-BoardBytes standard_start() { return board_without({centre_hole}); }
 
 const std::array<BuiltinBoard, 4>& builtin_boards() {
     static const std::array<BuiltinBoard, 4> boards = {{
         {'S',
          "Standard Tarnok",
-         board_without({19}),
-         19,
+         standard_start(),
+         centre_hole,
          {"The object of standard Tarnok is to remove all the pegs, except one, ",
           "leaving the final peg in the central hole.", ""},
          {"Variations: You may use the editor to choose different beginning and ending",
@@ -64,12 +49,6 @@ const std::array<EndgamePattern, 3>& endgame_patterns() {
     }};
     return patterns;
 }
-
-namespace {
-
-int upper(int key) { return key >= 0 && key < 256 ? std::toupper(key) : key; }
-
-}  // namespace
 
 const BuiltinBoard* find_builtin_board(int key) {
     for (const BuiltinBoard& b : builtin_boards()) {

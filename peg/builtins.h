@@ -3,20 +3,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 #include "peg/board.h"
 
 namespace peg {
-
-using BoardBytes = std::array<std::uint8_t, hole_count>;
-
-// A board with pegs in the given holes (numbers 1 to 37) only.
-BoardBytes board_with(std::initializer_list<int> holes);
-// A board with a peg in every hole except the given ones.
-BoardBytes board_without(std::initializer_list<int> holes);
 
 // A starting board of the built-in boards menu and the one hole its game ends in.
 struct BuiltinBoard {
@@ -42,8 +33,5 @@ const std::array<EndgamePattern, 3>& endgame_patterns();
 // The board or pattern whose key is the letter code (either case); null for none.
 const BuiltinBoard* find_builtin_board(int key);
 const EndgamePattern* find_endgame_pattern(int key);
-
-// A peg in every hole but the centre.
-BoardBytes standard_start();
 
 }  // namespace peg

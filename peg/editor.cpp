@@ -10,47 +10,38 @@ namespace peg {
 
 namespace {
 
-constexpr int key_return = 13, key_esc = 27, key_space = 32;
-
-std::uint8_t header_colour(const Tarnok& g) { return g.graphics() ? colour::gfx_prompt : colour::text_prompt; }
-
-void blank_header(Tarnok& g) {
-    scroll_box(g, 0, g.graphics() ? colour::gfx_screen : colour::text_prompt, 0, 0, 2, 79, 1);
-}
-
-void show_board(Tarnok& g, const std::array<std::uint8_t, hole_count>& board) {
-    for (int i = 0; i < hole_count; ++i) put_at_hole(g, g.pic_pos[i], board[i] != 0 ? g.peg_pic : g.empty_pic);
-}
+// The three header rows, blanked and written in the prompt's look.
+void blank_header(Tarnok& g) { blank_box(g, look(g).prompt_fill, 0, 0, 2, 79); }
 
 void start_header(Tarnok& g) {
     blank_header(g);
-    g.text_color = header_colour(g);
+    g.view.text_color = look(g).prompt;
     put_text(g, "SPACE or RETURN to set peg/hole  P to play this board  C to clear entire board", 1, 0);
     put_text(g, "E to edit endpoints.", 2, 0);
-    show_prompt(g, 0, 2, "STARTING BOARD:");
+    show_prompt(g, PromptWait::no, 2, "STARTING BOARD:");
     draw_pegs(g);
 }
 
 void endgame_header(Tarnok& g) {
     blank_header(g);
-    g.text_color = header_colour(g);
+    g.view.text_color = look(g).prompt;
     put_text(g, "SPACE or RETURN to toggle endpoints   C clear endpoints   P to play this game", 1, 0);
     put_text(g, "B to edit board.", 2, 0);
-    show_prompt(g, 0, 2, "ENDGAME LOCATIONS:");
-    show_board(g, g.end_board);
+    show_prompt(g, PromptWait::no, 2, "ENDGAME LOCATIONS:");
+    draw_board_array(g, g.board.end_board);
 }
 
-void flip(Tarnok& g, std::array<std::uint8_t, hole_count>& board) {
-    std::uint8_t& b = board[g.ptr_hole];
+void flip(Tarnok& g, BoardBytes& board) {
+    std::uint8_t& b = board[g.view.ptr_hole];
     b = b != 0 ? 0 : 1;
-    put_at_hole(g, g.pic_pos[g.ptr_hole], b != 0 ? g.peg_pic : g.empty_pic);
+    put_at_hole(g, pic_pos(g)[g.view.ptr_hole], b != 0 ? g.view.peg_pic : g.view.empty_pic);
 }
 
 // True when the player answers y or Y.
 bool confirmed(Tarnok& g) {
     blank_header(g);
-    show_prompt(g, 0, 1, "Only if you're positive that you have the START & END boards you want!");
-    show_prompt(g, 0, 2, "ARE YOU SURE? <y/n>");
+    show_prompt(g, PromptWait::no, 1, "Only if you're positive that you have the START & END boards you want!");
+    show_prompt(g, PromptWait::no, 2, "ARE YOU SURE? <y/n>");
     const int code = read_code(g);
     // A two-code key declines; its scan code is taken too, so that it cannot
     // arrive afterwards as a command letter.
@@ -65,13 +56,13 @@ Outcome endgame_screen(Tarnok& g) {
     endgame_header(g);
     for (;;) {
         const int key = step_pointer(g);
-        g.pic_color = colour::pic_plain;
+        g.view.pic_color = colour::pic_plain;
         switch (key) {
             case key_space:
-            case key_return: flip(g, g.end_board); break;
+            case key_return: flip(g, g.board.end_board); break;
             case 'C':
             case 'c':
-                g.end_board.fill(0);
+                g.board.end_board.fill(0);
                 endgame_header(g);
                 break;
             case 'B':
@@ -92,13 +83,13 @@ Outcome start_screen(Tarnok& g) {
     for (;;) {
         int key = 0;
         while (key == 0) key = step_pointer(g);
-        g.pic_color = colour::pic_plain;
+        g.view.pic_color = colour::pic_plain;
         switch (key) {
             case key_space:
-            case key_return: flip(g, g.cur_board); break;
+            case key_return: flip(g, g.board.cur_board); break;
             case 'C':
             case 'c':
-                g.cur_board.fill(0);
+                g.board.cur_board.fill(0);
                 draw_pegs(g);
                 break;
             case 'E':
@@ -121,31 +112,27 @@ Outcome start_screen(Tarnok& g) {
 
 }  // namespace
 
-void edit_boards(Tarnok& g, char kind) {
-    const auto saved_cur = g.cur_board;
-    const auto saved_end = g.end_board;
-    g.screen_kind = kind;
-    g.machine->graphics.set_video_mode(g.screen_config.mode);
+void edit_boards(Tarnok& g) {
+    Board& b = g.board;
+    const BoardBytes saved_cur = b.cur_board;
+    const BoardBytes saved_end = b.end_board;
+    set_board_screen(g);
     draw_board(g);
-    if (g.graphics()) {
-        g.text_color = colour::gfx_title;
-        put_text(g, "Edit Mode", 20, 18);
-    } else {
-        g.text_color = colour::text_title;
-        put_text(g, "Edit Mode", 18, 19);
-    }
-    show_prompt(g, 0, 24, "ESC to exit without changes");
-    g.ptr_row = 4;
-    g.ptr_col = 4;
-    g.ptr_hole = static_cast<std::int16_t>(g.hole_at(4, 4) - 1);
-    g.sel_row = g.sel_col = 0;
+    // "Edit Mode" stands below the board's name.
+    const Look& lk = look(g);
+    g.view.text_color = lk.board_name;
+    put_text(g, "Edit Mode", lk.board_name_at.row + 1, lk.board_name_at.col);
+    show_prompt(g, PromptWait::no, 24, "ESC to exit without changes");
+    g.view.set_pointer(cell_of(centre_hole));
+    g.view.ptr_hole = centre_hole - 1;
+    g.view.clear_selection();
 
     switch (start_screen(g)) {
-        case Outcome::play: g.move_count = 0; break;
+        case Outcome::play: b.move_count = 0; break;
         case Outcome::escape:
         case Outcome::to_start:
-            g.cur_board = saved_cur;
-            g.end_board = saved_end;
+            b.cur_board = saved_cur;
+            b.end_board = saved_end;
             break;
     }
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "peg/board.h"
+#include "peg/tarnok.h"
 
 namespace peg {
 
@@ -23,9 +23,9 @@ inline constexpr std::array<std::string_view, 3> address_notice = {
     "Little Dunmow Heath, Wessex WX9 4QZ",
 };
 
-// The main menu: 1 when it left cur_board with pegs, drawn for play with the
-// pointer on the centre hole; 0 when cur_board holds no peg (nothing redrawn).
-int main_menu(Tarnok& g);
+// The main menu: true when it left cur_board with pegs, drawn for play with the
+// pointer on the centre hole; false when cur_board holds no peg (nothing redrawn).
+bool main_menu(Tarnok& g);
 
 // Reads the title screen's key: instructions, the main menu, or play. True when
 // the main menu left a board drawn for play.
@@ -33,12 +33,12 @@ bool title_key(Tarnok& g);
 
 // The editor of both boards. On return either both boards are as on entry or
 // they hold the edited ones and move_count is 0.
-void edit_boards(Tarnok& g, char kind);
+void edit_boards(Tarnok& g);
 
 // Pick a starting board (its endgame comes with it) or an endgame pattern played
 // from the standard board. Either installs a new game (move_count 0) or puts
 // both boards back.
-void builtin_boards_menu(Tarnok& g, char kind);
-void endgame_patterns_menu(Tarnok& g, char kind);
+void builtin_boards_menu(Tarnok& g);
+void endgame_patterns_menu(Tarnok& g);
 
 }  // namespace peg

@@ -4,16 +4,12 @@
 #include <string>
 
 #include "pc/machine.h"
-#include "peg/menu_entry.h"
-#include "peg/screen.h"
+#include "peg/menus.h"
+#include "peg/title.h"
 
 namespace peg {
 
 namespace {
-
-constexpr int key_return = 13, key_esc = 27, key_space = 32;
-
-std::uint8_t log_colour(const Tarnok& g) { return g.graphics() ? colour::gfx_log : colour::text_log; }
 
 // What the game loop does after a key: read the next one, open the menu, or see
 // whether a jump is left.
@@ -21,77 +17,72 @@ enum class Next { next_pass, menu_step, no_jump_test };
 
 // One log line: from hole in columns 70-71, " - " in 73-75, to hole in 77-78.
 void write_log_line(Tarnok& g, int row, int index) {
-    if (index < 0 || index >= g.move_count) return;
-    const Move& mv = g.move_list[index];
+    if (index < 0 || index >= g.board.move_count) return;
+    const Move& mv = g.board.move_list[index];
     put_text(g, std::to_string(mv.from), row, log_left);
     put_text(g, " - ", row, log_left + 3);
     put_text(g, std::to_string(mv.to), row, log_left + 7);
 }
 
-void put_at_cell(Tarnok& g, int row, int col, const Picture& picture) {
-    const int hole = g.hole_at(row, col);
-    if (hole > 0) put_at_hole(g, g.pic_pos[hole - 1], picture);
+void put_at_cell(Tarnok& g, Cell cell, const Picture& picture) {
+    const int hole = hole_at(cell);
+    if (hole > 0) put_at_hole(g, pic_pos(g)[hole - 1], picture);
 }
 
 void show_endgame(Tarnok& g) {
-    g.pic_color = colour::pic_plain;
-    for (int i = 0; i < hole_count; ++i) {
-        put_at_hole(g, g.pic_pos[i], g.end_board[i] != 0 ? g.peg_pic : g.empty_pic);
-    }
-    show_prompt(g, 1, 2, "Press any key to resume game.");
+    g.view.pic_color = colour::pic_plain;
+    draw_board_array(g, g.board.end_board);
+    show_prompt(g, PromptWait::for_key, 2, "Press any key to resume game.");
     draw_pegs(g);
 }
 
 void show_play_prompt(Tarnok& g) {
-    show_prompt(g, 0, 24, g.move_count < 12 ? short_prompt : long_prompt);
+    show_prompt(g, PromptWait::no, 24, g.board.move_count < 12 ? short_prompt : long_prompt);
 }
 
 // The menu, then the log and the pointer put back for the game as it now stands.
 void menu_step(Tarnok& g) {
     main_menu(g);
-    if (g.move_count > 0) {
+    PlayView& v = g.view;
+    if (g.board.move_count > 0) {
         redraw_log(g);
-        const int last_to = g.move_list[g.move_count - 1].to;
-        for (int row = 0; row < grid_size; ++row) {
-            for (int col = 0; col < grid_size; ++col) {
-                if (g.hole_at(row, col) == last_to) {
-                    g.ptr_row = static_cast<std::int16_t>(row);
-                    g.ptr_col = static_cast<std::int16_t>(col);
-                    g.ptr_hole = static_cast<std::int16_t>(last_to - 1);
-                }
-            }
+        const int last_to = g.board.move_list[g.board.move_count - 1].to;
+        if (is_hole_number(last_to)) {
+            v.set_pointer(cell_of(last_to));
+            v.ptr_hole = static_cast<std::int16_t>(last_to - 1);
         }
-        g.sel_row = g.sel_col = 0;
-    } else if (g.sel_row != 0) {
+        v.clear_selection();
+    } else if (v.sel_row != 0) {
         // A selection kept over the menu is only good while its hole still holds
         // a peg: a new or loaded board may have emptied it, and a jump from an
         // empty hole would put a peg on the board from nowhere.
-        const int sel = g.hole_at(g.sel_row, g.sel_col);
-        if (sel < 0 || g.cur_board[sel - 1] != 1) g.sel_row = g.sel_col = 0;
+        const int sel = hole_at(v.selection());
+        if (sel < 0 || g.board.cur_board[sel - 1] != 1) v.clear_selection();
     }
     show_play_prompt(g);
 }
 
 // A made jump: into the log, and the win test.
 Next after_jump(Tarnok& g) {
-    g.text_color = log_colour(g);
-    record_move(g, g.hole_at(g.sel_row, g.sel_col), g.hole_at(g.ptr_row, g.ptr_col));
-    show_move(g, 1, log_bottom, g.move_count - 1);
-    g.sel_row = g.sel_col = 0;
-    if (g.move_count == 1) put_text(g, "From - To", 4, log_left);
-    if (g.move_count == 12) show_prompt(g, 0, 24, long_prompt);
-    if (boards_match(g)) {
-        show_prompt(g, 0, 1, "Congratulations! You have won!");
-        show_prompt(g, 1, 2, "Press any key...");
+    Board& b = g.board;
+    g.view.text_color = look(g).log;
+    record_move(b, hole_at(g.view.selection()), hole_at(g.view.pointer()));
+    show_move(g, Scroll::up, log_bottom, b.move_count - 1);
+    g.view.clear_selection();
+    if (b.move_count == 1) put_text(g, "From - To", 4, log_left);
+    if (b.move_count == 12) show_prompt(g, PromptWait::no, 24, long_prompt);
+    if (won(b)) {
+        show_prompt(g, PromptWait::no, 1, "Congratulations! You have won!");
+        show_prompt(g, PromptWait::for_key, 2, "Press any key...");
         return Next::menu_step;
     }
     return Next::no_jump_test;
 }
 
 Next select_or_jump(Tarnok& g) {
-    if (select_peg(g) != 0) return Next::next_pass;
-    if (g.sel_row == 0) return Next::next_pass;
-    if (try_jump(g) != 0) {
+    if (select_peg(g)) return Next::next_pass;
+    if (g.view.sel_row == 0) return Next::next_pass;
+    if (try_jump(g) != JumpRefusal::none) {
         flash_message(g, 0, 2, "Illegal jump!");
         return Next::next_pass;
     }
@@ -106,45 +97,55 @@ bool text_requested(const std::vector<std::string>& args) {
 }
 
 bool choose_display(Tarnok& g, const std::vector<std::string>& args) {
-    pc::Machine& m = *g.machine;
+    pc::Machine& m = g.machine;
+    PlayView& v = g.view;
     const bool want_text = text_requested(args);
-    if (want_text) g.screen_kind = 'c';
+    if (want_text) v.screen_kind = ScreenKind::text;
     m.graphics.set_video_mode(5);
-    g.screen_config = m.graphics.video_config();
-    const int display_type = g.screen_config.display_type;
+    v.screen_config = m.graphics.video_config();
+    const int display_type = v.screen_config.display_type;
     if (m.graphics.set_video_mode(16) && !want_text && display_type > 2) {
-        g.screen_kind = 'e';
+        v.screen_kind = ScreenKind::graphics;
     } else if (m.graphics.set_video_mode(3) && display_type != 1) {
-        g.screen_kind = 'c';
+        v.screen_kind = ScreenKind::text;
     } else {
         m.dos.write_stdout("Sorry your monitor/adapter type isn't supported by Tarnok");
         return false;
     }
-    g.screen_config = m.graphics.video_config();
+    v.shown_kind = v.screen_kind;
+    v.screen_config = m.graphics.video_config();
     return true;
 }
 
-void run_tarnok(Tarnok& g, const std::vector<std::string>& args) {
-    if (!choose_display(g, args)) g.machine->exit(0);
-    show_title(g);
-    g.board_map.fill(-1);
-    if (!title_key(g)) {
-        set_standard_board(g);
+void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args) {
+    Tarnok g(machine);
+    run_tarnok(g, args);
+}
+
+void run_tarnok(Tarnok& g, const std::vector<std::string>& args, const Arrangement& arrange) {
+    if (!choose_display(g, args)) g.machine.exit(0);
+    bool on_play_screen = false;  // the title's menu may have set up a game and drawn it
+    if (!arrange) {
+        show_title(g);
+        on_play_screen = title_key(g);
+    }
+    if (!on_play_screen) {
+        set_standard_board(g.board);
+        if (arrange) arrange(g);
         draw_play_screen(g);
     }
     start_play(g);
 }
 
 void draw_play_screen(Tarnok& g) {
-    g.machine->graphics.set_video_mode(g.screen_config.mode);
+    set_board_screen(g);
     draw_board(g);
     draw_pegs(g);
 }
 
 void start_play(Tarnok& g) {
-    g.ptr_row = 4;
-    g.ptr_col = 4;
-    show_prompt(g, 0, 24, short_prompt);
+    g.view.set_pointer(cell_of(centre_hole));
+    show_prompt(g, PromptWait::no, 24, short_prompt);
     game_loop(g);
 }
 
@@ -169,11 +170,11 @@ void game_loop(Tarnok& g) {
             if (next == Next::menu_step) {
                 menu_step(g);
                 next = Next::no_jump_test;
-            } else if (any_jump_left(g) != 0) {
+            } else if (any_jump_left(g.board)) {
                 next = Next::next_pass;
             } else {
-                show_prompt(g, 0, 1, "Ooops! Looks like you lost this one...");
-                show_prompt(g, 1, 2, "Press any key");
+                show_prompt(g, PromptWait::no, 1, "Ooops! Looks like you lost this one...");
+                show_prompt(g, PromptWait::for_key, 2, "Press any key");
                 next = Next::menu_step;
             }
         }
@@ -181,116 +182,103 @@ void game_loop(Tarnok& g) {
 }
 
 int step_pointer(Tarnok& g) {
-    pc::Machine& m = *g.machine;
-    int hole = g.hole_at(g.ptr_row, g.ptr_col);
+    PlayView& v = g.view;
+    int hole = hole_at(v.pointer());
     if (hole < 0) {
         // The pointer always stands on a hole; should it ever not, it goes home.
-        g.ptr_row = g.ptr_col = 4;
+        v.set_pointer(cell_of(centre_hole));
         hole = centre_hole;
     }
-    if (g.graphics()) {
-        g.text_color = colour::gfx_legend;
-        scroll_box(g, 0, colour::gfx_face, 6, 58, 6, 60, 1);
-    } else {
-        g.text_color = colour::text_face;
-        scroll_box(g, 0, colour::text_face, 6, 58, 6, 60, 1);
-    }
+    const Look& lk = look(g);
+    v.text_color = lk.legend;
+    blank_box(g, lk.legend_fill, 6, 58, 6, 60);
     put_text(g, std::to_string(hole), 6, 58);
-    g.ptr_hole = static_cast<std::int16_t>(hole - 1);
+    v.ptr_hole = static_cast<std::int16_t>(hole - 1);
 
-    const PicPos at = g.pic_pos[g.ptr_hole];
-    const PicPos place = g.graphics() ? PicPos{at.first, static_cast<std::int16_t>(at.second - 12)}
-                                      : PicPos{static_cast<std::int16_t>(at.first - 1), at.second};
-    if (!g.graphics()) g.pic_color = colour::pic_lit;
-    put_at_hole(g, place, g.pointer_pic);
+    const PicPos at = pic_pos(g)[v.ptr_hole];
+    const PicPos place{static_cast<std::int16_t>(at.first + lk.pointer_offset.first),
+                       static_cast<std::int16_t>(at.second + lk.pointer_offset.second)};
+    v.pic_color = colour::pic_lit;
+    put_at_hole(g, place, v.pointer_pic);
 
     const int code = read_code(g);
     if (code != 0) return code;
+    Direction dir{};
     switch (read_code(g)) {
-        case pc::scan::up: move_pointer(g, Direction::up); break;
-        case pc::scan::down: move_pointer(g, Direction::down); break;
-        case pc::scan::left: move_pointer(g, Direction::left); break;
-        case pc::scan::right: move_pointer(g, Direction::right); break;
+        case pc::scan::up: dir = Direction::up; break;
+        case pc::scan::down: dir = Direction::down; break;
+        case pc::scan::left: dir = Direction::left; break;
+        case pc::scan::right: dir = Direction::right; break;
         case pc::scan::pgup:
-            if (g.editing == 0) look_back(g);
+            if (v.editing == 0) look_back(g);
             return 0;
         default: return 0;
     }
+    v.set_pointer(step_cell(v.pointer(), dir));
     // Erase the arrow at its old place; the next pass draws it at the new one.
-    if (g.graphics()) {
-        m.graphics.set_colour(colour::gfx_face);
-        m.graphics.rectangle(true, place.first + 1, place.second + 1, place.first + 11, place.second + 10);
-    } else {
-        put_at_hole(g, place, Picture{{}, " "});
-    }
+    erase_pointer(g, place);
     return 0;
 }
 
-int select_peg(Tarnok& g) {
-    const PicPos at = g.pic_pos[g.ptr_hole];
-    if (g.sel_row == 0 && g.cur_board[g.ptr_hole] == 1) {
-        if (g.graphics()) {
-            pc::Graphics& gfx = g.machine->graphics;
-            gfx.set_colour(colour::gfx_pointer);
-            gfx.ellipse(true, at.first, at.second, at.first + 10, at.second + 10);
-        } else {
-            put_at_hole(g, at, g.peg_pic);
-            g.pic_color = colour::pic_lit;
-        }
-        g.sel_row = g.ptr_row;
-        g.sel_col = g.ptr_col;
-        return 1;
+bool select_peg(Tarnok& g) {
+    PlayView& v = g.view;
+    const PicPos at = pic_pos(g)[v.ptr_hole];
+    if (v.sel_row == 0 && g.board.cur_board[v.ptr_hole] == 1) {
+        draw_selected(g, at);
+        v.pic_color = colour::pic_lit;
+        v.sel_row = v.ptr_row;
+        v.sel_col = v.ptr_col;
+        return true;
     }
-    if (g.sel_row == g.ptr_row && g.sel_col == g.ptr_col) {
-        if (!g.graphics()) g.pic_color = colour::pic_plain;
-        put_at_hole(g, at, g.peg_pic);
-        g.sel_row = g.sel_col = 0;
-        return 1;
+    if (v.sel_row == v.ptr_row && v.sel_col == v.ptr_col) {
+        v.pic_color = colour::pic_plain;
+        put_at_hole(g, at, v.peg_pic);
+        v.clear_selection();
+        return true;
     }
-    if (g.cur_board[g.ptr_hole] == 0 && g.sel_row == 0) flash_message(g, 0, 2, "Find a peg!");
-    return 0;
+    if (g.board.cur_board[v.ptr_hole] == 0 && v.sel_row == 0) flash_message(g, 0, 2, "Find a peg!");
+    return false;
 }
 
-int try_jump(Tarnok& g) {
-    if (check_jump(g) != JumpRefusal::none) return 2;
-    const JumpCells c = jump_cells(g);
-    if (!g.graphics()) g.pic_color = colour::pic_plain;
-    put_at_cell(g, c.from_row, c.from_col, g.empty_pic);
-    put_at_cell(g, c.to_row, c.to_col, g.peg_pic);
-    put_at_cell(g, c.mid_row, c.mid_col, g.empty_pic);
-    g.cur_board[g.hole_at(c.from_row, c.from_col) - 1] = 0;
-    g.cur_board[g.hole_at(c.mid_row, c.mid_col) - 1] = 0;
-    g.cur_board[g.hole_at(c.to_row, c.to_col) - 1] = 1;
-    return 0;
+JumpRefusal try_jump(Tarnok& g) {
+    const JumpRefusal refusal = check_jump(g.board, g.view.selection(), g.view.pointer());
+    if (refusal != JumpRefusal::none) return refusal;
+    const JumpCells c = jump_cells(g.view.selection(), g.view.pointer());
+    g.view.pic_color = colour::pic_plain;
+    put_at_cell(g, c.from, g.view.empty_pic);
+    put_at_cell(g, c.to, g.view.peg_pic);
+    put_at_cell(g, c.mid, g.view.empty_pic);
+    make_jump(g.board, c);
+    return JumpRefusal::none;
 }
 
-void show_move(Tarnok& g, int direction, int row, int index) {
-    const std::uint8_t fill = g.graphics() ? colour::gfx_screen : g.text_color;
-    scroll_box(g, 1, fill, log_top, log_left, log_bottom, log_right, direction == 1 ? 1 : 0);
+void show_move(Tarnok& g, Scroll dir, int row, int index) {
+    scroll_box(g, 1, blank_fill(g), log_top, log_left, log_bottom, log_right, dir);
     write_log_line(g, row, index);
 }
 
 void redraw_log(Tarnok& g) {
-    g.text_color = log_colour(g);
+    g.view.text_color = look(g).log;
     put_text(g, "From - To", 4, log_left);
-    for (int i = 0; i < g.move_count; ++i) show_move(g, 1, log_bottom, i);
+    for (int i = 0; i < g.board.move_count; ++i) show_move(g, Scroll::up, log_bottom, i);
 }
 
 void look_back(Tarnok& g) {
-    if (g.move_count < 12) {
+    const int count = g.board.move_count;
+    if (count < 12) {
         flash_message(g, 0, 2, "Not enough moves, yet!");
         return;
     }
-    g.text_color = g.graphics() ? colour::gfx_look_back : colour::text_look_back;
-    scroll_box(g, 0, g.graphics() ? colour::gfx_screen : colour::text_look_back, 24, 0, 24, 79, 1);
-    show_prompt(g, 0, 24, "(ESC) to resume game (\x18/\x19) to scroll");
+    const Look& lk = look(g);
+    g.view.text_color = lk.look_back;
+    blank_box(g, lk.look_back_fill, 24, 0, 24, 79);
+    show_prompt(g, PromptWait::no, 24, "(ESC) to resume game (\x18/\x19) to scroll");
 
     // show_prompt left text_color at the prompt colour, which is look-back's too.
-    const std::uint8_t fill = g.graphics() ? colour::gfx_screen : g.text_color;
-    int bottom = g.move_count - 1;
+    int bottom = count - 1;
     for (int row = log_top; row <= log_bottom; ++row) {
-        const int index = g.move_count - 11 + (row - log_top);
-        scroll_box(g, 0, fill, row, log_left, row, log_right, 1);
+        const int index = count - 11 + (row - log_top);
+        blank_box(g, blank_fill(g), row, log_left, row, log_right);
         write_log_line(g, row, index);
     }
 
@@ -301,16 +289,16 @@ void look_back(Tarnok& g) {
         const int second = read_code(g);
         if (second == pc::scan::up && bottom >= 11) {
             --bottom;
-            show_move(g, 0, log_top, bottom - 10);
-        } else if (second == pc::scan::down && bottom + 1 < g.move_count) {
+            show_move(g, Scroll::down, log_top, bottom - 10);
+        } else if (second == pc::scan::down && bottom + 1 < count) {
             ++bottom;
-            show_move(g, 1, log_bottom, bottom);
+            show_move(g, Scroll::up, log_bottom, bottom);
         }
     }
 
-    g.text_color = log_colour(g);
-    for (int i = g.move_count - 11; i < g.move_count; ++i) show_move(g, 1, log_bottom, i);
-    show_prompt(g, 0, 24, long_prompt);
+    g.view.text_color = lk.log;
+    for (int i = count - 11; i < count; ++i) show_move(g, Scroll::up, log_bottom, i);
+    show_prompt(g, PromptWait::no, 24, long_prompt);
 }
 
 }  // namespace peg

@@ -2,15 +2,13 @@
 // move log and look-back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "peg/board.h"
-
-namespace pc {
-class Machine;
-}
+#include "peg/screen.h"
+#include "peg/tarnok.h"
 
 namespace peg {
 
@@ -24,9 +22,15 @@ inline constexpr int log_top = 5, log_bottom = 15, log_left = 70, log_right = 79
 // True when the first argument asks for text mode: its second character is c or C.
 bool text_requested(const std::vector<std::string>& args);
 
-// The whole program, from the command line to the end, on a fresh state whose
-// machine is set. Ends by pc::ProgramEnd.
-[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args);
+// Changes made to a fresh standard board before play starts on it.
+using Arrangement = std::function<void(Tarnok&)>;
+
+// The whole program, from the command line to the end. Ends by pc::ProgramEnd.
+// With an arrangement (a test's position) there is no title: play starts at once
+// on the standard board as arranged.
+[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args, const Arrangement& arrange = {});
+// The program as the PC layer runs it (pc::run): a fresh state on the machine.
+[[noreturn]] void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args);
 
 // Start-up steps up to a chosen display kind: false when the display is not one
 // tarnok can use (the message has then been written).
@@ -40,13 +44,14 @@ void draw_play_screen(Tarnok& g);
 // Draws the pointer and its hole number, reads one key; 0 for a two-code key
 // (already acted on), else the key's code.
 int step_pointer(Tarnok& g);
-// Nonzero when a peg was selected or unselected.
-int select_peg(Tarnok& g);
-// 0 when the selected peg jumped to the pointer's hole, 2 when refused.
-int try_jump(Tarnok& g);
+// True when a peg was selected or unselected.
+bool select_peg(Tarnok& g);
+// The jump of the selected peg to the pointer's hole, made on the board and the
+// screen unless the rules refuse it.
+JumpRefusal try_jump(Tarnok& g);
 
-// Scrolls the log one line (up when direction is 1) and writes entry index on row.
-void show_move(Tarnok& g, int direction, int row, int index);
+// Scrolls the log one line and writes entry index on row.
+void show_move(Tarnok& g, Scroll dir, int row, int index);
 // Writes the heading and every entry of move_list, the last eleven staying in view.
 void redraw_log(Tarnok& g);
 void look_back(Tarnok& g);

@@ -2,7 +2,6 @@
 // before it replaces the game in memory, and the menu's messages about it.
 #include "peg/savefile.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "pc/machine.h"
@@ -12,64 +11,42 @@ namespace peg {
 
 namespace {
 
-struct Cell {
-    int row, col;
-};
-
-// The grid cell of each hole number 1 to 37. The live board_map is only laid when
-// the board is first drawn, and a file may be loaded before that.
-constexpr std::array<Cell, hole_count + 1> hole_cells = [] {
-    std::array<Cell, hole_count + 1> cells{};
-    constexpr int row_lengths[] = {3, 5, 7, 7, 7, 5, 3};
-    int hole = 1;
-    for (int r = 0; r < 7; ++r) {
-        const int first_col = (9 - row_lengths[r]) / 2;
-        for (int i = 0; i < row_lengths[r]; ++i) cells[hole++] = {r + 1, first_col + i};
-    }
-    return cells;
-}();
-
-int hole_number_at(int row, int col) {
-    for (int h = 1; h <= hole_count; ++h) {
-        if (hole_cells[h].row == row && hole_cells[h].col == col) return h;
-    }
-    return -1;
-}
-
-bool is_hole_number(int value) { return value >= 1 && value <= hole_count; }
-
 // A jump goes two holes along a row or a column over a hole between them.
 bool is_jump(const Move& mv) {
-    if (!is_hole_number(mv.from) || !is_hole_number(mv.to)) return false;
-    const Cell a = hole_cells[mv.from], b = hole_cells[mv.to];
-    const int dr = std::abs(a.row - b.row), dc = std::abs(a.col - b.col);
-    if (!((dr == 2 && dc == 0) || (dr == 0 && dc == 2))) return false;
-    return hole_number_at((a.row + b.row) / 2, (a.col + b.col) / 2) > 0;
+    return is_hole_number(mv.from) && is_hole_number(mv.to) && jump_between(mv.from, mv.to).over != 0;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_save(const Tarnok& g) {
+std::vector<std::uint8_t> encode_save(const Board& b) {
     std::vector<std::uint8_t> bytes;
-    const int count = g.move_count < 0 ? 0 : g.move_count;
+    const int count = b.move_count < 0 ? 0 : b.move_count;
     bytes.reserve(save_size_empty + 2 * count);
     bytes.push_back(static_cast<std::uint8_t>(count));
     for (int k = 0; k < count; ++k) {
-        bytes.push_back(g.move_list[k].from);
-        bytes.push_back(g.move_list[k].to);
+        bytes.push_back(b.move_list[k].from);
+        bytes.push_back(b.move_list[k].to);
     }
     for (int i = 0; i < hole_count; ++i) {
-        bytes.push_back(g.cur_board[i]);
-        bytes.push_back(g.end_board[i]);
+        bytes.push_back(b.cur_board[i]);
+        bytes.push_back(b.end_board[i]);
     }
     return bytes;
 }
 
-std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
+DecodedSave decode_save(std::span<const std::uint8_t> bytes) {
+    SaveError error{.size = bytes.size()};
+    auto refuse = [&](SaveFault fault) {
+        error.fault = fault;
+        return error;
+    };
+    if (bytes.empty()) return refuse(SaveFault::empty);
     const int count = static_cast<std::int8_t>(bytes[0]);
-    if (count < 0 || count > max_saved_moves) return std::nullopt;
-    if (bytes.size() != static_cast<std::size_t>(save_size_empty + 2 * count)) return std::nullopt;
+    error.count = count;
+    if (count < 0 || count > max_saved_moves) return refuse(SaveFault::bad_count);
+    error.expected_size = static_cast<std::size_t>(save_size_empty + 2 * count);
+    if (bytes.size() != error.expected_size) return refuse(SaveFault::wrong_size);
+    error.expected_size = 0;
 
     SavedGame saved;
     saved.move_count = static_cast<std::int8_t>(count);
@@ -77,13 +54,30 @@ std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
     for (int k = 0; k < count; ++k) {
         const Move mv{bytes[at], bytes[at + 1]};
         at += 2;
-        if (!is_jump(mv)) return std::nullopt;
+        if (!is_hole_number(mv.from) || !is_hole_number(mv.to)) {
+            error.jump = k + 1;
+            error.from = mv.from;
+            error.to = mv.to;
+            error.value = is_hole_number(mv.from) ? mv.to : mv.from;
+            return refuse(SaveFault::hole_off_board);
+        }
+        if (!is_jump(mv)) {
+            error.jump = k + 1;
+            error.from = mv.from;
+            error.to = mv.to;
+            return refuse(SaveFault::not_a_jump);
+        }
         saved.moves[k] = mv;
     }
     int pegs = 0;
     for (int i = 0; i < hole_count; ++i) {
         const std::uint8_t cur = bytes[at++], end = bytes[at++];
-        if (cur > 1 || end > 1) return std::nullopt;
+        if (cur > 1 || end > 1) {
+            error.hole = i + 1;
+            error.endgame = cur <= 1;
+            error.value = cur > 1 ? cur : end;
+            return refuse(SaveFault::bad_board_byte);
+        }
         saved.cur_board[i] = cur;
         saved.end_board[i] = end;
         pegs += cur;
@@ -92,43 +86,39 @@ std::optional<SavedGame> decode_save(std::span<const std::uint8_t> bytes) {
     // but leaves the jumping one: a game that played on from such a file would
     // outgrow the count a save holds (with no peg, the standard board that the
     // title then sets up would play on after the loaded jumps).
-    if (count > 0 && (pegs == 0 || pegs + count > hole_count - 1)) return std::nullopt;
+    if (count > 0 && pegs == 0) return refuse(SaveFault::no_peg);
+    if (count > 0 && pegs + count > hole_count - 1) return refuse(SaveFault::too_many_pegs);
     return saved;
 }
 
-void install_saved_game(Tarnok& g, const SavedGame& saved) {
-    g.move_count = saved.move_count;
-    for (int k = 0; k < saved.move_count; ++k) g.move_list[k] = saved.moves[k];
-    g.cur_board = saved.cur_board;
-    g.end_board = saved.end_board;
+void install_saved_game(Board& b, const SavedGame& saved) {
+    b.move_count = saved.move_count;
+    for (int k = 0; k < saved.move_count; ++k) b.move_list[k] = saved.moves[k];
+    b.cur_board = saved.cur_board;
+    b.end_board = saved.end_board;
 }
 
-FileResult write_save(pc::Dos& dos, const Tarnok& g) {
-    const std::string temp{save_temp_name};
-    const int handle = dos.create(temp);
+FileResult write_save(pc::Dos& dos, const Board& g) {
+    // The file is put in place whole at the close, or not at all.
+    const int handle = dos.create(std::string{save_name});
     if (handle < 0) return {false, {{16, "Save error!"}, {17, "Check your drive."}}};
     const std::vector<std::uint8_t> bytes = encode_save(g);
-    const bool written = dos.write(handle, bytes) == static_cast<long>(bytes.size());
-    const bool closed = dos.close(handle);
-    if (!written || !closed) {
-        dos.remove(temp);
-        return {false, {{16, "Close error."}}};
-    }
-    if (!dos.rename(temp, std::string{save_name})) {
-        dos.remove(temp);
-        return {false, {{16, "Save error!"}, {17, "Check your drive."}}};
-    }
+    dos.write(handle, bytes);  // a write that fails makes the close fail
+    if (!dos.close(handle)) return {false, {{16, "Close error."}}};
     return {true, {{16, "Saved"}}};
 }
 
-FileResult read_save(pc::Dos& dos, Tarnok& g) {
+FileResult read_save(pc::Dos& dos, Board& g) {
     const int handle = dos.open_read(std::string{save_name});
     if (handle < 0) return {false, {{16, "Load error!"}, {17, "No save file in this directory."}}};
     // One byte more than the longest file, so that a longer one is seen as such.
     std::array<std::uint8_t, save_size_empty + 2 * max_saved_moves + 1> buffer{};
     const long got = dos.read(handle, buffer);
-    const std::optional<SavedGame> saved =
-        got < 0 ? std::nullopt : decode_save(std::span(buffer).first(static_cast<std::size_t>(got)));
+    std::optional<SavedGame> saved;
+    if (got >= 0) {
+        const DecodedSave decoded = decode_save(std::span(buffer).first(static_cast<std::size_t>(got)));
+        if (decoded) saved = *decoded;
+    }
     const bool closed = dos.close(handle);
     if (!saved) {
         FileResult refused{false, {{16, "File error!"}}};
@@ -148,8 +138,8 @@ bool show(Tarnok& g, const FileResult& result) {
 
 }  // namespace
 
-bool save_game(Tarnok& g) { return show(g, write_save(g.machine->dos, g)); }
+bool save_game(Tarnok& g) { return show(g, write_save(g.machine.dos, g.board)); }
 
-bool load_game(Tarnok& g) { return show(g, read_save(g.machine->dos, g)); }
+bool load_game(Tarnok& g) { return show(g, read_save(g.machine.dos, g.board)); }
 
 }  // namespace peg

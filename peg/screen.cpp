@@ -1,4 +1,4 @@
-// tarnok's character writer, prompt and message boxes, and both board drawings.
+// tarnok's character writer, prompt and message boxes, keys, and both board drawings.
 #include "peg/screen.h"
 
 #include "pc/machine.h"
@@ -7,38 +7,51 @@ namespace peg {
 
 namespace {
 
-pc::Machine& machine_of(Tarnok& g) { return *g.machine; }
-
 // Characters in graphics are exclusive-or'ed into the pixels under them.
 std::uint8_t char_colour(const Tarnok& g) {
-    return g.graphics() ? static_cast<std::uint8_t>(g.text_color | 0x80) : g.text_color;
+    return static_cast<std::uint8_t>(g.view.text_color | look(g).char_flags);
 }
 
 }  // namespace
 
 void end_program(Tarnok& g) {
-    pc::Machine& m = machine_of(g);
-    m.graphics.restore_start_mode();
-    m.exit(0);
+    g.machine.graphics.restore_start_mode();
+    g.machine.exit(0);
+}
+
+void set_board_screen(Tarnok& g) {
+    g.machine.graphics.set_video_mode(g.view.screen_config.mode);
+    g.view.shown_kind = g.view.screen_kind;
+}
+
+void set_text_screen(Tarnok& g) {
+    g.machine.graphics.set_video_mode(3);
+    g.view.shown_kind = ScreenKind::text;
 }
 
 void hide_cursor(Tarnok& g) {
-    pc::Video& v = machine_of(g).video;
+    pc::Video& v = g.machine.video;
     pc::CursorShape shape = v.cursor_shape();
     if (shape.start & 0x20) return;
     shape.start |= 0x20;
     v.set_cursor_shape(shape);
 }
 
-void set_cursor(Tarnok& g, int row, int col) { machine_of(g).video.set_cursor(row, col); }
+void set_cursor(Tarnok& g, int row, int col) { g.machine.video.set_cursor(row, col); }
 
-void scroll_box(Tarnok& g, int n, std::uint8_t colour, int top, int left, int bottom, int right, int up) {
-    machine_of(g).video.scroll(up == 1, n, colour, top, left, bottom, right);
+void scroll_box(Tarnok& g, int n, std::uint8_t colour, int top, int left, int bottom, int right, Scroll dir) {
+    g.machine.video.scroll(dir == Scroll::up, n, colour, top, left, bottom, right);
 }
+
+void blank_box(Tarnok& g, std::uint8_t colour, int top, int left, int bottom, int right) {
+    scroll_box(g, 0, colour, top, left, bottom, right, Scroll::up);
+}
+
+std::uint8_t blank_fill(const Tarnok& g) { return look(g).blank.value_or(g.view.text_color); }
 
 void put_text(Tarnok& g, std::string_view text, int row, int col) {
     if (text.size() == 1) ++col;
-    pc::Video& v = machine_of(g).video;
+    pc::Video& v = g.machine.video;
     for (char ch : text) {
         set_cursor(g, row, col);
         v.write_char(static_cast<std::uint8_t>(ch), char_colour(g), 1);
@@ -46,25 +59,24 @@ void put_text(Tarnok& g, std::string_view text, int row, int col) {
     }
 }
 
-void show_prompt(Tarnok& g, int wait, int row, std::string_view text) {
+void show_prompt(Tarnok& g, PromptWait wait, int row, std::string_view text) {
     const int len = static_cast<int>(text.size());
     const int col = (80 - len) / 2;
-    g.text_color = g.graphics() ? colour::gfx_prompt : colour::text_prompt;
-    const std::uint8_t fill = g.graphics() ? colour::gfx_screen : colour::text_prompt;
-    scroll_box(g, 0, fill, row, col, row, col + len, 1);
+    g.view.text_color = look(g).prompt;
+    blank_box(g, look(g).prompt_fill, row, col, row, col + len);
     put_text(g, text, row, col);
-    if (wait != 0) {
+    if (wait == PromptWait::for_key) {
         wait_key(g);
-        scroll_box(g, 0, g.graphics() ? colour::gfx_screen : g.text_color, row, col, row, col + len, 1);
+        blank_box(g, look(g).prompt_fill, row, col, row, col + len);
     }
 }
 
 void flash_message(Tarnok& g, int extra_rows, int row, std::string_view text) {
     const int len = static_cast<int>(text.size());
     const int col = (80 - len) / 2;
-    g.text_color = g.graphics() ? colour::gfx_flash : colour::text_flash;
-    const std::uint8_t fill = g.graphics() ? colour::gfx_screen : colour::text_flash;
-    scroll_box(g, 0, fill, row, col, row + extra_rows, col + len, 1);
+    g.view.text_color = look(g).flash;
+    const std::uint8_t fill = look(g).flash_fill;
+    blank_box(g, fill, row, col, row + extra_rows, col + len);
     put_text(g, text, row, col);
     // The ticks are counted step by step, each as a signed 16-bit difference, so
     // that the count going back to 0 at midnight (a step back, not a moment) does
@@ -76,13 +88,13 @@ void flash_message(Tarnok& g, int extra_rows, int row, std::string_view text) {
         if (step > 0) waited += step;
         last = now;
     }
-    scroll_box(g, 0, fill, row, col, row + extra_rows, col + len, 1);
+    blank_box(g, fill, row, col, row + extra_rows, col + len);
 }
 
-std::uint16_t tick_count(Tarnok& g) { return machine_of(g).ticks16(); }
+std::uint16_t tick_count(Tarnok& g) { return g.machine.ticks16(); }
 
 int read_code(Tarnok& g) {
-    pc::Machine& m = machine_of(g);
+    pc::Machine& m = g.machine;
     // Testing the keyboard (which naps between empty tests) rather than blocking
     // in a read lets a Ctrl-Break that comes while waiting end tarnok the way ESC
     // does, without waiting for another key.
@@ -101,35 +113,68 @@ int wait_key(Tarnok& g) {
 
 void put_block(Tarnok& g, int row, int col) {
     set_cursor(g, row - 1, col - 1);
-    machine_of(g).video.write_char(g.graphics() ? 177 : 219, char_colour(g), 1);
+    g.machine.video.write_char(look(g).block_char, char_colour(g), 1);
 }
 
 void put_at_hole(Tarnok& g, int first, int second, const Picture& picture) {
-    pc::Graphics& gfx = machine_of(g).graphics;
+    pc::Graphics& gfx = g.machine.graphics;
     if (g.graphics()) {
         gfx.put_image(first, second, picture.image);
         return;
     }
     gfx.set_background_colour(colour::gfx_face);
-    gfx.set_text_colour(g.pic_color);
+    gfx.set_text_colour(g.view.pic_color);
     gfx.set_text_position(first, second);
     gfx.out_text(picture.text);
     hide_cursor(g);
 }
 
-void put_at_hole(Tarnok& g, PicPos pos, const Picture& picture) {
-    put_at_hole(g, pos.first, pos.second, picture);
+void put_at_hole(Tarnok& g, PicPos pos, const Picture& picture) { put_at_hole(g, pos.first, pos.second, picture); }
+
+void draw_board_array(Tarnok& g, const BoardBytes& board) {
+    const PicPositions& pos = pic_pos(g);
+    for (int i = 0; i < hole_count; ++i) put_at_hole(g, pos[i], board[i] != 0 ? g.view.peg_pic : g.view.empty_pic);
 }
 
-void draw_pegs(Tarnok& g) {
-    for (int i = 0; i < hole_count; ++i) {
-        put_at_hole(g, g.pic_pos[i], g.cur_board[i] != 0 ? g.peg_pic : g.empty_pic);
+void draw_pegs(Tarnok& g) { draw_board_array(g, g.board.cur_board); }
+
+void draw_selected(Tarnok& g, PicPos at) {
+    if (g.graphics()) {
+        pc::Graphics& gfx = g.machine.graphics;
+        gfx.set_colour(colour::gfx_pointer);
+        gfx.ellipse(true, at.first, at.second, at.first + 10, at.second + 10);
+    } else {
+        put_at_hole(g, at, g.view.peg_pic);
     }
 }
 
+void erase_pointer(Tarnok& g, PicPos place) {
+    if (g.graphics()) {
+        pc::Graphics& gfx = g.machine.graphics;
+        gfx.set_colour(colour::gfx_face);
+        gfx.rectangle(true, place.first + 1, place.second + 1, place.first + 11, place.second + 10);
+    } else {
+        put_at_hole(g, place, Picture{{}, " "});
+    }
+}
+
+namespace {
+
+// "Marker" and "Location" above the pointer's hole number, and the board's name.
+void put_legends(Tarnok& g) {
+    const Look& lk = look(g);
+    g.view.text_color = lk.legend;
+    put_text(g, "Marker", 4, 56);
+    put_text(g, "Location", 5, 55);
+    g.view.text_color = lk.board_name;
+    put_text(g, "Tarnok", lk.board_name_at.row, lk.board_name_at.col);
+}
+
+}  // namespace
+
 void draw_board_gfx(Tarnok& g) {
-    pc::Graphics& gfx = machine_of(g).graphics;
-    gfx.set_view_origin(g.screen_config.width_px / 2 - 1, g.screen_config.height_px / 2 - 1);
+    pc::Graphics& gfx = g.machine.graphics;
+    gfx.set_view_origin(g.view.screen_config.width_px / 2 - 1, g.view.screen_config.height_px / 2 - 1);
 
     gfx.set_colour(colour::gfx_screen);
     gfx.rectangle(true, -639, -174, 639, 174);
@@ -157,20 +202,16 @@ void draw_board_gfx(Tarnok& g) {
     gfx.set_colour(colour::gfx_bottom_side);
     gfx.flood_fill(0, 131, colour::gfx_outline);
 
-    g.text_color = colour::gfx_legend;
-    put_text(g, "Marker", 4, 56);
-    put_text(g, "Location", 5, 55);
-    g.text_color = colour::gfx_title;
-    put_text(g, "Tarnok", 19, 18);
+    put_legends(g);
 
-    if (g.gfx_pics_made) return;
-    g.gfx_pics_made = 1;
+    if (g.view.gfx_pics_made) return;
+    g.view.gfx_pics_made = 1;
 
     // The pictures are drawn around the view origin, the centre of hole 19, and
     // captured; from then on every hole is a single image copy.
     gfx.set_colour(0);
     gfx.ellipse(true, -5, -5, 5, 5);
-    g.empty_pic.image = gfx.get_image(-10, -10, 13, 11);
+    g.view.empty_pic.image = gfx.get_image(-10, -10, 13, 11);
 
     gfx.set_colour(6);
     gfx.ellipse(true, -6, -6, 4, 4);  // body
@@ -184,12 +225,10 @@ void draw_board_gfx(Tarnok& g) {
     gfx.line_to(0, 6);
     gfx.set_colour(8);
     gfx.flood_fill(7, 7, 0);  // the peg's shadow
-    g.peg_pic.image = gfx.get_image(-10, -10, 13, 11);
+    g.view.peg_pic.image = gfx.get_image(-10, -10, 13, 11);
 
     gfx.set_colour(colour::gfx_face);
     gfx.rectangle(true, -10, -10, 13, 11);
-
-    lay_board(g);
 
     // An arrow pointing down with its tip at the origin.
     gfx.set_colour(0);
@@ -203,29 +242,24 @@ void draw_board_gfx(Tarnok& g) {
     gfx.line_to(0, 0);
     gfx.set_colour(colour::gfx_pointer);
     gfx.flood_fill(0, -1, 0);
-    g.pointer_pic.image = gfx.get_image(-6, -10, 6, 1);
+    g.view.pointer_pic.image = gfx.get_image(-6, -10, 6, 1);
 }
 
 void draw_board_text(Tarnok& g) {
-    scroll_box(g, 0, colour::text_screen, 0, 0, 24, 79, 1);
-    scroll_box(g, 0, colour::text_face, 4, 17, 18, 65, 1);
-    scroll_box(g, 0, colour::text_shadow, 5, 66, 18, 67, 1);
-    scroll_box(g, 0, colour::text_shadow, 19, 18, 19, 67, 1);
+    blank_box(g, colour::text_screen, 0, 0, 24, 79);
+    blank_box(g, colour::text_face, 4, 17, 18, 65);
+    blank_box(g, colour::text_shadow, 5, 66, 18, 67);
+    blank_box(g, colour::text_shadow, 19, 18, 19, 67);
 
-    g.text_color = colour::text_face;
-    put_text(g, "Marker", 4, 56);
-    put_text(g, "Location", 5, 55);
-    g.text_color = colour::text_title;
-    put_text(g, "Tarnok", 17, 19);
+    put_legends(g);
 
-    g.pic_color = colour::pic_plain;
+    g.view.pic_color = colour::pic_plain;
 
-    if (g.text_pics_made) return;
-    g.text_pics_made = 1;
-    lay_board(g);
-    g.peg_pic.text = "!";
-    g.empty_pic.text = ".";
-    g.pointer_pic.text = std::string(1, '\x19');
+    if (g.view.text_pics_made) return;
+    g.view.text_pics_made = 1;
+    g.view.peg_pic.text = "!";
+    g.view.empty_pic.text = ".";
+    g.view.pointer_pic.text = std::string(1, '\x19');
 }
 
 void draw_board(Tarnok& g) {

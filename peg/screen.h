@@ -1,40 +1,42 @@
-// tarnok's screen: the character writer, prompts and flashed messages, and the
-// drawing of the board in graphics (mode 16) and text (mode 3).
+// tarnok's screen: the character writer, prompts and flashed messages, keys, and
+// the drawing of the board in graphics (mode 16) and text (mode 3).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "peg/board.h"
+#include "peg/keys.h"
+#include "peg/tarnok.h"
 
 namespace peg {
-
-// Colours by role: graphics colour numbers (written by exclusive-or over the fill
-// shown beside them) and text attributes.
-namespace colour {
-inline constexpr std::uint8_t gfx_screen = 1, gfx_face = 3, gfx_outline = 0, gfx_right_side = 7,
-                              gfx_bottom_side = 8, gfx_legend = 8, gfx_title = 5, gfx_prompt = 15,
-                              gfx_flash = 11, gfx_log = 14, gfx_look_back = 15, gfx_pointer = 10;
-inline constexpr std::uint8_t text_screen = 0x11, text_face = 0x3B, text_shadow = 0x00,
-                              text_title = 0x34, text_prompt = 0x1E, text_flash = 0x1A,
-                              text_log = 0x1F, text_look_back = 0x1E;
-inline constexpr std::uint8_t pic_plain = 0, pic_lit = 10;
-}  // namespace colour
 
 // Ends the program: the mode in force at start comes back, exit status 0.
 [[noreturn]] void end_program(Tarnok& g);
 
+// Sets the board's display mode (which clears the screen); board screens then
+// draw in the board's look.
+void set_board_screen(Tarnok& g);
+// Sets text mode 3 for a screen of text (the menu, the instructions).
+void set_text_screen(Tarnok& g);
+
 void hide_cursor(Tarnok& g);
 void set_cursor(Tarnok& g, int row, int col);
-// Scrolls the box (top, left)-(bottom, right) by n lines, up when up is 1; n = 0
-// blanks it. colour is an attribute in text and a pixel colour in graphics.
-void scroll_box(Tarnok& g, int n, std::uint8_t colour, int top, int left, int bottom, int right, int up);
+enum class Scroll { up, down };
+// Scrolls the box (top, left)-(bottom, right) by n lines; n = 0 blanks it. colour
+// is an attribute in text and a pixel colour in graphics.
+void scroll_box(Tarnok& g, int n, std::uint8_t colour, int top, int left, int bottom, int right, Scroll dir);
+void blank_box(Tarnok& g, std::uint8_t colour, int top, int left, int bottom, int right);
+// The colour a line is blanked with in the look on view: its fill in graphics,
+// text_color in text.
+std::uint8_t blank_fill(const Tarnok& g);
 // Writes text from (row, col) in text_color; a one-character text goes one column
 // further right, so one-digit numbers stand right-aligned in two-column fields.
 void put_text(Tarnok& g, std::string_view text, int row, int col);
-// Centres text on row in the prompt colour; with wait set, waits for a key and
-// blanks it again.
-void show_prompt(Tarnok& g, int wait, int row, std::string_view text);
+// Whether a prompt waits for a key and then blanks itself again.
+enum class PromptWait { no, for_key };
+// Centres text on row in the prompt colour.
+void show_prompt(Tarnok& g, PromptWait wait, int row, std::string_view text);
 // Centres text on row in the message colour for 36 ticks, then blanks it.
 void flash_message(Tarnok& g, int extra_rows, int row, std::string_view text);
 std::uint16_t tick_count(Tarnok& g);
@@ -47,7 +49,15 @@ void put_block(Tarnok& g, int row, int col);
 
 void put_at_hole(Tarnok& g, int first, int second, const Picture& picture);
 void put_at_hole(Tarnok& g, PicPos pos, const Picture& picture);
+// A peg or an empty hole at every hole, as board says.
+void draw_board_array(Tarnok& g, const BoardBytes& board);
+// cur_board's pegs.
 void draw_pegs(Tarnok& g);
+// The light-green disc over a selected peg's head in graphics; in text the peg in
+// the pointer's colour.
+void draw_selected(Tarnok& g, PicPos at);
+// Erases the pointer drawn at place.
+void erase_pointer(Tarnok& g, PicPos place);
 void draw_board_gfx(Tarnok& g);
 void draw_board_text(Tarnok& g);
 // The board background of the display kind in force.

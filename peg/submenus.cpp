@@ -2,7 +2,6 @@
 // patterns, each shown on the game's own board screen.
 #include "peg/menus.h"
 
-#include <cctype>
 #include <optional>
 
 #include "pc/machine.h"
@@ -13,9 +12,6 @@
 namespace peg {
 
 namespace {
-
-constexpr std::uint8_t gfx_key = 6, text_key = 0x17, gfx_board_key = 5, text_board_key = 0x14;
-constexpr std::uint8_t gfx_label = 14, text_label = 0x1F;
 
 struct MenuLine {
     int row;
@@ -48,54 +44,41 @@ constexpr std::array<std::string_view, 3> patterns_intro = {
     "supplied below, or you may design your own endgame pattern with the editor.",
 };
 
-std::uint8_t pick(const Tarnok& g, std::uint8_t gfx, std::uint8_t text) { return g.graphics() ? gfx : text; }
-
 void write_lines(Tarnok& g, std::span<const MenuLine> lines) {
+    const Look& lk = look(g);
     for (const MenuLine& line : lines) {
-        g.text_color = line.for_board ? pick(g, gfx_board_key, text_board_key) : pick(g, gfx_key, text_key);
+        g.view.text_color = line.for_board ? lk.menu_board_key : lk.menu_key;
         put_text(g, line.key, line.row, 0);
-        g.text_color = pick(g, gfx_label, text_label);
+        g.view.text_color = lk.menu_label;
         put_text(g, line.rest, line.row, 1);
     }
 }
 
-// The submenu's screen: the board of the given kind with cur_board's pegs.
-void open_board_screen(Tarnok& g, char kind) {
-    g.screen_kind = kind;
-    g.machine->graphics.set_video_mode(g.screen_config.mode);
+// The submenu's screen: the board with cur_board's pegs.
+void open_board_screen(Tarnok& g) {
+    set_board_screen(g);
     draw_board(g);
     draw_pegs(g);
 }
 
-// The fill of a blanked row: the screen's blue in graphics, text_color in text.
-std::uint8_t blank_fill(const Tarnok& g) { return g.graphics() ? colour::gfx_screen : g.text_color; }
-
-int upper(int key) { return key >= 0 && key < 256 ? std::toupper(key) : key; }
-
-bool any_peg(const BoardBytes& board) {
-    for (std::uint8_t b : board) {
-        if (b != 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-void builtin_boards_menu(Tarnok& g, char kind) {
+void builtin_boards_menu(Tarnok& g) {
     const BuiltinBoard* chosen_board = nullptr;
     std::array<std::string_view, 3> desc_lines{};
     std::string_view board_title;
 
-    const BoardBytes saved_cur = g.cur_board;
-    const BoardBytes saved_end = g.end_board;
-    g.cur_board.fill(0);
-    g.end_board.fill(0);
-    open_board_screen(g, kind);
+    Board& b = g.board;
+    const BoardBytes saved_cur = b.cur_board;
+    const BoardBytes saved_end = b.end_board;
+    b.cur_board.fill(0);
+    b.end_board.fill(0);
+    open_board_screen(g);
 
     write_lines(g, boards_lines);
-    g.text_color = pick(g, gfx_board_key, text_board_key);
+    g.view.text_color = look(g).menu_board_key;
     put_text(g, "For This Board:", 12, 0);
-    g.text_color = pick(g, colour::gfx_prompt, colour::text_prompt);
+    g.view.text_color = look(g).prompt;
 
     for (;;) {
         // Two-code keys do nothing here: their scan code is read and dropped.
@@ -104,19 +87,19 @@ void builtin_boards_menu(Tarnok& g, char kind) {
             read_code(g);
             key = read_code(g);
         }
-        scroll_box(g, 0, blank_fill(g), 0, 0, 2, 79, 1);
-        scroll_box(g, 0, blank_fill(g), 24, 0, 24, 79, 1);
+        blank_box(g, blank_fill(g), 0, 0, 2, 79);
+        blank_box(g, blank_fill(g), 24, 0, 24, 79);
 
         bool show_endgame = false;
-        if (const BuiltinBoard* b = find_builtin_board(key); b != nullptr) {
-            g.cur_board = b->start;
-            chosen_board = b;
-            desc_lines = b->desc_lines;
-            board_title = b->title;
+        if (const BuiltinBoard* found = find_builtin_board(key); found != nullptr) {
+            b.cur_board = found->start;
+            chosen_board = found;
+            desc_lines = found->desc_lines;
+            board_title = found->title;
         } else if (upper(key) == 'D') {
-            g.end_board.fill(0);
+            b.end_board.fill(0);
             if (chosen_board != nullptr) {
-                g.end_board[chosen_board->end_hole - 1] = 1;
+                b.end_board[chosen_board->end_hole - 1] = 1;
                 if (!chosen_board->variation_lines[0].empty()) desc_lines = chosen_board->variation_lines;
             }
             show_endgame = true;
@@ -125,63 +108,58 @@ void builtin_boards_menu(Tarnok& g, char kind) {
                 flash_message(g, 0, 24, "No board selected!");
                 continue;
             }
-            g.end_board.fill(0);
-            g.end_board[chosen_board->end_hole - 1] = 1;
-            g.move_count = 0;
+            b.end_board.fill(0);
+            b.end_board[chosen_board->end_hole - 1] = 1;
+            b.move_count = 0;
             return;
         } else if (upper(key) == 'E') {
-            g.cur_board = saved_cur;
-            g.end_board = saved_end;
+            b.cur_board = saved_cur;
+            b.end_board = saved_end;
             return;
         }
 
         const int first_row = desc_lines[2].empty() ? 1 : 0;
         for (int i = 0; i < 3; ++i) put_text(g, desc_lines[i], first_row + i, 0);
-        if (show_endgame) {
-            for (int i = 0; i < hole_count; ++i) {
-                put_at_hole(g, g.pic_pos[i], g.end_board[i] != 0 ? g.peg_pic : g.empty_pic);
-            }
-        } else {
-            draw_pegs(g);
-        }
-        show_prompt(g, 0, 24, board_title);
+        draw_board_array(g, show_endgame ? b.end_board : b.cur_board);
+        show_prompt(g, PromptWait::no, 24, board_title);
     }
 }
 
-void endgame_patterns_menu(Tarnok& g, char kind) {
+void endgame_patterns_menu(Tarnok& g) {
     std::optional<std::string_view> board_title;
 
-    const BoardBytes saved_cur = g.cur_board;
-    const BoardBytes saved_end = g.end_board;
-    g.end_board.fill(0);
-    g.cur_board = standard_start();
-    open_board_screen(g, kind);
+    Board& b = g.board;
+    const BoardBytes saved_cur = b.cur_board;
+    const BoardBytes saved_end = b.end_board;
+    b.end_board.fill(0);
+    b.cur_board = standard_start();
+    open_board_screen(g);
 
     write_lines(g, patterns_lines);
-    g.text_color = pick(g, colour::gfx_prompt, colour::text_prompt);
-    scroll_box(g, 0, pick(g, colour::gfx_screen, colour::text_prompt), 0, 0, 2, 79, 1);
+    g.view.text_color = look(g).prompt;
+    blank_box(g, look(g).prompt_fill, 0, 0, 2, 79);
     for (int i = 0; i < 3; ++i) put_text(g, patterns_intro[i], i, 0);
 
     for (;;) {
         // A two-code key's scan code is matched like a letter: End picks One way.
         const int key = wait_key(g);
         if (const EndgamePattern* p = find_endgame_pattern(key)) {
-            g.cur_board = p->pegs;
+            b.cur_board = p->pegs;
             board_title = p->title;
             draw_pegs(g);
-            g.end_board = g.cur_board;
-            scroll_box(g, 0, blank_fill(g), 24, 0, 24, 79, 1);
-            show_prompt(g, 0, 24, *board_title);
+            b.end_board = b.cur_board;
+            blank_box(g, blank_fill(g), 24, 0, 24, 79);
+            show_prompt(g, PromptWait::no, 24, *board_title);
         } else if (upper(key) == 'P') {
-            if (any_peg(g.end_board)) {
-                g.cur_board = standard_start();
-                g.move_count = 0;
+            if (any_peg(b.end_board)) {
+                b.cur_board = standard_start();
+                b.move_count = 0;
                 return;
             }
             flash_message(g, 0, 24, "No endgame selected!");
         } else if (upper(key) == 'E') {
-            g.cur_board = saved_cur;
-            g.end_board = saved_end;
+            b.cur_board = saved_cur;
+            b.end_board = saved_end;
             return;
         }
     }

@@ -88,8 +88,7 @@ constexpr std::array<std::string_view, 3> ega_lines = {
 
 namespace {
 
-constexpr std::uint8_t gfx_banner = 3, text_banner = 0x12, text_title_screen = 0x10;
-constexpr std::uint8_t gfx_hint = 15, text_hint = 0x1E;
+constexpr std::uint8_t text_title_screen = 0x10;
 constexpr int paragraph_colour = 15, page_background = 1;
 
 }  // namespace
@@ -138,17 +137,16 @@ const std::array<InstructionPage, 3>& instruction_pages() {
 }
 
 void show_title(Tarnok& g) {
-    pc::Graphics& gfx = g.machine->graphics;
+    pc::Graphics& gfx = g.machine.graphics;
     if (g.graphics()) {
         // The whole screen in screen pixels, whatever view origin is in force.
         gfx.set_view_origin(0, 0);
         gfx.set_colour(colour::gfx_screen);
         gfx.rectangle(true, 0, 0, 639, 349);
-        g.text_color = gfx_banner;
     } else {
-        scroll_box(g, 0, text_title_screen, 0, 0, 24, 79, 1);
-        g.text_color = text_banner;
+        blank_box(g, text_title_screen, 0, 0, 24, 79);
     }
+    g.view.text_color = look(g).banner;
     for (const BannerLetter& letter : banner()) {
         for (int r = 0; r < static_cast<int>(letter.rows.size()); ++r) {
             const std::string_view cells = letter.rows[r];
@@ -157,18 +155,18 @@ void show_title(Tarnok& g) {
             }
         }
     }
-    g.text_color = g.graphics() ? gfx_hint : text_hint;
+    g.view.text_color = look(g).hint;
     put_text(g, "PRESS: I for Instructions", 1, 54);
     put_text(g, "M for Menu", 2, 61);
     put_text(g, "any key to play", 3, 61);
     put_text(g, "Standard Tarnok", 4, 61);
-    show_prompt(g, 0, 24, credit_notice);
+    show_prompt(g, PromptWait::no, 24, credit_notice);
     hide_cursor(g);
 }
 
 void show_instructions(Tarnok& g) {
-    pc::Graphics& gfx = g.machine->graphics;
-    gfx.set_video_mode(3);
+    pc::Graphics& gfx = g.machine.graphics;
+    set_text_screen(g);
     gfx.set_background_colour(page_background);
     gfx.clear_screen();
     const auto& pages = instruction_pages();
@@ -176,13 +174,13 @@ void show_instructions(Tarnok& g) {
         const InstructionPage& page = pages[p];
         for (const Paragraph& para : page.paragraphs) {
             if (para.heading.empty()) continue;
-            show_prompt(g, 0, para.heading_row, para.heading);
+            show_prompt(g, PromptWait::no, para.heading_row, para.heading);
             gfx.set_text_position(para.heading_row + 1, 0);
             gfx.set_text_colour(paragraph_colour);
             for (std::string_view line : para.lines) gfx.out_text(line);
         }
         hide_cursor(g);
-        show_prompt(g, 1, page.prompt_row, page.prompt);
+        show_prompt(g, PromptWait::for_key, page.prompt_row, page.prompt);
         if (p + 1 < pages.size()) gfx.clear_screen();
     }
 }

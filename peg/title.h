@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "peg/board.h"
+#include "peg/tarnok.h"
 
 namespace peg {
 

@@ -10,7 +10,9 @@ if [ "${1:-}" = "--web" ]; then
   packages+=("${web[@]}")
 fi
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(tmux "${web[@]}" chromium)
+  # tmux drives the terminal tests; the next check the installed files and the package;
+  # Chromium runs the browser build.
+  packages+=(tmux desktop-file-utils appstream man-db groff-base dpkg-dev lintian "${web[@]}" chromium)
 fi
 
 missing=()

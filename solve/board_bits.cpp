@@ -1,13 +1,14 @@
-// Builds the board tables once: hole layout, jumps, symmetry maps, colour classes and pagoda sets.
+// Builds the solver's tables once from the board's geometry: jump masks, symmetry maps, colour
+// classes and pagoda sets.
 #include "solve/board_bits.h"
 
 #include <algorithm>
 
+#include "peg/geometry.h"
+
 namespace solve {
 
 namespace {
-
-constexpr int row_lengths[7] = {3, 5, 7, 7, 7, 5, 3};
 
 // Image of grid cell (r, c) under symmetry g; the centre (4, 4) stays put.
 void map_cell(int g, int r, int c, int& out_r, int& out_c) {
@@ -40,45 +41,26 @@ void grow_pagoda(const std::vector<Jump>& jumps, Bits set, int max_size, std::ve
 }  // namespace
 
 Geometry::Geometry() {
-  for (auto& r : board_map) r.fill(-1);
-  int hole = 0;
-  for (int r = 1; r <= 7; ++r) {
-    const int len = row_lengths[r - 1];
-    const int first_col = (9 - len) / 2;
-    for (int k = 0; k < len; ++k) {
-      const int c = first_col + k;
-      board_map[r][c] = static_cast<signed char>(hole + 1);
-      row[hole] = r;
-      col[hole] = c;
-      ++hole;
-    }
-  }
-
-  static constexpr int dr[4] = {0, -1, 0, 1};
-  static constexpr int dc[4] = {-1, 0, 1, 0};
   for (int i = 0; i < hole_count; ++i) {
-    for (int d = 0; d < 4; ++d) {
-      const int r1 = row[i] + dr[d], c1 = col[i] + dc[d];
-      const int r2 = r1 + dr[d], c2 = c1 + dc[d];
-      // The empty frame round the board keeps r1, c1 inside the grid; r2, c2 may leave it.
-      if (board_map[r1][c1] < 0 || r2 < 0 || r2 > 8 || c2 < 0 || c2 > 8 || board_map[r2][c2] < 0)
-        continue;
-      Jump j;
-      j.from = i;
-      j.over = board_map[r1][c1] - 1;
-      j.to = board_map[r2][c2] - 1;
-      j.need = hole_bit(j.from) | hole_bit(j.over);
-      j.to_bit = hole_bit(j.to);
-      j.mask = j.need | j.to_bit;
-      jumps.push_back(j);
-    }
+    row[i] = peg::cell_of(i + 1).row;
+    col[i] = peg::cell_of(i + 1).col;
+  }
+  for (const peg::Jump& pj : peg::jumps) {
+    Jump j;
+    j.from = pj.from - 1;
+    j.over = pj.over - 1;
+    j.to = pj.to - 1;
+    j.need = hole_bit(j.from) | hole_bit(j.over);
+    j.to_bit = hole_bit(j.to);
+    j.mask = j.need | j.to_bit;
+    jumps.push_back(j);
   }
 
   for (int g = 0; g < symmetry_count; ++g) {
     for (int i = 0; i < hole_count; ++i) {
       int r = 0, c = 0;
       map_cell(g, row[i], col[i], r, c);
-      symmetry[g][i] = board_map[r][c] - 1;
+      symmetry[g][i] = peg::hole_at(r, c) - 1;
     }
     for (int chunk = 0; chunk < 5; ++chunk) {
       for (int v = 0; v < 256; ++v) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "peg/geometry.h"
+
 namespace solve {
 
 // Bit i stands for hole number i + 1 (hole index i); 1 = a peg.
 using Bits = std::uint64_t;
 
-inline constexpr int hole_count = 37;
+inline constexpr int hole_count = peg::hole_count;
 inline constexpr Bits all_holes = (Bits{1} << hole_count) - 1;
 inline constexpr int symmetry_count = 8;
 
@@ -33,11 +35,9 @@ inline bool can_jump(Bits b, const Jump& j) { return (b & j.need) == j.need && !
 inline bool can_unjump(Bits b, const Jump& j) { return (b & j.to_bit) && !(b & j.need); }
 
 struct Geometry {
-  // board_map: the 9 x 9 grid, -1 for no hole, else the hole number 1 to 37.
-  std::array<std::array<signed char, 9>, 9> board_map{};
   std::array<int, hole_count> row{};
   std::array<int, hole_count> col{};
-  std::vector<Jump> jumps;  // every jump of the board, 92 in all
+  std::vector<Jump> jumps;  // every jump of the board, in the order of peg::jumps
   // symmetry[g][i]: the hole index that hole index i goes to under symmetry g; g = 0 is the identity.
   std::array<std::array<int, hole_count>, symmetry_count> symmetry{};
   // The three diagonal colour classes in each direction: (row + col) mod 3 and (row - col) mod 3.

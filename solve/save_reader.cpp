@@ -1,10 +1,12 @@
-// Checks every byte of a saved game, since a damaged file must be refused, not solved.
+// Reads tarnok's saved game through the game's own decoder, and words what it refuses.
 #include "solve/save_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "peg/savefile.h"
 
@@ -12,95 +14,97 @@ namespace solve {
 
 namespace {
 
-// A game has at most 35 jumps: each removes a peg and the last one leaves at least one.
-constexpr int most_jumps = 35;
-constexpr std::size_t board_bytes = 2 * hole_count;
+std::string describe(const peg::SaveError& e) {
+    using peg::SaveFault;
+    const std::string count = std::to_string(e.count);
+    switch (e.fault) {
+        case SaveFault::empty: return "the file is empty";
+        case SaveFault::bad_count: return "its jump count " + count + " is not between 0 and 35";
+        case SaveFault::wrong_size:
+            return "it holds " + std::to_string(e.size) + " bytes where a game of " + count + " jumps takes " +
+                   std::to_string(e.expected_size);
+        case SaveFault::hole_off_board:
+            return "jump " + std::to_string(e.jump) + " names hole " + std::to_string(e.value) +
+                   ", which is not on the board";
+        case SaveFault::not_a_jump:
+            return "its jump " + std::to_string(e.jump) + " (" + std::to_string(e.from) + " - " + std::to_string(e.to) +
+                   ") is no jump of the board";
+        case SaveFault::bad_board_byte:
+            return "hole " + std::to_string(e.hole) + " holds " + std::to_string(e.value) + " on its " +
+                   (e.endgame ? "endgame" : "current") + " board, where only 0 or 1 belongs";
+        case SaveFault::too_many_pegs: return "it has more pegs left than its " + count + " jumps can leave";
+        case SaveFault::no_peg: return "its current board has no peg left after " + count + " jumps";
+    }
+    return "tarnok itself would not load it";
+}
+
+// Closes the descriptor on every path out.
+struct FileHandle {
+    int fd;
+    ~FileHandle() {
+        if (fd >= 0) close(fd);
+    }
+};
 
 }  // namespace
 
 bool parse_save_bytes(const std::vector<unsigned char>& bytes, SavedGame& game, std::string& error) {
-  game = SavedGame{};
-  if (bytes.empty()) {
-    error = "the file is empty";
-    return false;
-  }
-  const int count = static_cast<signed char>(bytes[0]);
-  if (count < 0 || count > most_jumps) {
-    error = "its jump count " + std::to_string(count) + " is not between 0 and 35";
-    return false;
-  }
-  const std::size_t want = 1 + 2 * static_cast<std::size_t>(count) + board_bytes;
-  if (bytes.size() != want) {
-    error = "it holds " + std::to_string(bytes.size()) + " bytes where a game of " + std::to_string(count) +
-            " jumps takes " + std::to_string(want);
-    return false;
-  }
-  for (int k = 0; k < count; ++k) {
-    const int from = bytes[1 + 2 * k], to = bytes[2 + 2 * k];
-    if (from < 1 || from > hole_count || to < 1 || to > hole_count) {
-      error = "jump " + std::to_string(k + 1) + " names hole " +
-              std::to_string(from < 1 || from > hole_count ? from : to) + ", which is not on the board";
-      return false;
+    game = SavedGame{};
+    const peg::DecodedSave decoded = peg::decode_save(bytes);
+    if (!decoded) {
+        error = describe(decoded.error());
+        return false;
     }
-    game.moves.push_back({from, to});
-  }
-  const std::size_t boards = 1 + 2 * static_cast<std::size_t>(count);
-  for (int i = 0; i < hole_count; ++i) {
-    const int cur = bytes[boards + 2 * i], end = bytes[boards + 2 * i + 1];
-    if (cur > 1 || end > 1) {
-      error = "hole " + std::to_string(i + 1) + " holds " + std::to_string(cur > 1 ? cur : end) +
-              " on its " + (cur > 1 ? "current" : "endgame") + " board, where only 0 or 1 belongs";
-      return false;
+    for (int k = 0; k < decoded->move_count; ++k) {
+        const peg::Move& m = decoded->moves[static_cast<std::size_t>(k)];
+        game.moves.push_back({m.from, m.to});
     }
-    if (cur) game.cur_board |= hole_bit(i);
-    if (end) game.end_board |= hole_bit(i);
-  }
-  const Geometry& geo = geometry();
-  for (int k = 0; k < count; ++k) {
-    bool jump = false;
-    for (const Jump& j : geo.jumps) jump = jump || (j.from + 1 == game.moves[k].from && j.to + 1 == game.moves[k].to);
-    if (!jump) {
-      error = "its jump " + std::to_string(k + 1) + " (" + std::to_string(game.moves[k].from) + " - " +
-              std::to_string(game.moves[k].to) + ") is no jump of the board";
-      return false;
+    for (int i = 0; i < hole_count; ++i) {
+        if (decoded->cur_board[static_cast<std::size_t>(i)]) game.cur_board |= hole_bit(i);
+        if (decoded->end_board[static_cast<std::size_t>(i)]) game.end_board |= hole_bit(i);
     }
-  }
-  if (count > 0 && peg_count(game.cur_board) + count > hole_count - 1) {
-    error = "it has more pegs left than its " + std::to_string(count) + " jumps can leave";
-    return false;
-  }
-  // The game's own reader has the last word on what a saved game is.
-  if (!peg::decode_save(bytes)) {
-    error = "tarnok itself would not load it";
-    return false;
-  }
-  return true;
+    return true;
 }
 
 bool read_save_file(const std::string& path, SavedGame& game, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::vector<unsigned char> bytes;
-  // A saved game is 145 bytes at most; reading a little past that is enough to tell.
-  char buffer[512];
-  in.read(buffer, sizeof buffer);
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  bytes.assign(buffer, buffer + in.gcount());
-  if (in.gcount() == static_cast<std::streamsize>(sizeof buffer)) {
-    error = path + " is not a saved game of tarnok: it is far too long";
-    return false;
-  }
-  if (!parse_save_bytes(bytes, game, error)) {
-    error = path + " is not a saved game of tarnok: " + error;
-    return false;
-  }
-  return true;
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    FileHandle file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(file.fd, &info) != 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a saved game of tarnok: it is not a regular file";
+        return false;
+    }
+    // A saved game is 145 bytes at most; reading a little past that is enough to tell.
+    std::vector<unsigned char> bytes(512);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got == bytes.size()) {
+        error = path + " is not a saved game of tarnok: it is far too long";
+        return false;
+    }
+    bytes.resize(got);
+    if (!parse_save_bytes(bytes, game, error)) {
+        error = path + " is not a saved game of tarnok: " + error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace solve

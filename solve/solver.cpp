@@ -9,7 +9,9 @@
 #include <memory>
 #include <random>
 
+#include "solve/exact.h"
 #include "solve/key_tables.h"
+#include "solve/run_control.h"
 
 namespace solve {
 
@@ -18,8 +20,6 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
-// Rounds this long mean a hard board.
-constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
 enum class Outcome { won, no_win, out_of_budget };
 
@@ -28,7 +28,10 @@ struct Counter {
   std::uint64_t positions = 0;
   const ProgressFn* progress = nullptr;
   void add() {
-    if ((++positions & 0xfff) == 0 && progress && *progress) (*progress)(positions);
+    if ((++positions & 0xfff) == 0) {
+      check_stop();
+      if (progress && *progress) (*progress)({Phase::depth_first, 0, positions});
+    }
   }
 };
 
@@ -334,34 +337,44 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
 
   Counter counter;
   counter.progress = &progress;
-  // The two searches decide the same question; which is quicker depends on the boards, and
-  // neither can be told beforehand, so they take turns with equal budgets.
-  DeadTable dead(limits.dead_table_entries);
-  Search forward(start, end, dead, 0, counter);
-  Search mirror(all_holes & ~end, all_holes & ~start, dead, Bits{1} << 62, counter);
-  auto finish = [&](Outcome o, const std::vector<Move>& moves) {
-    result.winnable = o == Outcome::won;
-    result.reason = result.winnable ? Reason::solved : Reason::searched;
-    result.moves = moves;
-    result.positions = counter.positions;
-    return result;
-  };
-  Outcome o = forward.extend(limits.back_level_limit);
-  if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-  o = mirror.extend(limits.back_level_limit);
-  if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
-  bool hard = false;
-  for (std::uint64_t budget = first_round_budget;; budget *= 2) {
-    if (budget >= hard_budget && !hard) {
-      // A hard board: a larger table of dead positions pays for itself now.
-      hard = true;
-      if (dead.entries() < limits.dead_table_most_entries) dead.grow(limits.dead_table_most_entries);
-    }
-    o = forward.run_round(budget);
+  if (limits.quick_search_positions > 0) {
+    // The two searches decide the same question; which is quicker depends on the boards, and
+    // neither can be told beforehand, so they take turns with equal budgets.
+    DeadTable dead(std::min(limits.dead_table_entries, limits.memory_bytes / 8 / sizeof(Bits)));
+    Search forward(start, end, dead, 0, counter);
+    Search mirror(all_holes & ~end, all_holes & ~start, dead, Bits{1} << 62, counter);
+    auto finish = [&](Outcome o, const std::vector<Move>& moves) {
+      result.winnable = o == Outcome::won;
+      result.reason = result.winnable ? Reason::solved : Reason::searched;
+      result.moves = moves;
+      result.positions = counter.positions;
+      return result;
+    };
+    Outcome o = forward.extend(limits.back_level_limit);
     if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-    o = mirror.run_round(budget);
+    o = mirror.extend(limits.back_level_limit);
     if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
+    for (std::uint64_t budget = first_round_budget; counter.positions < limits.quick_search_positions; budget *= 2) {
+      o = forward.run_round(budget);
+      if (o != Outcome::out_of_budget) return finish(o, forward.moves());
+      o = mirror.run_round(budget);
+      if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
+    }
   }
+
+  // No quick win: the exact search decides.
+  ExactOptions options;
+  options.threads = limits.threads;
+  options.memory_bytes = limits.memory_bytes;
+  const ExactResult exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
+    if (progress) progress({side == ExactSide::forward ? Phase::forward_level : Phase::backward_level, pegs, n});
+  });
+  result.winnable = exact.winnable;
+  result.reason = exact.winnable ? Reason::solved : Reason::searched;
+  result.moves = exact.moves;
+  result.positions = counter.positions + exact.positions;
+  result.peak_bytes = exact.peak_bytes;
+  return result;
 }
 
 bool replay(Bits start, const std::vector<Move>& moves, Bits& result) {

@@ -33,19 +33,33 @@ struct SolveResult {
   Reason reason = Reason::searched;
   std::vector<Move> moves;
   std::uint64_t positions = 0;  // positions examined by the search
+  std::size_t peak_bytes = 0;   // the most memory the exact search's levels took
 };
 
 struct SolveLimits {
-  // The table of dead positions starts small, so a quick answer costs little memory, and grows
-  // once a search has run long.
-  std::size_t dead_table_entries = std::size_t{1} << 22;       // 32 MiB
-  std::size_t dead_table_most_entries = std::size_t{1} << 25;  // 256 MiB
+  // The depth-first search looks for a quick win among this many positions before the exact
+  // search takes over; 0 leaves the question to the exact search alone.
+  std::uint64_t quick_search_positions = std::uint64_t{3} << 20;
+  std::size_t memory_bytes = std::size_t{4} << 30;
+  std::size_t threads = 0;  // for the exact search; 0: one per core
+  // The depth-first search's table of dead positions.
+  std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
   // The levels worked backwards from the endgame stop growing past this many positions.
   std::size_t back_level_limit = 20000;
 };
 
-// Called every few thousand positions with the count so far, for a progress display.
-using ProgressFn = std::function<void(std::uint64_t positions)>;
+enum class Phase { depth_first, forward_level, backward_level };
+
+// What the search is doing: in the depth-first phase, the positions examined so far; in the
+// exact one, the level being built (its peg count) and the positions it holds so far.
+struct SearchProgress {
+  Phase phase = Phase::depth_first;
+  int pegs = 0;
+  std::uint64_t positions = 0;
+};
+
+// Called every few thousand positions or between chunks of a level, for a progress display.
+using ProgressFn = std::function<void(const SearchProgress&)>;
 
 SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits = {},
                         const ProgressFn& progress = nullptr);

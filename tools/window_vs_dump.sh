@@ -58,7 +58,7 @@ check() {
     printf '%s' "$script" >"$work/$name.keys"
     (cd "$work" && PC_DISPLAY=headless PC_KEYS="$name.keys" PC_DUMP="$name-dump" "$root/$1" "${@:2}" \
         >/dev/null 2>&1) || true
-    (cd "$work" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    (cd "$work" && exec env PC_DISPLAY=window PC_SCALE=nearest "$root/$1" "${@:2}" >/dev/null 2>&1) &
     game_pid=$!
     local win
     win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
@@ -91,7 +91,7 @@ check_screenshot() {
     local name="$1" keys="$2" height="$3"
     shift 3
     mkdir -p "$work/$name"
-    (cd "$work/$name" && exec env PC_DISPLAY=window "$root/$1" "${@:2}" >/dev/null 2>&1) &
+    (cd "$work/$name" && exec env PC_DISPLAY=window PC_SCALE=nearest "$root/$1" "${@:2}" >/dev/null 2>&1) &
     game_pid=$!
     local win
     win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
@@ -125,11 +125,41 @@ check_screenshot() {
     fi
 }
 
+# check_icon NAME PICTURE PROGRAM: the window's icon (_NET_WM_ICON, ARGB) is the
+# picture of the same size that the desktop menu gets.
+check_icon() {
+    local name="$1" picture="$2"
+    shift 2
+    [ -f "$picture" ] || { echo "FAIL $name: no $picture (build the dist pictures)"; failures=$((failures + 1)); return; }
+    (cd "$work" && exec env PC_DISPLAY=window "$root/$1" >/dev/null 2>&1) &
+    game_pid=$!
+    local win
+    win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
+    xprop -id "$win" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' >"$work/$name-shown.txt"
+    local size
+    size="$(identify -format '%w' "$picture")"
+    convert "$picture" -depth 8 rgba:- | od -An -tu1 -v | awk -v s="$size" '
+        { for (i = 1; i <= NF; i++) b[n++] = $i }
+        END { print s; print s; for (i = 0; i < n; i += 4) printf "%.0f\n", b[i+3] * 16777216 + b[i] * 65536 + b[i+1] * 256 + b[i+2] }' \
+        >"$work/$name-wanted.txt"
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    if cmp -s "$work/$name-shown.txt" "$work/$name-wanted.txt"; then
+        echo "ok   $name: the window's icon is the menu's ${size}x$size icon"
+    else
+        echo "FAIL $name: the window's icon is not $picture"
+        failures=$((failures + 1))
+    fi
+}
+
 if [ -x build/tarnok ]; then
+    check_icon tarnok-icon build/dist/pictures/64x64/tarnok.png build/tarnok
     check tarnok-board 'x<left><left><ret><right><right><ret>' 'x Left Left Return Right Right Return' 0 build/tarnok
     check tarnok-text 'x<left><left><ret><right><right><ret>' 'x Left Left Return Right Right Return' 0 build/tarnok /C
 fi
 if [ -x build/gusherquest ]; then
+    check_icon gusherquest-icon build/dist/pictures/64x64/gusherquest.png build/gusherquest
     # The display question, with the cursor blinking after it (2 scan lines of a cell).
     check gusherquest-question '' '' 16 build/gusherquest
     check_screenshot gusherquest-ega-view 'e Return m' 350 build/gusherquest

@@ -81,13 +81,6 @@ std::optional<Key> tilde_key(int n, int modifier) {
     return std::nullopt;
 }
 
-std::size_t utf8_length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;  // a continuation byte or a byte UTF-8 never uses
-}
-
 }  // namespace
 
 void EscapeDecoder::feed(std::string_view bytes) {
@@ -124,18 +117,10 @@ void EscapeDecoder::decode() {
             if (len == 0) return;
             escape_item(std::string_view(partial_).substr(0, len));
         } else if (lead >= 0x80) {
-            len = utf8_length(lead);
-            if (len == 0) {
-                len = 1;  // not UTF-8: dropped
-            } else {
-                std::size_t have = 1;
-                while (have < len && have < partial_.size() &&
-                       (static_cast<std::uint8_t>(partial_[have]) & 0xC0) == 0x80)
-                    ++have;
-                if (have < len && have == partial_.size()) return;  // more to come
-                if (have < len) len = have;  // broken character: dropped
-                else utf8_item(std::string_view(partial_).substr(0, len));
-            }
+            const Utf8Char c = first_utf8_char(partial_);
+            if (c.kind == Utf8Char::Kind::unfinished) return;  // more to come
+            len = c.length;  // a broken character is dropped a byte at a time
+            if (c.kind == Utf8Char::Kind::whole) utf8_item(c.code_point);
         } else {
             byte_item(lead);
         }
@@ -194,10 +179,7 @@ void EscapeDecoder::escape_item(std::string_view seq) {
     if (key) push_key(*key);
 }
 
-void EscapeDecoder::utf8_item(std::string_view seq) {
-    char32_t cp = static_cast<std::uint8_t>(seq[0]) & (0x7F >> seq.size());
-    for (std::size_t i = 1; i < seq.size(); ++i)
-        cp = (cp << 6) | (static_cast<std::uint8_t>(seq[i]) & 0x3F);
+void EscapeDecoder::utf8_item(char32_t cp) {
     const int ch = unicode_to_cp437(cp);
     if (ch > 0) push_key(Key::character(static_cast<std::uint8_t>(ch)));
 }

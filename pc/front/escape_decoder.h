@@ -34,7 +34,7 @@ private:
     // Length of the complete item at the start of partial_, 0 when it needs more bytes.
     std::size_t escape_length() const;
     void escape_item(std::string_view seq);
-    void utf8_item(std::string_view seq);
+    void utf8_item(char32_t cp);
     void byte_item(std::uint8_t b);
     void push_key(Key k) { events_.push_back(InputEvent{InputEvent::Kind::key, k}); }
 

@@ -2,6 +2,7 @@
 // Only the games link this; everything else runs headless and links no SDL or curses.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,14 +11,24 @@
 
 namespace pc {
 
+// A program's icon for its window: size x size pixels of red, green, blue, alpha.
+struct Icon {
+    const std::uint8_t* rgba = nullptr;
+    int size = 0;
+};
+
 // A factory returns nullptr when its kind cannot be opened here.
-std::unique_ptr<Display> make_window_display(const std::string& title);
+std::unique_ptr<Display> make_window_display(const std::string& title, Icon icon = {});
 std::unique_ptr<Display> make_terminal_display();
 
 // The front end options.display names, or, when it is empty, the first that opens:
 // a window when there is a graphical session, else the terminal when standard input
-// and output are one, else none. nullptr means headless. Throws SettingError when
-// the front end named cannot be opened.
-std::unique_ptr<Display> open_display(const MachineOptions& options);
+// and output are one, else headless when there is a key script to play. nullptr
+// means headless. Throws SettingError when the front end named cannot be opened, or
+// when none is named and there is nowhere to show the game.
+std::unique_ptr<Display> open_display(const MachineOptions& options, Icon icon = {});
+
+// open_display with the program's icon for a window, for pc::run.
+DisplayOpener display_opener(Icon icon);
 
 }  // namespace pc

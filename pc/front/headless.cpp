@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "pc/display.h"
+#include "pc/file_size_signal.h"
 #include "pc/render.h"
 
 namespace pc {
@@ -23,6 +24,7 @@ public:
 std::unique_ptr<Display> make_headless_display() { return std::make_unique<HeadlessDisplay>(); }
 
 void Dumper::write(const Video& video, const std::string& base) {
+    const IgnoreFileSizeSignal no_signal;
     const std::string txt = base + ".txt";
     {
         std::ofstream out(txt, std::ios::binary | std::ios::trunc);

@@ -1,4 +1,4 @@
-// The key-script parser.
+// The key-script reader.
 #include "pc/front/key_script.h"
 
 #include "pc/font.h"
@@ -44,7 +44,11 @@ long number_in(std::string_view s, long lo, long hi) {
     return v;
 }
 
+// Longer than any token's name.
+constexpr std::size_t longest_token = 24;
+
 std::optional<ScriptItem> token(std::string_view raw) {
+    if (raw.size() > longest_token) return std::nullopt;
     std::string t(raw);
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const Named& n : named_tokens) {
@@ -66,61 +70,76 @@ std::optional<ScriptItem> token(std::string_view raw) {
 
 // The key and the number of bytes of the character at the start of text.
 std::pair<std::uint8_t, std::size_t> typed_character(std::string_view text) {
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 1;
-    if (length == 1 || text.size() < length) return {b0, 1};
-    char32_t cp = b0 & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[k]);
-        if ((b & 0xC0) != 0x80) return {b0, 1};
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    const int code = unicode_to_cp437(cp);
+    const auto b0 = static_cast<std::uint8_t>(text[0]);
+    const Utf8Char c = first_utf8_char(text);
+    if (c.kind != Utf8Char::Kind::whole || c.length == 1) return {b0, 1};
+    const int code = unicode_to_cp437(c.code_point);
     if (code < 0) return {b0, 1};
-    return {static_cast<std::uint8_t>(code), length};
+    return {static_cast<std::uint8_t>(code), c.length};
 }
 
 }  // namespace
 
-std::vector<ScriptItem> parse_key_script(std::string_view text) {
-    std::vector<ScriptItem> items;
-    int line = 1, column = 1;
+ScriptReader::ScriptReader(std::string_view text)
     // Editors may start a UTF-8 file with a byte-order mark; it is not a key.
-    std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    while (i < text.size()) {
-        const char c = text[i];
+    : text_(text), pos_(text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0) {}
+
+std::optional<ScriptItem> ScriptReader::next() {
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_];
         if (c == '\n') {
-            ++line;
-            column = 1;
-            ++i;
+            ++line_;
+            column_ = 1;
+            ++pos_;
             continue;
         }
         if (c == '\r') {
-            ++i;
-            ++column;
+            ++pos_;
+            ++column_;
             continue;
         }
         if (c != '<') {
             // A UTF-8 character that code page 437 has is typed as that character
             // (so "é" is key 130); any other byte is the key with its own code.
-            const auto [code, length] = typed_character(text.substr(i));
-            items.push_back(ch(code));
-            i += length;
-            ++column;
-            continue;
+            const auto [code, length] = typed_character(text_.substr(pos_));
+            pos_ += length;
+            ++column_;
+            return ch(code);
         }
-        const std::size_t close = text.find_first_of(">\n", i + 1);
-        if (close == std::string_view::npos || text[close] != '>') {
-            throw ScriptError(line, column, "'<' without a closing '>' (write <lt> for the key <)");
+        const std::size_t close = text_.find_first_of(">\n", pos_ + 1);
+        if (close == std::string_view::npos || text_[close] != '>') {
+            throw ScriptError(line_, column_, "'<' without a closing '>' (write <lt> for the key <)");
         }
-        const std::string_view name = text.substr(i + 1, close - i - 1);
+        const std::string_view name = text_.substr(pos_ + 1, close - pos_ - 1);
         const auto item = token(name);
-        if (!item) throw ScriptError(line, column, "unknown token <" + std::string(name) + ">");
-        items.push_back(*item);
-        column += static_cast<int>(close - i + 1);
-        i = close + 1;
+        if (!item) {
+            const bool cut = name.size() > longest_token;
+            throw ScriptError(line_, column_,
+                              "unknown token <" + std::string(name.substr(0, longest_token)) + (cut ? "...>" : ">"));
+        }
+        column_ += static_cast<int>(close - pos_ + 1);
+        pos_ = close + 1;
+        return item;
     }
+    return std::nullopt;
+}
+
+std::vector<ScriptItem> parse_key_script(std::string_view text) {
+    std::vector<ScriptItem> items;
+    ScriptReader reader(text);
+    while (auto item = reader.next()) items.push_back(*item);
     return items;
+}
+
+void check_key_script(std::string_view text) {
+    ScriptReader reader(text);
+    while (reader.next()) {
+    }
+}
+
+KeyScript::KeyScript(std::string text) : text_(std::move(text)), reader_(text_) {
+    check_key_script(text_);
+    current_ = reader_.next();
 }
 
 }  // namespace pc

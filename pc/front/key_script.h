@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,23 +24,44 @@ struct ScriptError : std::runtime_error {
     int line, column;
 };
 
+// Reads a script item by item, as the program asks for keys, so that a long
+// script costs no more memory than its text. Line ends are skipped.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::string_view text);
+    // The next item, or none at the end of the text. Throws ScriptError
+    // (1-based line, column).
+    std::optional<ScriptItem> next();
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1, column_ = 1;
+};
+
 // Every character but '<', newline and carriage return is the key with that code;
 // tokens in angle brackets name the rest. Throws ScriptError (1-based line, column).
 std::vector<ScriptItem> parse_key_script(std::string_view text);
+// The same test of the whole text, keeping nothing.
+void check_key_script(std::string_view text);
 
-// Plays a parsed script into the machine's keyboard.
+// Plays a script into the machine's keyboard. It keeps the text and reads it
+// as it goes; the whole text is checked first (throws ScriptError).
 class KeyScript {
 public:
-    explicit KeyScript(std::vector<ScriptItem> items) : items_(std::move(items)) {}
-    bool done() const { return pos_ >= items_.size(); }
-    const ScriptItem& current() const { return items_[pos_]; }
-    void next() { ++pos_; }
+    explicit KeyScript(std::string text);
+    KeyScript(const KeyScript&) = delete;
+    KeyScript& operator=(const KeyScript&) = delete;
+    bool done() const { return !current_; }
+    const ScriptItem& current() const { return *current_; }
+    void next() { current_ = reader_.next(); }
     // Used by <wait:N>: how many keyboard tests are still to find nothing.
     int waits_left = 0;
 
 private:
-    std::vector<ScriptItem> items_;
-    std::size_t pos_ = 0;
+    std::string text_;
+    ScriptReader reader_;
+    std::optional<ScriptItem> current_;
 };
 
 }  // namespace pc

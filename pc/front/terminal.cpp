@@ -53,10 +53,14 @@ struct RestoreRecord {
 };
 RestoreRecord restore_record;
 
-constexpr std::array<int, 9> fatal_signals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                              SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process and that a handler can catch.
+// (The real-time signals end it too; the C library keeps the first few for itself.)
+constexpr std::array<int, 22> fatal_signals = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,    SIGPIPE, SIGALRM,
+    SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGPOLL, SIGSTKFLT, SIGPWR};
 struct SavedActions {
     std::array<struct sigaction, fatal_signals.size()> fatal{};
+    std::array<struct sigaction, 32> realtime{};  // SIGRTMIN onwards, as many as there are
     struct sigaction winch{};
     struct sigaction tstp{};
 };
@@ -72,10 +76,14 @@ void restore_terminal_now() {
     tcsetattr(STDIN_FILENO, TCSANOW, &restore_record.saved_mode);
 }
 
+int realtime_signals() { return std::min<int>(SIGRTMAX - SIGRTMIN + 1, static_cast<int>(saved_actions.realtime.size())); }
+
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
     restore_terminal_now();
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         if (fatal_signals[i] == sig) sigaction(sig, &saved_actions.fatal[i], nullptr);
+    if (sig >= SIGRTMIN && sig - SIGRTMIN < realtime_signals())
+        sigaction(sig, &saved_actions.realtime[static_cast<std::size_t>(sig - SIGRTMIN)], nullptr);
     // A fault happens again when the handler returns, now reaching the handler that was
     // there before (the default, or a sanitizer's, which then sees the real fault);
     // a signal that was sent is sent once more.
@@ -127,7 +135,7 @@ private:
     void show_enlarge_request();
     void build_cells(const Video& video, std::vector<TermCell>& out) const;
     void put_cell(int row, int col, const TermCell& cell);
-    static int cursor_look(const Video& video);
+    int cursor_look(const Video& video) const;
     void place_cursor(const Video& video);
 
     SCREEN* screen_ = nullptr;
@@ -148,6 +156,8 @@ private:
     int drawn_look_ = -1;            // 0 hidden, 1 line, 2 block; -1 not yet shown
     std::string cursor_style_cap_;   // the terminal's Ss (cursor style), if any
     bool too_small_ = false;
+    ShownRows rows_{0, screen_rows};  // the PC rows the terminal shows
+    int drawn_first_row_ = -1;
 };
 
 std::unique_ptr<Display> TerminalDisplay::open() {
@@ -175,6 +185,8 @@ bool TerminalDisplay::start() {
     // Signal actions as they were before ncurses adds its own, to be put back at the end.
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         sigaction(fatal_signals[i], nullptr, &saved_actions.fatal[i]);
+    for (int i = 0; i < realtime_signals(); ++i)
+        sigaction(SIGRTMIN + i, nullptr, &saved_actions.realtime[static_cast<std::size_t>(i)]);
     sigaction(SIGWINCH, nullptr, &saved_actions.winch);
     sigaction(SIGTSTP, nullptr, &saved_actions.tstp);
 
@@ -236,7 +248,14 @@ void TerminalDisplay::install_signals() {
     fatal.sa_sigaction = on_fatal_signal;
     fatal.sa_flags = SA_SIGINFO;
     sigemptyset(&fatal.sa_mask);
-    for (int sig : fatal_signals) sigaction(sig, &fatal, nullptr);
+    // A signal the program was started ignoring (nohup, a shell's background job)
+    // stays ignored: it would not have ended the program.
+    auto catch_signal = [&fatal](int sig, const struct sigaction& before) {
+        if (before.sa_handler != SIG_IGN || (before.sa_flags & SA_SIGINFO) != 0) sigaction(sig, &fatal, nullptr);
+    };
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) catch_signal(fatal_signals[i], saved_actions.fatal[i]);
+    for (int i = 0; i < realtime_signals(); ++i)
+        catch_signal(SIGRTMIN + i, saved_actions.realtime[static_cast<std::size_t>(i)]);
 
     struct sigaction winch {};
     winch.sa_handler = on_resize_signal;
@@ -254,6 +273,8 @@ TerminalDisplay::~TerminalDisplay() {
     delscreen(screen_);
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         sigaction(fatal_signals[i], &saved_actions.fatal[i], nullptr);
+    for (int i = 0; i < realtime_signals(); ++i)
+        sigaction(SIGRTMIN + i, &saved_actions.realtime[static_cast<std::size_t>(i)], nullptr);
     sigaction(SIGWINCH, &saved_actions.winch, nullptr);
     sigaction(SIGTSTP, &saved_actions.tstp, nullptr);
     for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
@@ -264,18 +285,19 @@ void TerminalDisplay::take_resize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
-    too_small_ = LINES < screen_rows || COLS < screen_cols;
+    too_small_ = LINES < screen_rows - 1 || COLS < screen_cols;
     werase(stdscr);
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
     shadow_valid_ = false;
     drawn_ = false;
     drawn_look_ = -1;
+    drawn_first_row_ = -1;
     if (too_small_) show_enlarge_request();
 }
 
 void TerminalDisplay::show_enlarge_request() {
     const std::string lines[] = {"Please make this terminal at least",
-                                 "80 columns by 25 lines (now " + std::to_string(COLS) + " by " +
+                                 "80 columns by 24 lines (now " + std::to_string(COLS) + " by " +
                                      std::to_string(LINES) + ")."};
     const int top = std::max(0, (LINES - 2) / 2);
     wattrset(stdscr, A_NORMAL);
@@ -293,10 +315,7 @@ void TerminalDisplay::build_cells(const Video& video, std::vector<TermCell>& out
         // Colour numbers shown through the palette as the nearest text colour.
         std::array<std::uint8_t, 16> shown{};
         for (int c = 0; c < 16; ++c) shown[c] = nearest_text_colour(video.colour_rgb(c));
-        for (int row = 0; row < screen_rows; ++row)
-            graphics_row(video, row,
-                         std::span<TermCell>(&out[static_cast<std::size_t>(row * screen_cols)], screen_cols),
-                         shown);
+        graphics_cells(video, out, shown);
         return;
     }
     const bool mono = video.mode() == 7;
@@ -354,11 +373,11 @@ void TerminalDisplay::put_cell(int row, int col, const TermCell& cell) {
     mvwadd_wch(stdscr, row, col, &cc);
 }
 
-int TerminalDisplay::cursor_look(const Video& video) {
+int TerminalDisplay::cursor_look(const Video& video) const {
     const CursorShape shape = video.cursor_shape();
     const int row = video.cursor_row(), col = video.cursor_col();
-    if (video.is_graphics() || shape.hidden() || row < 0 || row >= screen_rows || col < 0 ||
-        col >= screen_cols)
+    if (video.is_graphics() || shape.hidden() || row < rows_.first || row >= rows_.first + rows_.count ||
+        col < 0 || col >= screen_cols)
         return 0;
     // A cursor that starts in the upper half of the cell is a block, else a line.
     return (shape.start & 0x1F) <= (shape.end & 0x1F) / 2 ? 2 : 1;
@@ -374,7 +393,7 @@ void TerminalDisplay::place_cursor(const Video& video) {
             putp(tiparm(cursor_style_cap_.c_str(), look == 2 ? 1 : 3));
         drawn_look_ = look;
     }
-    if (look != 0) wmove(stdscr, video.cursor_row(), video.cursor_col());
+    if (look != 0) wmove(stdscr, video.cursor_row() - rows_.first, video.cursor_col());
     drawn_cursor_row_ = video.cursor_row();
     drawn_cursor_col_ = video.cursor_col();
 }
@@ -397,13 +416,23 @@ void TerminalDisplay::present(const Video& video) {
 
     if (screen_changed) {
         build_cells(video, next_);
-        for (int row = 0; row < screen_rows; ++row)
+        // A 24-line terminal follows the last row while it holds anything.
+        rows_ = shown_rows(LINES, std::span<const TermCell>(&next_[(screen_rows - 1) * screen_cols], screen_cols));
+        if (rows_.first != drawn_first_row_) shadow_valid_ = false;
+        for (int row = rows_.first; row < rows_.first + rows_.count; ++row)
             for (int col = 0; col < screen_cols; ++col) {
                 const auto i = static_cast<std::size_t>(row * screen_cols + col);
                 if (shadow_valid_ && shadow_[i] == next_[i]) continue;
-                put_cell(row, col, next_[i]);
+                put_cell(row - rows_.first, col, next_[i]);
                 shadow_[i] = next_[i];
             }
+        if (rows_.first > 0) {
+            const wchar_t mark[2] = {static_cast<wchar_t>(hidden_row_mark), L'\0'};
+            cchar_t cc;
+            setcchar(&cc, mark, A_REVERSE, 0, nullptr);
+            mvwadd_wch(stdscr, 0, screen_cols - 1, &cc);
+        }
+        drawn_first_row_ = rows_.first;
         shadow_valid_ = true;
         drawn_ = true;
         drawn_generation_ = video.generation();
@@ -421,8 +450,8 @@ std::optional<InputEvent> TerminalDisplay::next_event(const Video& video, int wa
     const auto esc_delay = milliseconds(EscapeDecoder::esc_delay_ms);
     for (;;) {
         while (auto ev = decoder_.take()) {
-            // Keys typed while the screen cannot be shown are dropped; Ctrl+C still works.
-            if (too_small_ && ev->kind == InputEvent::Kind::key) continue;
+            // Keys typed while the screen cannot be shown still count, as on a PC
+            // whose monitor is off.
             return ev;
         }
         const auto now = SteadyClock::now();

@@ -139,10 +139,14 @@ private:
 
 std::unique_ptr<Display> make_web_display() { return std::make_unique<WebDisplay>(); }
 
-// In the browser there is one live front end: the page.
-std::unique_ptr<Display> open_display(const MachineOptions& options) {
+// In the browser there is one live front end: the page (which has no window icon).
+std::unique_ptr<Display> open_display(const MachineOptions& options, Icon) {
     if (options.display == "headless") return nullptr;
     return make_web_display();
+}
+
+DisplayOpener display_opener(Icon icon) {
+    return [icon](const MachineOptions& options) { return open_display(options, icon); };
 }
 
 }  // namespace pc

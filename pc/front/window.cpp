@@ -21,31 +21,6 @@
 namespace pc {
 namespace window {
 
-Placement place_picture(int out_w, int out_h, int src_w, int src_h) {
-    if (out_w <= 0 || out_h <= 0 || src_w <= 0 || src_h <= 0) return {};
-    // Whole multiples of the height keep every scan line equally tall; the width is
-    // then stretched to 4:3, as a monitor of the time stretched any mode to its tube.
-    const int by_height = out_h / src_h;
-    const int by_width = (3 * out_w) / (4 * src_h);  // k with 4/3 * k * src_h <= out_w
-    const int k = std::min(by_height, by_width);
-    Placement p;
-    if (k >= 1) {
-        p.h = k * src_h;
-        p.w = (4 * p.h + 1) / 3;
-    } else if (3 * out_w <= 4 * out_h) {
-        p.w = out_w;
-        p.h = (3 * out_w + 2) / 4;
-    } else {
-        p.h = out_h;
-        p.w = (4 * out_h + 1) / 3;
-    }
-    p.w = std::min(p.w, out_w);
-    p.h = std::min(p.h, out_h);
-    p.x = (out_w - p.w) / 2;
-    p.y = (out_h - p.h) / 2;
-    return p;
-}
-
 namespace {
 
 // render_screen draws text modes with the 8 x 14 font.
@@ -55,45 +30,6 @@ std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
 
 // A colour as a pixel of SDL_PIXELFORMAT_RGB888 (0x00RRGGBB).
 Uint32 xrgb(Rgb c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
-
-// Code points of a UTF-8 text; malformed bytes are skipped.
-std::vector<char32_t> decode_utf8(const char* text) {
-    std::vector<char32_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s != 0) {
-        const unsigned char b = *s;
-        int extra = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            extra = 3;
-        } else {
-            ++s;
-            continue;
-        }
-        ++s;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((s[i] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (s[i] & 0x3F);
-        }
-        if (!ok) continue;
-        s += extra;
-        out.push_back(cp);
-    }
-    return out;
-}
 
 // A graphics card's device node: without one, OpenGL can only be drawn by the processor.
 bool has_graphics_device() {
@@ -168,11 +104,12 @@ private:
     Cursor wanted_cursor(const Video& video, std::uint64_t now_ms);
     void update(const Video& video);
     bool draw_frame(const Cursor& cursor);
-    bool make_texture(int w, int h);
-    bool fill_source_texture(const Cursor& cursor);
-    bool fill_scaled_texture(const Cursor& cursor, const Placement& p);
-    void scale_rect(const Cursor& cursor, int x0, int y0, int x1, int y1);
-    void upload_cell(int row, int col, const Cursor* cursor);
+    std::vector<Region> compose(const Cursor& cursor);
+    bool make_texture(SDL_Texture*& texture, int& have_w, int& have_h, int w, int h, int access);
+    bool fill_source_texture(const std::vector<Region>& changes);
+    bool fill_scaled_texture(const std::vector<Region>& changes, const Placement& p);
+    void upload_scaled(Region out_region);
+    bool copy_through_gpu(const Placement& p);
     int ms_to_next_wake(const Video& video, std::uint64_t now_ms) const;
 
     void toggle_fullscreen();
@@ -183,21 +120,27 @@ private:
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* texture_ = nullptr;     // the picture: as placed (scaled here) or at its own size
     int texture_w_ = 0, texture_h_ = 0;
-    bool scale_on_cpu_ = false;    // the texture holds the picture at its size in the window
-    std::vector<int> x_map_, y_map_;  // source column and row of each output pixel
-    int map_src_w_ = 0, map_src_h_ = 0;
-    std::vector<Uint32> scaled_rows_;
+    SDL_Texture* prescaled_ = nullptr;   // graphics card, sharp: the whole-step prescale
+    int prescaled_w_ = 0, prescaled_h_ = 0;
+    bool scale_on_cpu_ = false;          // the texture holds the picture at its size in the window
+    std::vector<Tap> x_taps_, y_taps_;   // output pixel to source pixels, for taps_for_
+    Placement taps_for_{};
+    int taps_src_w_ = 0, taps_src_h_ = 0;
+    std::vector<Uint32> scaled_;         // one scaled region on its way to the texture
 
-    RgbImage screen_;              // the picture as render_screen draws it
-    std::vector<Uint32> pixels_;   // the same in the texture's format
+    RgbImage screen_;                    // the picture as render_screen draws it
+    std::vector<Uint32> pixels_;         // the same in the texture's format
     bool have_screen_ = false;
     std::uint64_t screen_generation_ = 0;
     int screen_mode_ = -1;
-    bool texture_stale_ = true;    // texture does not hold screen_ yet
-    bool frame_dirty_ = true;      // the window does not show the latest frame
-    Cursor drawn_cursor_{};        // the cursor as the texture holds it
+    bool screen_new_ = true;             // pixels_ changed since the last compose
+    std::vector<Uint32> shown_;          // pixels_ with the cursor: what the texture holds
+    std::vector<Uint32> composing_;
+    bool texture_stale_ = true;          // the texture does not hold shown_ at all
+    bool frame_dirty_ = true;            // the window does not show the latest frame
+    Cursor drawn_cursor_{};              // the cursor as shown_ holds it
     int cursor_row_ = -1, cursor_col_ = -1;
     std::uint64_t blink_origin_ms_ = 0;
 
@@ -217,14 +160,16 @@ private:
 
 SdlWindow::~SdlWindow() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
 bool SdlWindow::open() {
-    // Nearest-neighbour scaling keeps the pixels sharp; an idle game may let the
-    // screen saver start, as any program waiting for input should.
+    // Textures start nearest-neighbour (each texture's own scale mode is set where it
+    // is drawn); an idle game may let the screen saver start, as any program waiting
+    // for input should.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Only the video subsystem (and its events): the joystick subsystem would have
@@ -235,16 +180,12 @@ bool SdlWindow::open() {
     const bool offscreen = std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
     if (offscreen && !options_.allow_offscreen) return false;
 
-    int w = 960, h = 720;
+    // A first size from the desktop (in window coordinates, which on a high-DPI
+    // desktop are larger than a pixel; the picture is made for the drawable's pixels).
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        // Room for the window's frame and title bar.
-        const int max_w = usable.w - 16, max_h = usable.h - 40;
-        if (w > max_w || h > max_h) {
-            h = std::max(200, std::min(max_h, max_w * 3 / 4));
-            w = h * 4 / 3;
-        }
-    }
+    const WindowSize size = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? first_window_size(usable.w, usable.h)
+                                                                        : first_window_size(0, 0);
+    const int w = size.w, h = size.h;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) return false;
@@ -272,8 +213,19 @@ bool SdlWindow::open() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (options_.icon_rgba != nullptr && options_.icon_size > 0) {
+        // SDL copies the pixels for the window manager; the surface only borrows them.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(options_.icon_rgba), options_.icon_size, options_.icon_size, 32,
+            options_.icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     SDL_RendererInfo info{};
-    scale_on_cpu_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    scale_on_cpu_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
+                    !options_.scale_on_gpu;
 
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
@@ -328,8 +280,9 @@ void SdlWindow::handle(const SDL_Event& event, const Video& video) {
     case SDL_RENDER_DEVICE_RESET:
         // The textures went with the device; only the handle is left to free.
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-        texture_w_ = texture_h_ = 0;
+        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+        texture_ = prescaled_ = nullptr;
+        texture_w_ = texture_h_ = prescaled_w_ = prescaled_h_ = 0;
         [[fallthrough]];
     case SDL_RENDER_TARGETS_RESET:
         texture_stale_ = true;
@@ -384,7 +337,7 @@ void SdlWindow::refresh_screen(const Video& video) {
     have_screen_ = true;
     screen_generation_ = video.generation();
     screen_mode_ = video.mode();
-    texture_stale_ = true;
+    screen_new_ = true;
 }
 
 Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
@@ -410,132 +363,140 @@ Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
     return c;
 }
 
-void SdlWindow::upload_cell(int row, int col, const Cursor* cursor) {
-    constexpr int w = 8, h = text_cell_height;
-    const int x0 = col * w, y0 = row * h;
-    if (x0 + w > screen_.width || y0 + h > screen_.height) return;
-    Uint32 cell[w * h];
-    for (int y = 0; y < h; ++y) {
-        const Uint32* src = &pixels_[static_cast<std::size_t>(y0 + y) * screen_.width + x0];
-        std::copy(src, src + w, &cell[y * w]);
+std::vector<Region> SdlWindow::compose(const Cursor& cursor) {
+    if (!screen_new_ && cursor == drawn_cursor_ && !texture_stale_) return {};
+    composing_ = pixels_;
+    if (cursor.visible) {
+        for (int line = cursor.lines.first; line <= cursor.lines.last; ++line) {
+            const auto at = static_cast<std::size_t>(cursor.row * text_cell_height + line) * screen_.width +
+                            static_cast<std::size_t>(cursor.col) * 8;
+            if (at + 8 <= composing_.size()) std::fill_n(&composing_[at], 8, xrgb(cursor.colour));
+        }
     }
-    if (cursor != nullptr) {
-        std::fill(&cell[cursor->lines.first * w], &cell[(cursor->lines.last + 1) * w], xrgb(cursor->colour));
-    }
-    const SDL_Rect rect{x0, y0, w, h};
-    SDL_UpdateTexture(texture_, &rect, cell, w * 4);
+    screen_new_ = false;
+    drawn_cursor_ = cursor;
+    std::vector<Region> changes;
+    if (shown_.size() != composing_.size()) texture_stale_ = true;
+    else if (!texture_stale_) changes = changed_regions(shown_, composing_, screen_.width);
+    shown_.swap(composing_);
+    return changes;
 }
 
-bool SdlWindow::make_texture(int w, int h) {
-    if (texture_ != nullptr && texture_w_ == w && texture_h_ == h) return true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+bool SdlWindow::make_texture(SDL_Texture*& texture, int& have_w, int& have_h, int w, int h, int access) {
+    if (texture != nullptr && have_w == w && have_h == h) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
     // The window's own pixel format: SDL's software renderer then copies without
     // converting each pixel, and OpenGL takes it as it is.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    texture_w_ = texture_ != nullptr ? w : 0;
-    texture_h_ = texture_ != nullptr ? h : 0;
-    texture_stale_ = true;
-    return texture_ != nullptr;
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, w, h);
+    have_w = texture != nullptr ? w : 0;
+    have_h = texture != nullptr ? h : 0;
+    return texture != nullptr;
 }
 
-bool SdlWindow::fill_source_texture(const Cursor& cursor) {
-    if (!make_texture(screen_.width, screen_.height)) return false;
+bool SdlWindow::fill_source_texture(const std::vector<Region>& changes) {
+    if (texture_w_ != screen_.width || texture_h_ != screen_.height) texture_stale_ = true;
+    if (!make_texture(texture_, texture_w_, texture_h_, screen_.width, screen_.height, SDL_TEXTUREACCESS_STREAMING))
+        return false;
     if (texture_stale_) {
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screen_.width * 4);
+        SDL_UpdateTexture(texture_, nullptr, shown_.data(), screen_.width * 4);
         texture_stale_ = false;
-        drawn_cursor_ = Cursor{};
+        return true;
     }
-    if (!(cursor == drawn_cursor_)) {
-        if (drawn_cursor_.visible) upload_cell(drawn_cursor_.row, drawn_cursor_.col, nullptr);
-        if (cursor.visible) upload_cell(cursor.row, cursor.col, &cursor);
-        drawn_cursor_ = cursor;
+    // Only what changed goes to the texture: a held key moving a pointer sends a
+    // few cells, not the screen.
+    for (const Region& r : changes) {
+        const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_UpdateTexture(texture_, &rect, &shown_[static_cast<std::size_t>(r.y0) * screen_.width + r.x0],
+                          screen_.width * 4);
     }
     return true;
 }
 
-void SdlWindow::scale_rect(const Cursor& cursor, int x0, int y0, int x1, int y1) {
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    scaled_rows_.resize(static_cast<std::size_t>(w) * h);
-    std::vector<Uint32> row_with_cursor;
-    for (int dy = y0; dy < y1; ++dy) {
-        const int sy = y_map_[dy];
-        const Uint32* src = &pixels_[static_cast<std::size_t>(sy) * screen_.width];
-        const int line = sy - cursor.row * text_cell_height;
-        if (cursor.visible && line >= cursor.lines.first && line <= cursor.lines.last) {
-            row_with_cursor.assign(src, src + screen_.width);
-            std::fill_n(&row_with_cursor[static_cast<std::size_t>(cursor.col) * 8], 8, xrgb(cursor.colour));
-            src = row_with_cursor.data();
-        }
-        Uint32* out = &scaled_rows_[static_cast<std::size_t>(dy - y0) * w];
-        for (int dx = x0; dx < x1; ++dx) *out++ = src[x_map_[dx]];
-    }
-    const SDL_Rect rect{x0, y0, w, h};
-    SDL_UpdateTexture(texture_, &rect, scaled_rows_.data(), w * 4);
+void SdlWindow::upload_scaled(Region out_region) {
+    if (out_region.empty()) return;
+    const int w = out_region.x1 - out_region.x0, h = out_region.y1 - out_region.y0;
+    scaled_.resize(static_cast<std::size_t>(w) * h);
+    scale_region(shown_.data(), screen_.width, x_taps_, y_taps_, out_region, scaled_.data());
+    const SDL_Rect rect{out_region.x0, out_region.y0, w, h};
+    SDL_UpdateTexture(texture_, &rect, scaled_.data(), w * 4);
 }
 
-bool SdlWindow::fill_scaled_texture(const Cursor& cursor, const Placement& p) {
-    const bool resized = texture_w_ != p.w || texture_h_ != p.h;
-    if (!make_texture(p.w, p.h)) return false;
-    if (resized || x_map_.size() != static_cast<std::size_t>(p.w) || map_src_w_ != screen_.width ||
-        map_src_h_ != screen_.height) {
-        // Nearest neighbour, each output pixel from the source pixel under its centre.
-        x_map_.resize(p.w);
-        y_map_.resize(p.h);
-        for (int dx = 0; dx < p.w; ++dx) x_map_[dx] = static_cast<int>((2LL * dx + 1) * screen_.width / (2LL * p.w));
-        for (int dy = 0; dy < p.h; ++dy) y_map_[dy] = static_cast<int>((2LL * dy + 1) * screen_.height / (2LL * p.h));
-        map_src_w_ = screen_.width;
-        map_src_h_ = screen_.height;
+bool SdlWindow::fill_scaled_texture(const std::vector<Region>& changes, const Placement& p) {
+    if (texture_w_ != p.w || texture_h_ != p.h) texture_stale_ = true;
+    if (!make_texture(texture_, texture_w_, texture_h_, p.w, p.h, SDL_TEXTUREACCESS_STREAMING)) return false;
+    if (!(taps_for_ == p) || taps_src_w_ != screen_.width || taps_src_h_ != screen_.height) {
+        x_taps_ = axis_taps(p.w, screen_.width, options_.scale);
+        y_taps_ = axis_taps(p.h, screen_.height, options_.scale);
+        taps_for_ = p;
+        taps_src_w_ = screen_.width;
+        taps_src_h_ = screen_.height;
         texture_stale_ = true;
     }
     if (texture_stale_) {
-        scale_rect(cursor, 0, 0, p.w, p.h);
+        upload_scaled(Region{0, 0, p.w, p.h});
         texture_stale_ = false;
-        drawn_cursor_ = cursor;
         return true;
     }
-    if (cursor == drawn_cursor_) return true;
-    // Only the cursor changed: scale again just the output pixels of its cells.
-    for (const Cursor* c : {static_cast<const Cursor*>(&drawn_cursor_), &cursor}) {
-        if (!c->visible) continue;
-        const auto first_at = [](const std::vector<int>& map, int src) {
-            return static_cast<int>(std::lower_bound(map.begin(), map.end(), src) - map.begin());
-        };
-        scale_rect(cursor, first_at(x_map_, c->col * 8), first_at(y_map_, c->row * text_cell_height),
-                   first_at(x_map_, (c->col + 1) * 8), first_at(y_map_, (c->row + 1) * text_cell_height));
+    // SDL's software renderer would scale the whole picture for every frame, the
+    // cursor's blink included; scaled here, a change redoes the window pixels that
+    // read it and the frame is a plain copy.
+    for (const Region& r : changes) {
+        const auto [x0, x1] = output_range(x_taps_, r.x0, r.x1);
+        const auto [y0, y1] = output_range(y_taps_, r.y0, r.y1);
+        upload_scaled(Region{x0, y0, x1, y1});
     }
-    drawn_cursor_ = cursor;
     return true;
+}
+
+bool SdlWindow::copy_through_gpu(const Placement& p) {
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    if (options_.scale == Scale::nearest) {
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        return SDL_RenderCopy(renderer_, texture_, nullptr, &dst) == 0;
+    }
+    const int kx = prescale_step(p.w, screen_.width), ky = prescale_step(p.h, screen_.height);
+    SDL_Texture* picture = texture_;
+    if ((kx > 1 || ky > 1) && SDL_RenderTargetSupported(renderer_) &&
+        make_texture(prescaled_, prescaled_w_, prescaled_h_, kx * screen_.width, ky * screen_.height,
+                     SDL_TEXTUREACCESS_TARGET)) {
+        // Whole steps with nearest-neighbour into the render target, every frame (a
+        // target's contents may be lost with the device).
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        if (SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            picture = prescaled_;
+        }
+    }
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    return SDL_RenderCopy(renderer_, picture, nullptr, &dst) == 0;
 }
 
 bool SdlWindow::draw_frame(const Cursor& cursor) {
     if (!have_screen_) return false;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height);
+    const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height, options_.scale);
     if (p.w <= 0 || p.h <= 0) return false;
-    // SDL's software renderer would stretch the whole picture for every frame, the
-    // cursor's blink included; scaled here, a blink redoes one cell and the frame
-    // is a plain copy. A graphics card scales the picture as it is.
-    if (!(scale_on_cpu_ ? fill_scaled_texture(cursor, p) : fill_source_texture(cursor))) return false;
+    const std::vector<Region> changes = compose(cursor);
+    if (!(scale_on_cpu_ ? fill_scaled_texture(changes, p) : fill_source_texture(changes))) return false;
     // The whole frame every time: after a present the back buffer's contents are
     // not defined.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (scale_on_cpu_) {
-        // Only the bars: the picture covers the rest.
-        const SDL_Rect bars[] = {{0, 0, out_w, p.y},
-                                 {0, p.y + p.h, out_w, out_h - p.y - p.h},
-                                 {0, p.y, p.x, p.h},
-                                 {p.x + p.w, p.y, out_w - p.x - p.w, p.h}};
-        for (const SDL_Rect& bar : bars) {
-            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-        }
-    } else {
+    if (!scale_on_cpu_) {
         SDL_RenderClear(renderer_);
+        return copy_through_gpu(p);
+    }
+    // Only the bars: the picture covers the rest.
+    const SDL_Rect bars[] = {{0, 0, out_w, p.y},
+                             {0, p.y + p.h, out_w, out_h - p.y - p.h},
+                             {0, p.y, p.x, p.h},
+                             {p.x + p.w, p.y, out_w - p.x - p.w, p.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
     }
     const SDL_Rect dst{p.x, p.y, p.w, p.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    return true;
+    return SDL_RenderCopy(renderer_, texture_, nullptr, &dst) == 0;
 }
 
 void SdlWindow::update(const Video& video) {

@@ -1,5 +1,5 @@
-// What the window front end's tests see of it: picture placement, cursor lines,
-// and an opening that accepts SDL's offscreen drivers and a test clock.
+// What the window front end's tests see of it: cursor lines, and an opening that
+// accepts SDL's offscreen drivers, a test clock and a choice of scaling.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +9,11 @@
 
 #include "pc/display.h"
 #include "pc/front/cursor.h"
+#include "pc/front/window_scale.h"
 #include "pc/render.h"
 #include "pc/video.h"
 
 namespace pc::window {
-
-// Where the picture goes in the renderer's output, in output pixels.
-struct Placement {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Placement&) const = default;
-};
-
-// The picture (src_w x src_h pixels) shown as on a 4:3 monitor inside an output of
-// out_w x out_h pixels: the largest whole multiple of its height that fits, its width
-// made 4/3 of that height; when not even one multiple fits, the largest 4:3 picture
-// that does. Centred, the rest is black bars.
-Placement place_picture(int out_w, int out_h, int src_w, int src_h);
 
 // The cursor's lines and blink are shared with the browser's front end.
 using pc::blink_phase_ms;
@@ -40,6 +29,14 @@ struct Options {
     bool allow_offscreen = false;
     // Milliseconds from some fixed start; tests drive the blink with their own.
     std::function<std::uint64_t()> now_ms;
+    Scale scale = Scale::sharp;
+    // Scale as on a graphics card (render-target texture, linear filter) also with
+    // SDL's software renderer, which otherwise gets the picture scaled here.
+    bool scale_on_gpu = false;
+    // The window's icon: icon_size x icon_size pixels of red, green, blue, alpha
+    // from the top row down; none when empty.
+    const std::uint8_t* icon_rgba = nullptr;
+    int icon_size = 0;
 };
 
 // The window front end with what tests need to look at it.

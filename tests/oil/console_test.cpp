@@ -8,33 +8,17 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/render.h"
+#include "tests/support/scripted_machine.h"
 
 namespace oil {
 namespace {
 
-pc::MachineOptions options_for(const std::string& keys, pc::AdapterKind adapter) {
-    pc::MachineOptions o;
-    o.adapter = adapter;
-    o.keys_text = keys;
-    o.has_script = true;
-    return o;
-}
-
 // A headless machine typing from a key script, and the console on it.
-struct Headless {
+struct Headless : support::ScriptedMachine {
     explicit Headless(const std::string& keys = "", pc::AdapterKind adapter = pc::AdapterKind::vga,
-                 int start_mode = -1)
-        : machine(options_for(keys, adapter), nullptr), console((set_start(start_mode), machine)) {}
+                      int start_mode = -1)
+        : ScriptedMachine(support::Script(keys, adapter).in_mode(start_mode)), console(machine) {}
 
-    // Screen row r (1 to 25) as text, 80 characters.
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 0; c < 80; ++c) {
-            const auto ch = machine.video.cell(r - 1, c).ch;
-            s += ch == 0 ? ' ' : static_cast<char>(ch);
-        }
-        return s;
-    }
     int lit_pixels() const {
         int n = 0;
         for (int y = 0; y < machine.video.height(); ++y)
@@ -42,15 +26,10 @@ struct Headless {
         return n;
     }
 
-    void set_start(int mode) {
-        if (mode >= 0) machine.video.set_mode(mode);
-    }
-
-    pc::Machine machine;
     Console console;
 };
 
-std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+using support::padded;
 
 int error_of(const std::function<void()>& f) {
     try {
@@ -339,6 +318,50 @@ TEST(InputLine, LongRepliesWrapAndStopAt255) {
     EXPECT_EQ(run.row(13), padded(std::string(254 + 3 - 240, 'z')));
 }
 
+// On a fixed screen (the prospect screen) a reply takes no more characters than
+// fit before row 24, wherever its question stands, and nothing scrolls.
+TEST(InputLine, AFixedScreenKeepsRepliesAboveRow24) {
+    struct Case {
+        int row, col;  // where the question stands
+        std::size_t taken;
+        int cursor_row;  // after the reply's end_line
+    };
+    const Case cases[] = {
+        {23, 1, 77, 24},   // "? " then columns 3 to 79: column 80 would move the cursor to row 24
+        {22, 60, 98, 24},  // 19 on row 22, 79 on row 23
+        {22, 1, 157, 24},
+        {19, 1, 255, 23},  // the 255 characters end on row 22
+        {24, 1, 0, 24},    // nothing fits: even the question is not shown
+    };
+    for (const auto& k : cases) {
+        Headless run(std::string(300, 'y') + "<ret>");
+        auto& c = run.console;
+        c.set_screen_mode(text_mode);
+        c.locate(1, 1);
+        c.print_text("HEADLINE");
+        c.locate(2, 1);
+        c.print_text("MAP ROW");
+        c.set_fixed_screen(true);
+        c.locate(k.row, k.col);
+        EXPECT_EQ(c.input_line(""), std::string(k.taken, 'y')) << "question at row " << k.row << ", column " << k.col;
+        EXPECT_EQ(run.row(2), padded("MAP ROW")) << "question at row " << k.row << ": the screen scrolled";
+        EXPECT_EQ(run.row(24), padded("")) << "question at row " << k.row;
+        EXPECT_EQ(c.cursor_row(), k.cursor_row) << "question at row " << k.row;
+        // Output goes on without scrolling either; what would land on row 24 is dropped.
+        c.print_text(std::string(100, 'z'));
+        c.end_line();
+        EXPECT_EQ(run.row(2), padded("MAP ROW")) << "question at row " << k.row;
+        EXPECT_EQ(run.row(24), padded("")) << "question at row " << k.row;
+    }
+    // A mode change ends it: the same reply scrolls the text screen as before.
+    Headless run(std::string(300, 'y') + "<ret>");
+    run.console.set_fixed_screen(true);
+    run.console.set_screen_mode(mono_graphics_mode);
+    run.console.locate(23, 1);
+    EXPECT_EQ(run.console.input_line("").size(), 255u);
+    EXPECT_FALSE(run.console.fixed_screen());
+}
+
 TEST(Keyboard, PollKey) {
     Headless run("<wait:1><right>x<ctrl-break>y");
     auto& c = run.console;
@@ -365,10 +388,8 @@ TEST(Clock, SecondsAndDelay) {
     c.delay_seconds(0);
     EXPECT_EQ(run.machine.ticks() - before, 95u);
 
-    pc::MachineOptions o = options_for("", pc::AdapterKind::vga);
-    o.start_ticks = 1000000;
-    pc::Machine m(o, nullptr);
-    Console at(m);
+    support::ScriptedMachine m(support::Script("").from_tick(1000000));
+    Console at(m.machine);
     EXPECT_EQ(at.clock_seconds(), static_cast<float>(1000000 * 0.0549254932197992));
 }
 

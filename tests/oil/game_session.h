@@ -6,62 +6,32 @@
 
 #include "oil/console.h"
 #include "oil/game.h"
-#include "pc/dos.h"
-#include "pc/machine.h"
+#include "tests/support/scripted_machine.h"
 
 namespace oil::testing {
 
-inline pc::MachineOptions session_options(const std::string& keys, pc::AdapterKind adapter,
-                                          std::uint32_t start_ticks) {
-    pc::MachineOptions o;
-    o.adapter = adapter;
-    o.keys_text = keys;
-    o.has_script = true;
-    o.start_ticks = start_ticks;
-    return o;
-}
-
-inline pc::Machine& with_start_mode(pc::Machine& machine, int mode) {
-    if (mode >= 0) machine.video.set_mode(mode);
-    return machine;
-}
-
-struct Session {
+struct Session : support::ScriptedMachine {
     // start_mode: the video mode the program finds (-1: the machine's own).
     explicit Session(const std::string& keys, pc::AdapterKind adapter = pc::AdapterKind::vga,
                      int start_mode = -1, std::uint32_t start_ticks = 1000)
-        : machine(session_options(keys, adapter, start_ticks), nullptr),
-          console(with_start_mode(machine, start_mode)),
+        : ScriptedMachine(support::Script(keys, adapter).from_tick(start_ticks).in_mode(start_mode)),
+          console(machine),
           game(console) {}
 
     // Runs part of the game until the program ends (0: by the game, 3: the key
     // script ran out) or, returning -1, until the part returns.
     int play(const std::function<void(Game&)>& part) {
-        try {
-            part(game);
-        } catch (const pc::ProgramEnd& end) {
-            return end.status;
-        }
-        return -1;
+        return status_of([&] { part(game); });
     }
 
-    // Screen row r (1 to 25) as text, 80 characters; attribute (colour) of a cell.
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 0; c < 80; ++c) {
-            const auto ch = machine.video.cell(r - 1, c).ch;
-            s += ch == 0 ? ' ' : static_cast<char>(ch);
-        }
-        return s;
-    }
+    // The attribute (colour) of a cell, rows and columns from 1; a pixel.
     int colour_at(int r, int c) const { return machine.video.cell(r - 1, c - 1).attr; }
     int pixel(int x, int y) const { return machine.video.pixel(x, y); }
 
-    pc::Machine machine;
     Console console;
     Game game;
 };
 
-inline std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+using support::padded;
 
 }  // namespace oil::testing

@@ -141,6 +141,32 @@ TEST(CommandLoop, QuitQuestion) {
     EXPECT_EQ(drill.row(21), padded("LOCATION ? "));
 }
 
+// Long replies on the prospect screen, wherever the question stands, never
+// scroll it: the map keeps its rows, row 24 stays blank, and the next well's
+// marker lands on its own cell (Q16: row 2, column 38), not in the legend.
+TEST(CommandLoop, LongRepliesNeverScrollTheProspectScreen) {
+    struct Case {
+        const char* what;
+        std::uint32_t ticks;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"completion question after one log line", 6, "E<ret>DH5<ret>" + std::string(200, 'y') + "<ret>"},
+        {"completion question after three log lines", 16067, "E<ret>DB1<ret>" + std::string(101, 'y') + "<ret>"},
+        {"location after empty answers", 1000, "E<ret>D<ret><ret><ret><ret>A1" + std::string(100, 'x') + "<ret>"},
+        {"quit question", 1000, "E<ret>E" + std::string(300, 'n') + "<ret>"},
+    };
+    for (const auto& c : cases) {
+        Session s(c.keys + " DQ16<ret>", pc::AdapterKind::vga, -1, c.ticks);
+        EXPECT_EQ(s.play([](Game& g) { run_game(g); }), script_ran_out) << c.what;
+        EXPECT_EQ(s.row(2).substr(0, 2), "16") << c.what << ": map row 16 is gone";
+        EXPECT_EQ(s.row(24), padded("")) << c.what;
+        const int marker = static_cast<unsigned char>(s.row(2)[37]);
+        EXPECT_TRUE(marker == 219 || marker == 176) << c.what << ": no marker at Q16, found " << marker;
+        EXPECT_EQ(s.row(23).substr(0, 25), "YOUR ACCOUNT BALANCE IS $") << c.what;
+    }
+}
+
 // Status, ticks used, and the screen kept: the machine starts in the EGA mode,
 // so ending the program does not clear the screen.
 TEST(CommandLoop, EndsOfTheGame) {

@@ -8,17 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "dump_compare.h"
 #include "game_session.h"
 #include "oil/display.h"
 #include "pc/render.h"
+#include "tests/support/kept_screens.h"
 
 namespace oil {
 namespace {
 
 using testing::Session;
-
-using testing::expect_same_dump;
 
 // From the title: the EGA map, the view, a new prospect on the CGA, its view,
 // and the quit question answered yes.
@@ -36,8 +34,8 @@ TEST(Screens, HeadlessRunThroughMapViewAndNewProspect) {
     const char* expected[] = {"map-ega", "view-ega", "new-lease", "map-cga", "view-cga"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(expected[i]);
-        expect_same_dump("screens-" + std::to_string(i + 1) + ".txt",
-                         std::string(TEST_DATA_DIR "/screens/") + expected[i] + ".txt");
+        support::expect_kept_screen_file("screens-" + std::to_string(i + 1) + ".txt",
+                                         std::string(TEST_DATA_DIR "/screens/") + expected[i] + ".txt");
         EXPECT_TRUE(std::ifstream("screens-" + std::to_string(i + 1) + ".png").good());
     }
 }

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "../typing_display.h"
 #include "oil/console.h"
 #include "oil/game.h"
 #include "oil/geology.h"
 #include "oil/numbers.h"
 #include "oil/wells.h"
 #include "pc/machine.h"
+#include "tests/support/soak.h"
 
 namespace oil {
 namespace {
@@ -60,15 +60,10 @@ std::string money(double x) {
     return out.str();
 }
 
-class GusherSoak {
+class GusherSoak : public soak::Soak {
 public:
-    GusherSoak(std::uint64_t seed, long keys) : rng_(seed), seed_(seed), keys_left_(keys) {}
+    GusherSoak(std::uint64_t seed, long keys) : Soak(seed, keys, 60) {}
 
-    void run() {
-        while (keys_left_ > 0 && failure_.empty()) run_once();
-    }
-    const std::string& failure() const { return failure_; }
-    int runs() const { return runs_; }
     long wells() const { return wells_; }
     long completions() const { return completions_; }
     long prospects() const { return prospects_; }
@@ -76,11 +71,8 @@ public:
     float highest() const { return highest_; }
 
 private:
-    void run_once() {
-        ++runs_;
+    void run_once() override {
         run_keys_left_ = 300 + rng_.below(5000);
-        keys_in_run_ = 0;
-        recent_.clear();
         pending_.clear();
         last_.reset();
         break_sent_ = quit_sent_ = false;
@@ -120,7 +112,7 @@ private:
             status = end.status;
         }
         game_ = nullptr;
-        if (!failure_.empty()) return;
+        if (failed()) return;
         if (error) return fail("run-time error " + std::to_string(error->number) + " at " + std::to_string(error->position));
         if (status != 0) return fail("the program ended with status " + std::to_string(status));
         // (The machine itself ends a run that ran out of keys, in its own start mode.)
@@ -135,30 +127,17 @@ private:
         fail("the game ended with " + money(last_->balance) + " dollars and a last well of " + money(last_->drilling_cost));
     }
 
-    void fail(const std::string& what) {
-        if (!failure_.empty()) return;
-        std::ostringstream out;
-        out << what << "\n  seed " << seed_ << ", run " << runs_ << ", key " << keys_in_run_ << "\n  last keys:";
-        for (const auto& k : recent_) out << ' ' << k;
-        failure_ = out.str();
-    }
-
     pc::InputEvent next_key(const pc::Video& v) {
-        if (!failure_.empty() || !game_) return soak::quit_event();
+        if (failed() || !game_) return soak::quit_event();
         check(v);
-        if (!failure_.empty()) return soak::quit_event();
-        if ((run_keys_left_ <= 0 || keys_left_ <= 0) && pending_.empty()) {
+        if (failed()) return soak::quit_event();
+        if (out_of_keys() && pending_.empty()) {
             quit_sent_ = true;
             return soak::quit_event();
         }
         const pc::InputEvent ev = choose_key(v);
         if (ev.kind == pc::InputEvent::Kind::ctrl_break) break_sent_ = true;
-        --run_keys_left_;
-        --keys_left_;
-        ++keys_in_run_;
-        recent_.push_back(soak::describe(ev));
-        if (recent_.size() > 60) recent_.pop_front();
-        return ev;
+        return typed(ev);
     }
 
     // ---- the checks ----
@@ -176,7 +155,7 @@ private:
         }
         if (std::fmod(w.gas_rate, 1000.0f) != 0) return fail("the gas rate is not whole thousands");
         check_map(now, v);
-        if (!failure_.empty()) return;
+        if (failed()) return;
         if (last_) check_step(*last_, now);
         highest_ = std::max(highest_, now.balance);
         last_ = now;
@@ -429,20 +408,13 @@ private:
         return junk;
     }
 
-    soak::Rng rng_;
-    std::uint64_t seed_;
-    long keys_left_;
-    long run_keys_left_ = 0;
-    long keys_in_run_ = 0;
-    int runs_ = 0, broke_ = 0;
+    int broke_ = 0;
     float highest_ = 0;
     long wells_ = 0, completions_ = 0, prospects_ = 0;
     Game* game_ = nullptr;
     std::optional<Snapshot> last_;
     std::deque<pc::InputEvent> pending_;
     bool break_sent_ = false, quit_sent_ = false, quit_yes_ = false, investor_ = false;
-    std::deque<std::string> recent_;
-    std::string failure_;
 };
 
 TEST(GusherSoak, RandomPlayMovesMoneyOnlyByTheRulesAndKeepsWellsDrilled) {

@@ -1,6 +1,6 @@
 // Whole headless runs of gusherquest that drill: wells completed, declined, plugged and
 // dry, a new prospect, and the three ends of the game, checked against kept screens.
-// OIL_UPDATE_EXPECTED=1 rewrites the kept screens from the current program (check the diff).
+// UPDATE_EXPECTED=1 rewrites the kept screens from the current program (check the diff).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "dump_compare.h"
 #include "game_session.h"
+#include "tests/support/kept_screens.h"
+#include "tests/support/own_folder.h"
 
 namespace oil {
 namespace {
 
 using testing::padded;
 using testing::Session;
-
-using testing::expect_same_dump;
 
 struct WholeRun {
     const char* name;
@@ -54,28 +53,23 @@ const WholeRun no_credit_run{
     2, "NOT ENOUGH CASH TO DRILL. SORRY, NO CREDIT.", "YOUR ACCOUNT BALANCE IS $ 164780"};
 
 TEST(WellRuns, ProgramScreensMatchTheKeptDumps) {
-    const bool update = std::getenv("OIL_UPDATE_EXPECTED") != nullptr;
     for (const WholeRun* run : {&quit_run, &out_of_cash_run, &no_credit_run}) {
         SCOPED_TRACE(run->name);
         // Each run in its own folder: the suite's cases share one working folder.
-        const std::string folder = std::string("wells_runs_") + run->name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/keys.txt") << run->keys;
-        const std::string command = "cd " + folder +
-                                    " && PC_DISPLAY=headless PC_KEYS=keys.txt PC_DUMP=d PC_TICKS=" +
+        const support::OwnFolder folder(std::string("wells_runs_") + run->name);
+        std::ofstream("keys.txt") << run->keys;
+        const std::string command = "PC_DISPLAY=headless PC_KEYS=keys.txt PC_DUMP=d PC_TICKS=" +
                                     std::to_string(run->ticks) + " " BUILD_DIR "/gusherquest";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), game_ended);
         for (int i = 1; i <= run->dumps; ++i) {
-            const std::string got = folder + "/d-" + std::to_string(i) + ".txt";
+            const std::string got = "d-" + std::to_string(i) + ".txt";
             const std::string kept = std::string(TEST_DATA_DIR "/wells_screens/") + run->name + "-" +
                                      std::to_string(i) + ".txt";
-            if (update) std::filesystem::copy_file(got, kept, std::filesystem::copy_options::overwrite_existing);
-            expect_same_dump(got, kept);
+            support::expect_kept_screen_file(got, kept);
         }
-        EXPECT_FALSE(std::filesystem::exists(folder + "/d-" + std::to_string(run->dumps + 1) + ".txt"));
+        EXPECT_FALSE(std::filesystem::exists("d-" + std::to_string(run->dumps + 1) + ".txt"));
     }
 }
 

@@ -73,34 +73,37 @@ TEST(DrillWell, EachRedrillCostsThePenalty) {
     const auto pays = d.game.prospect.pay_grid;
     ASSERT_EQ(d.drill(), script_ran_out);
     EXPECT_EQ(d.game.balance, start_balance - 2000);
-    EXPECT_EQ(d.row(19), padded("LOCATION ? c7"));
-    EXPECT_EQ(d.row(20), padded("WE ALREADY DRILLED HERE!!"));
-    EXPECT_EQ(d.row(21), padded("LOCATION ? C7"));
-    EXPECT_EQ(d.row(22), padded("WE ALREADY DRILLED HERE!!"));
-    EXPECT_EQ(d.row(23), padded("LOCATION ? "));
+    // The second message and the question after it do not fit above row 23: the
+    // message area is blanked and they start again at its top.
+    EXPECT_EQ(d.row(19), padded("WE ALREADY DRILLED HERE!!"));
+    EXPECT_EQ(d.row(20), padded("LOCATION ? "));
+    EXPECT_EQ(d.row(21), padded(""));
+    EXPECT_EQ(d.row(22), padded(""));
     EXPECT_EQ(d.game.prospect.depth_grid, depths);
     EXPECT_EQ(d.game.prospect.pay_grid, pays);
     EXPECT_EQ(d.game.drilling_cost, 0.0f);
 }
 
-// Asked again and again, the question must not reach row 24, whose answer would
-// scroll the screen up: the map would shift and later markers land a row off.
-TEST(DrillWell, AskingAgainNeverScrollsTheMap) {
+// Asked again and again, the question must stay in the message area, rows 19 to
+// 22: on row 23 it would hide the balance line, and an answer on row 24 would
+// scroll the screen up, shifting the map under the markers still to come.
+TEST(DrillWell, AskingAgainNeverScrollsTheMapNorHidesTheBalance) {
     struct Case {
         const char* what;
         std::string keys;
-        std::vector<std::string> rows;  // rows 19 to 23 while the question waits
+        std::vector<std::string> rows;  // rows 19 to 22 while the question waits
         float balance;
     };
     const std::string again = "WE ALREADY DRILLED HERE!!";
     const Case cases[] = {
-        {"five empty answers", "<ret><ret><ret><ret><ret>", {"LOCATION ? ", "", "", "", ""}, start_balance},
-        {"three redrills", "C7<ret>C7<ret>C7<ret>", {again, "LOCATION ? ", "", "", ""}, start_balance - 3000},
+        {"five empty answers", "<ret><ret><ret><ret><ret>", {"LOCATION ? ", "LOCATION ? ", "", ""}, start_balance},
+        {"three redrills", "C7<ret>C7<ret>C7<ret>",
+         {again, "LOCATION ? C7", again, "LOCATION ? "}, start_balance - 3000},
         {"five redrills", "C7<ret>C7<ret>C7<ret>C7<ret>C7<ret>",
-         {again, "LOCATION ? ", "", "", ""}, start_balance - 5000},
-        {"empty then redrills", "<ret>C7<ret>C7<ret>",
-         {again, "LOCATION ? ", "", "", ""}, start_balance - 2000},
+         {again, "LOCATION ? C7", again, "LOCATION ? "}, start_balance - 5000},
+        {"empty then redrills", "<ret>C7<ret>C7<ret>", {again, "LOCATION ? ", "", ""}, start_balance - 2000},
     };
+    const std::string balance_line = "YOUR ACCOUNT BALANCE IS $ 5000000";
     for (const auto& c : cases) {
         for (const bool then_drill : {false, true}) {
             Drilling d(c.keys + (then_drill ? "D5<ret>" : ""));
@@ -108,6 +111,9 @@ TEST(DrillWell, AskingAgainNeverScrollsTheMap) {
             d.game.prospect.oil_water_contact = -5000;  // dry, so nothing more is asked
             d.console.locate(1, 1);
             d.console.print_text("TOP");
+            d.console.locate(23, 1);
+            d.console.print_text(balance_line);
+            d.console.set_fixed_screen(true);  // as on the prospect screen
             ASSERT_EQ(d.drill(), then_drill ? returned : script_ran_out) << c.what;
             EXPECT_EQ(d.row(1), padded("TOP")) << c.what;
             if (then_drill) {
@@ -116,9 +122,10 @@ TEST(DrillWell, AskingAgainNeverScrollsTheMap) {
                 EXPECT_EQ(d.game.balance, c.balance - 180000) << c.what;
                 continue;
             }
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(d.row(19 + i), padded(c.rows[static_cast<std::size_t>(i)])) << c.what << ", row " << 19 + i;
             }
+            EXPECT_EQ(d.row(23), padded(balance_line)) << c.what;
             EXPECT_EQ(d.game.balance, c.balance) << c.what;
         }
     }
@@ -292,6 +299,25 @@ TEST(CompleteWell, AnswersNotesTotalsAndTheBalance) {
         EXPECT_EQ(d.game.total_monthly_income, c.income_after) << c.what;
         EXPECT_EQ(d.game.total_monthly_expense, c.expense_after) << c.what;
     }
+}
+
+// Rates so large that the holiday, prize, "WE GOT" and income lines need six
+// rows: on the prospect screen they stop at row 23 instead of scrolling the map.
+TEST(CompleteWell, EnormousRatesNeverScrollTheProspectScreen) {
+    Drilling d("<ret>");
+    d.console.locate(2, 1);
+    d.console.print_text("MAP ROW");
+    d.console.set_fixed_screen(true);
+    Well& well = d.game.well;
+    well.well_depth = -6000;
+    well.oil_rate = 9e13f;
+    well.gas_rate = 9e13f;
+    ASSERT_EQ(d.complete(), returned);
+    EXPECT_EQ(d.row(2), padded("MAP ROW"));
+    EXPECT_EQ(d.row(19).substr(0, 12), "LET'S GO TO ");
+    EXPECT_EQ(d.row(21).substr(0, 7), "WE GOT ");
+    EXPECT_EQ(d.row(23).substr(0, 25), "YOUR ACCOUNT BALANCE IS $");
+    EXPECT_EQ(d.row(24), padded(""));
 }
 
 TEST(CompleteWell, TwoCompletionsInARowKeepTheFirstAt99AndAHalfPercent) {

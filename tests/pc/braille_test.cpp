@@ -86,14 +86,19 @@ TEST(Braille, GlyphCellsNeedTheExactGlyph) {
 TEST(Braille, GraphicsRowsShowTextAsTextAndTheRestAsPatterns) {
     Video v;
     ASSERT_TRUE(v.set_mode(16));
-    std::array<TermCell, 80> row{};
+    std::array<TermCell, 80 * 25> screen{};
+    std::span<const TermCell> row;
+    auto show_row = [&](int r, std::span<const std::uint8_t> shown = {}) {
+        graphics_cells(v, screen, shown);
+        row = std::span<const TermCell>(screen).subspan(static_cast<std::size_t>(r * 80), 80);
+    };
     v.set_cursor(0, 0);
     v.write_char('H', 14);
     v.set_cursor(0, 1);
     v.write_char('i', 14);
     v.set_pixel(8 + 7, 13, 9);  // a pixel into the 'i'
     for (int y = 0; y < 14; ++y) v.set_pixel(2 * 8 + 4, y, 3);  // a line through cell 2
-    graphics_row(v, 0, row);
+    show_row(0);
     EXPECT_EQ(row[0], (TermCell{U'H', 14, 0}));
     EXPECT_EQ(row[1].ch & ~0xFFu, 0x2800u) << "the 'i' was drawn over";
     EXPECT_EQ(row[2], (TermCell{U'\u2800' + (0x08 | 0x10 | 0x20 | 0x80), 3, 0}));
@@ -103,17 +108,17 @@ TEST(Braille, GraphicsRowsShowTextAsTextAndTheRestAsPatterns) {
     v.fill_pixels(1);
     v.set_cursor(1, 5);
     v.write_char('B', 0x80 | 3);
-    graphics_row(v, 1, row);
+    show_row(1);
     EXPECT_EQ(row[5], (TermCell{U'B', 1 ^ 3, 1}));
     v.write_char('B', 0x80 | 3);
-    graphics_row(v, 1, row);
+    show_row(1);
     EXPECT_EQ(row[5], (TermCell{U' ', 1, 1}));
 
     // colour numbers shown alike count as one colour: no pattern between them
     v.set_mode(16);
     for (int x = 0; x < 8; ++x) v.set_pixel(x, 0, 9);
     const std::array<std::uint8_t, 16> shown{0, 1, 2, 3, 4, 5, 6, 7, 8, 0};
-    graphics_row(v, 0, row, shown);
+    show_row(0, shown);
     EXPECT_EQ(row[0], (TermCell{U' ', 0, 0}));
     EXPECT_EQ(nearest_text_colour(Rgb{0xAA, 0x55, 0x00}), 6);
     EXPECT_EQ(nearest_text_colour(Rgb{0xF0, 0xF0, 0x60}), 14);
@@ -127,11 +132,64 @@ TEST(Braille, GraphicsRowsShowTextAsTextAndTheRestAsPatterns) {
     v.set_cursor(2, 0);
     v.write_char('Q', 3);
     v.set_pixel(8 + 6, 2 * 8, 2);
-    graphics_row(v, 2, row);
+    show_row(2);
     EXPECT_EQ(row[0], (TermCell{U'Q', 3, 0}));
     EXPECT_EQ(row[1], (TermCell{U' ', 0, 0}));
     EXPECT_EQ(row[2], (TermCell{U' ', 0, 0}));
     EXPECT_EQ(row[3], (TermCell{U'\u2808', 2, 0}));
+}
+
+// A picture on a background (a peg on the board: a red head, brown body, black
+// outline on cyan) shows as dots in its main colour on the background's colour in every
+// cell it touches, wherever it falls on the cell grid.
+TEST(Braille, APictureLooksAlikeWhereverItFalls) {
+    Video v;
+    ASSERT_TRUE(v.set_mode(16));
+    std::array<TermCell, 80 * 25> screen{};
+    for (const auto& [left, top] : {std::pair{16, 28}, {19, 33}, {22, 38}, {20, 41}}) {
+        v.fill_pixels(3);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 13 || y == 11;
+                v.set_pixel(left + x, top + y, edge ? 0 : y < 5 ? 4 : 6);  // mostly brown (6)
+            }
+        graphics_cells(v, screen);
+        int touched = 0;
+        for (int r = 0; r < 25; ++r)
+            for (int c = 0; c < 80; ++c) {
+                const TermCell& cell = screen[static_cast<std::size_t>(r * 80 + c)];
+                if (cell == TermCell{U' ', 3, 3}) continue;
+                ++touched;
+                EXPECT_EQ(cell.bg, 3) << "cell " << r << "," << c << " of the picture at " << left << "," << top;
+                EXPECT_EQ(cell.fg, 6) << "cell " << r << "," << c << " of the picture at " << left << "," << top;
+            }
+        EXPECT_GE(touched, 2) << "the picture at " << left << "," << top;
+    }
+}
+
+TEST(ShownRows, AShortTerminalFollowsTheLastRowWhileItHoldsAnything) {
+    std::vector<TermCell> last(80, TermCell{U' ', 7, 0});
+    EXPECT_EQ(shown_rows(25, last), (ShownRows{0, 25}));
+    EXPECT_EQ(shown_rows(50, last), (ShownRows{0, 25}));
+    EXPECT_EQ(shown_rows(24, last), (ShownRows{0, 24}));  // a blank last row stays below
+    EXPECT_EQ(shown_rows(23, last), (ShownRows{}));       // too small
+    struct Case {
+        TermCell cell;
+        bool blank;
+    };
+    const Case cases[] = {
+        {{U'\u00A0', 7, 0}, true},  // code page 437's 255
+        {{U'\u2800', 15, 0}, true}, // an empty Braille pattern
+        {{U'\0', 7, 0}, true},
+        {{U' ', 7, 1}, false},       // a blank on blue is seen
+        {{U'x', 0, 0}, true},        // black on black
+        {{U'x', 7, 0}, false},
+    };
+    for (const Case& c : cases) {
+        last[40] = c.cell;
+        EXPECT_EQ(shown_rows(24, last), (ShownRows{c.blank ? 0 : 1, 24}))
+            << "U+" << std::hex << static_cast<unsigned>(c.cell.ch) << " " << int(c.cell.fg) << " on " << int(c.cell.bg);
+    }
 }
 
 }  // namespace

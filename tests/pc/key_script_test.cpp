@@ -50,6 +50,7 @@ TEST(KeyScript, ErrorsNameLineAndColumn) {
     const Case cases[] = {
         {"ab<nope>", 1, 3},  {"x\n  <ret", 2, 3},   {"<code:256>", 1, 1}, {"<f11>", 1, 1},
         {"\n\n<scan:-1>", 3, 1}, {"<ret\n>", 1, 1}, {"<>", 1, 1},         {"<wait:x>", 1, 1},
+        {"a<a-token-name-longer-than-any-there-is>", 1, 2},
     };
     for (const Case& c : cases) {
         try {

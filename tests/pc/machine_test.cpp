@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "pc/render.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
 
 namespace pc {
 namespace {
@@ -18,17 +24,10 @@ namespace {
 // suite run in parallel in one folder, so each one works in a folder of its own.
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string dir = std::string("run-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(dir);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY"}) unsetenv(v);
-        std::filesystem::current_path(previous_);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE"}) unsetenv(v);
     }
-    std::filesystem::path previous_;
+    support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
         std::ofstream("keys.txt") << text;
         setenv("PC_KEYS", "keys.txt", 1);
@@ -195,6 +194,9 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     setenv("PC_ADAPTER", "hercules", 1);
     EXPECT_EQ(run(program), 2);
     unsetenv("PC_ADAPTER");
+    setenv("PC_SCALE", "blurry", 1);
+    EXPECT_EQ(run(program), 2);
+    unsetenv("PC_SCALE");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};
@@ -216,19 +218,87 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     EXPECT_EQ(run([](Machine&) {}), 2);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool under_address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
+// Runs body in a child process allowed only extra_bytes of address space beyond
+// what it holds at the start; its exit status, and its standard error in *err.
+int in_limited_child(std::size_t extra_bytes, const std::function<int()>& body, std::string* err) {
+    const std::string err_file = "child-stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::size_t size_kib = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmSize:", 0) == 0) size_kib = std::stoul(line.substr(7));
+        }
+        const rlimit limit{size_kib * 1024 + extra_bytes, size_kib * 1024 + extra_bytes};
+        if (size_kib == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(99);
+        if (!freopen(err_file.c_str(), "w", stderr)) _exit(98);
+        try {
+            _exit(body());
+        } catch (...) {
+            std::abort();  // as an exception that leaves main would end a program
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    *err = slurp(err_file);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A long script costs about its own size in memory, not many times that; a
+// script that still does not fit ends the program with a message, not an abort.
+TEST_F(RunTest, KeyScriptsWithinLittleMemory) {
+    if (under_address_sanitizer) GTEST_SKIP() << "the sanitizer's own reservations need more address space";
+    constexpr std::size_t mib = 1 << 20;
+    auto read_every_key = [this] {
+        return run([](Machine& m) {
+            for (;;) m.read_key();
+        });
+    };
+    std::string err;
+    {
+        std::ofstream("keys.txt") << std::string(16 * mib, ' ');
+    }
+    setenv("PC_KEYS", "keys.txt", 1);
+    EXPECT_EQ(in_limited_child(64 * mib, read_every_key, &err), 3) << "16 MiB of spaces in 64 MiB: " << err;
+
+    std::filesystem::resize_file("keys.txt", 1024 * mib);  // a gigabyte of code-0 keys, sparse on disk
+    EXPECT_EQ(in_limited_child(64 * mib, read_every_key, &err), 2);
+    EXPECT_NE(err.find("out of memory"), std::string::npos) << err;
+    EXPECT_NE(err.find("keys.txt"), std::string::npos) << err;
+    std::filesystem::remove("keys.txt");
+}
+
+// The names in the folder that start with prefix.
+std::vector<std::string> names_starting(const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(prefix, 0) == 0) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
     run([](Machine& m) {
         Dos& dos = m.dos;
+        std::filesystem::remove("full.bin");
         dos.fail_writes_after(5);
         const int h = dos.create("full.bin");
         const std::uint8_t bytes[4] = {1, 2, 3, 4};
         EXPECT_EQ(dos.write(h, bytes), 4);
         EXPECT_EQ(dos.write(h, bytes), -1) << "only one byte of the second write fits";
-        dos.close(h);
-        std::uint8_t back[8];
-        const int r = dos.open_read("full.bin");
-        EXPECT_EQ(dos.read(r, back), 5);
-        dos.close(r);
+        EXPECT_FALSE(dos.close(h)) << "a file cut short is not put in place";
+        EXPECT_EQ(dos.open_read("full.bin"), -1);
+        EXPECT_EQ(names_starting(".full.bin"), std::vector<std::string>{}) << "its side file is gone";
     });
 }
 
@@ -243,13 +313,43 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
 }
 
+// A dump cut off by a file-size limit is reported like any other failed dump,
+// not ended by the signal the limit sends. The limit is set in a child, whose
+// standard error goes to a pipe: a limit does not apply to pipes.
+TEST_F(RunTest, AFileSizeLimitGivesADumpErrorNotASignal) {
+    script("<dump>");
+    setenv("PC_DUMP", "shot", 1);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(err[1], 2);
+        const rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(90);
+        _exit(run([](Machine& m) { m.read_key(); }));
+    }
+    close(err[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
+}
+
 TEST_F(RunTest, FilesInTheCurrentDirectory) {
     run([](Machine& m) {
         Dos& dos = m.dos;
+        for (const std::string& n : names_starting("")) std::filesystem::remove_all(n);
         const int h = dos.create("file.bin");
         ASSERT_GE(h, 0);
         const std::uint8_t bytes[] = {1, 2, 3};
         EXPECT_EQ(dos.write(h, bytes), 3);
+        EXPECT_EQ(dos.open_read("file.bin"), -1) << "a file being made is not there before its close";
         EXPECT_TRUE(dos.close(h));
         EXPECT_FALSE(dos.close(h));
         const int r = dos.open_read("file.bin");
@@ -259,10 +359,24 @@ TEST_F(RunTest, FilesInTheCurrentDirectory) {
         EXPECT_TRUE(dos.close(r));
         EXPECT_EQ(dos.open_read("missing.bin"), -1);
         EXPECT_EQ(dos.read(-1, back), -1);
-        EXPECT_TRUE(dos.rename("file.bin", "moved.bin"));
-        EXPECT_EQ(dos.open_read("file.bin"), -1);
-        EXPECT_TRUE(dos.remove("moved.bin"));
-        EXPECT_FALSE(dos.remove("moved.bin"));
+
+        // Any case finds the file, and a create replaces it rather than making a second.
+        const int upper = dos.open_read("FILE.Bin");
+        EXPECT_EQ(dos.read(upper, back), 3);
+        EXPECT_TRUE(dos.close(upper));
+        const int again = dos.create("File.BIN");
+        EXPECT_EQ(dos.write(again, std::span(bytes).first(1)), 1);
+        EXPECT_TRUE(dos.close(again));
+        EXPECT_EQ(names_starting(""), std::vector<std::string>{"file.bin"});
+        EXPECT_EQ(std::filesystem::file_size("file.bin"), 1u);
+
+        // Handles run out after eight open files; a create then leaves nothing.
+        std::vector<int> open;
+        for (int i = 0; i < 8; ++i) open.push_back(dos.open_read("file.bin"));
+        EXPECT_EQ(std::count(open.begin(), open.end(), -1), 0);
+        EXPECT_EQ(dos.create("more.bin"), -1);
+        for (int r : open) dos.close(r);
+        EXPECT_EQ(names_starting(""), std::vector<std::string>{"file.bin"});
     });
 }
 

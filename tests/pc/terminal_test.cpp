@@ -158,6 +158,35 @@ TEST(TerminalDisplay, OpensOnlyOnATerminal) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a display opened without a terminal";
 }
 
+// Started where nothing can show it (no graphical session, no terminal), a game
+// with no key script says why and how to play instead of ending at its first key.
+TEST(TerminalDisplay, NowhereToShowTheGameIsAnError) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        MachineOptions options;
+        options.display = "";
+        try {
+            open_display(options);
+            _exit(1);
+        } catch (const SettingError& e) {
+            const std::string message = e.what();
+            for (const char* part : {"nowhere to show the game", "DISPLAY", "WAYLAND_DISPLAY", "terminal", "PC_KEYS"})
+                if (message.find(part) == std::string::npos) _exit(2);
+        }
+        options.key_script = "x";  // a script to play: headless
+        _exit(open_display(options) == nullptr ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error, 2: the message does not say why and how, 3: no headless run";
+}
+
 TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
     PtyChild child(4);
     ASSERT_GT(child.pid, 0);
@@ -174,11 +203,13 @@ TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
 }
 
 TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
-    PtyChild child(1, 20, 60);
+    PtyChild child(2, 20, 60);
     ASSERT_GT(child.pid, 0);
     ASSERT_EQ(child.read_report(1), "ready\n");
-    EXPECT_TRUE(child.wait_for_output("80 columns by 25 lines (now 60 by 20)"));
+    EXPECT_TRUE(child.wait_for_output("80 columns by 24 lines (now 60 by 20)"));
     EXPECT_EQ(child.screen_output.find("AAA"), std::string::npos) << "drawn on a terminal too small";
+    child.type("z");  // typed meanwhile: kept for the program
+    EXPECT_EQ(child.read_report(1), "k:122\n");
     winsize ws{};
     ws.ws_row = 30;
     ws.ws_col = 100;
@@ -191,7 +222,9 @@ TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
 }
 
 TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
-    for (int sig : {SIGTERM, SIGSEGV}) {
+    // Each signal that ends a program unless it is caught; the program still ends of it.
+    for (int sig : {SIGTERM, SIGSEGV, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                    SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
         PtyChild child(1);
         ASSERT_GT(child.pid, 0);
         ASSERT_EQ(child.read_report(1), "ready\n");

@@ -2,8 +2,10 @@
 // renderer: frames read back from the renderer, keys from synthetic SDL events.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,27 +18,86 @@
 namespace pc::window {
 namespace {
 
-TEST(WindowPlacement, FourThreeWithWholeStepsOfHeight) {
+TEST(WindowPlacement, FourThreeSharpOrInWholeStepsOfHeight) {
     struct Case {
+        Scale scale;
         int out_w, out_h, src_w, src_h;
         Placement want;
     };
+    constexpr Scale sharp = Scale::sharp, nearest = Scale::nearest;
     const Case cases[] = {
-        {960, 720, 640, 350, {13, 10, 933, 700}},       // the starting window, EGA
-        {960, 720, 640, 200, {80, 60, 800, 600}},       // CGA 640 x 200 fills the same 4:3
-        {960, 720, 320, 200, {80, 60, 800, 600}},
-        {1920, 1080, 640, 350, {260, 15, 1400, 1050}},  // full screen
-        {1920, 1080, 640, 200, {293, 40, 1333, 1000}},
-        {2000, 700, 640, 350, {533, 0, 933, 700}},      // wide window: bars left and right
-        {700, 1000, 640, 350, {116, 325, 467, 350}},    // narrow: the width limits the step
-        {600, 300, 640, 350, {100, 0, 400, 300}},       // less than one step: fitted 4:3
-        {400, 600, 640, 350, {0, 150, 400, 300}},
-        {0, 0, 640, 350, {}},
+        {sharp, 960, 720, 640, 350, {0, 0, 960, 720}},         // the starting window fills
+        {sharp, 800, 600, 640, 350, {0, 0, 800, 600}},
+        {sharp, 1920, 1080, 640, 200, {240, 0, 1440, 1080}},   // full screen: bars left and right
+        {sharp, 700, 1000, 640, 350, {0, 237, 700, 525}},      // narrow: bars above and below
+        {sharp, 600, 300, 640, 350, {100, 0, 400, 300}},       // smaller than the screen
+        {nearest, 960, 720, 640, 350, {13, 10, 933, 700}},     // whole steps of the height
+        {nearest, 960, 720, 640, 200, {80, 60, 800, 600}},     // CGA 640 x 200 fills the same 4:3
+        {nearest, 960, 720, 320, 200, {80, 60, 800, 600}},
+        {nearest, 1920, 1080, 640, 350, {260, 15, 1400, 1050}},
+        {nearest, 1920, 1080, 640, 200, {293, 40, 1333, 1000}},
+        {nearest, 2000, 700, 640, 350, {533, 0, 933, 700}},    // wide window: bars left and right
+        {nearest, 700, 1000, 640, 350, {116, 325, 467, 350}},  // narrow: the width limits the step
+        {nearest, 600, 300, 640, 350, {100, 0, 400, 300}},     // less than one step: fitted 4:3
+        {nearest, 400, 600, 640, 350, {0, 150, 400, 300}},
+        {sharp, 0, 0, 640, 350, {}},
+        {nearest, 0, 0, 640, 350, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(place_picture(c.out_w, c.out_h, c.src_w, c.src_h), c.want)
-            << c.out_w << "x" << c.out_h << " showing " << c.src_w << "x" << c.src_h;
+        EXPECT_EQ(place_picture(c.out_w, c.out_h, c.src_w, c.src_h, c.scale), c.want)
+            << (c.scale == sharp ? "sharp " : "nearest ") << c.out_w << "x" << c.out_h << " showing " << c.src_w
+            << "x" << c.src_h;
     }
+}
+
+TEST(WindowScale, TapsOfSharpAndNearestScaling) {
+    // Whole steps are nearest-neighbour exactly, sharp or not.
+    EXPECT_EQ(axis_taps(600, 200, Scale::sharp), axis_taps(600, 200, Scale::nearest));
+    EXPECT_EQ(axis_taps(640, 640, Scale::sharp), axis_taps(640, 640, Scale::nearest));
+    for (const Tap& t : axis_taps(1050, 350, Scale::sharp)) EXPECT_EQ(t.weight, 0);
+
+    // 4 source pixels to 10 output pixels: prescaled by 2 to 8, then linear. Output
+    // pixel centres fall at 0.8 * (i + 1/2) - 1/2 prescaled pixels; each source pixel
+    // weighs 2.5 output pixels in all.
+    const std::vector<Tap> want = {{0, 0, 0}, {0, 0, 0}, {0, 1, 128}, {1, 1, 0}, {1, 2, 25},
+                                   {1, 2, 230}, {2, 2, 0}, {2, 3, 128}, {3, 3, 0}, {3, 3, 0}};
+    EXPECT_EQ(axis_taps(10, 4, Scale::sharp), want);
+    EXPECT_EQ(prescale_step(10, 4), 2);
+    EXPECT_EQ(prescale_step(3, 4), 1);
+
+    // The output pixels to make again when a source pixel changes: all that read it.
+    EXPECT_EQ(output_range(want, 1, 2), (std::pair<int, int>{2, 6}));
+    EXPECT_EQ(output_range(want, 0, 4), (std::pair<int, int>{0, 10}));
+    EXPECT_EQ(output_range(want, 3, 4), (std::pair<int, int>{7, 10}));
+}
+
+TEST(WindowScale, ChangedRegionsAreBandsOfChangedRows) {
+    const int w = 6;
+    std::vector<std::uint32_t> before(static_cast<std::size_t>(w) * 5, 0), after = before;
+    EXPECT_TRUE(changed_regions(before, after, w).empty());
+    after[1 * w + 2] = 1;  // rows 1-2 changed in columns 2 and 4
+    after[2 * w + 4] = 1;
+    after[4 * w + 0] = 1;  // row 4, column 0; row 3 unchanged between them
+    after[4 * w + 5] = 1;
+    EXPECT_EQ(changed_regions(before, after, w), (std::vector<Region>{{2, 1, 5, 3}, {0, 4, 6, 5}}));
+}
+
+TEST(WindowScale, FirstWindowSizeFromTheDesktop) {
+    struct Case {
+        int usable_w, usable_h;
+        WindowSize want;
+    };
+    const Case cases[] = {
+        {1920, 1080, {960, 720}},    // as ever on a 1080-line desktop
+        {1920, 1050, {960, 720}},    // with a panel
+        {3840, 2160, {2240, 1680}},  // 192 dpi: the same share of the screen
+        {2560, 1440, {1280, 960}},
+        {1366, 768, {640, 480}},
+        {640, 480, {586, 440}},      // too small for 640 x 480 with its frame
+        {0, 0, {960, 720}},          // no desktop to ask
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_window_size(c.usable_w, c.usable_h), c.want) << c.usable_w << "x" << c.usable_h;
 }
 
 TEST(WindowCursor, ShapeToScanLinesOfTheCell) {
@@ -68,15 +129,27 @@ TEST(WindowFactory, OffscreenDriversAreNoDisplay) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { reopen(Scale::sharp); }
+
+    // A fresh window at 960 x 720 scaling as asked, on the processor as SDL's software
+    // renderer is served, or as a graphics card would scale.
+    void reopen(Scale scale, bool scale_on_gpu = false) {
+        display.reset();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         Options options;
         options.allow_offscreen = true;
         options.now_ms = [this] { return clock_ms; };
+        options.scale = scale;
+        options.scale_on_gpu = scale_on_gpu;
         display = WindowDisplay::open("tarnok", options);
         ASSERT_NE(display, nullptr) << SDL_GetError();
-        display->resize(960, 720);
+        resize(960, 720);
+    }
+
+    void resize(int w, int h) {
+        display->resize(w, h);
+        display->next_event(video, 0);  // takes in the resize
     }
 
     // The output pixel showing the middle of source pixel (x, y).
@@ -139,8 +212,11 @@ TEST_F(WindowTest, GraphicsThroughThePaletteAtFourThree) {
     EXPECT_EQ(lit_box(out), p);
     EXPECT_EQ(shown(out, p, 640, 350, 0, 0), ega_rgb(default_ega_palette()[1]));
     EXPECT_EQ(shown(out, p, 640, 350, 639, 349), ega_rgb(default_ega_palette()[14]));
-    EXPECT_EQ(out.at(0, 0), Rgb{});  // bars are black
-    EXPECT_EQ(out.at(959, 719), Rgb{});
+    resize(1100, 720);  // wider than 4:3: black bars left and right
+    out = display->read_back(video);
+    EXPECT_EQ(lit_box(out), place_picture(1100, 720, 640, 350));
+    EXPECT_EQ(lit_box(out), (Placement{70, 0, 960, 720}));
+    resize(960, 720);
 
     // A new palette value shows on the next frame, pixels untouched.
     video.set_palette_register(1, 0x24);  // rgbRGB 100100: bright red
@@ -149,7 +225,209 @@ TEST_F(WindowTest, GraphicsThroughThePaletteAtFourThree) {
     EXPECT_EQ(ega_rgb(0x24), (Rgb{0xFF, 0, 0}));
 }
 
-TEST_F(WindowTest, TwoHundredLinesInWholeStepsAndTheWindowFollowsResizes) {
+// The sizes a window is often given: neither whole steps of the picture nor 4:3.
+constexpr WindowSize common_sizes[] = {{800, 600}, {1280, 720}, {1920, 1080}};
+
+// How much of colour `line` rather than of `around` the pixel shows: 0 none, 1 all.
+double share_of(Rgb pixel, Rgb line, Rgb around) {
+    const double d[3] = {double(line.r) - around.r, double(line.g) - around.g, double(line.b) - around.b};
+    const double q[3] = {double(pixel.r) - around.r, double(pixel.g) - around.g, double(pixel.b) - around.b};
+    const double len2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    return len2 == 0 ? 1 : (q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / len2;
+}
+
+TEST_F(WindowTest, SharpStrokesKeepEveryColumnAndLineWithEqualWeight) {
+    ASSERT_TRUE(video.set_mode(16));
+    const Rgb white = ega_rgb(default_ega_palette()[15]);
+    for (const WindowSize size : common_sizes) {
+        resize(size.w, size.h);
+        const Placement p = place_picture(size.w, size.h, 640, 350);
+        const auto x_taps = axis_taps(p.w, 640, Scale::sharp);
+        const auto y_taps = axis_taps(p.h, 350, Scale::sharp);
+        // One-pixel lines three pixels apart, across and then down.
+        for (const bool vertical : {true, false}) {
+            video.fill_pixels(0);
+            for (int y = 0; y < 350; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if ((vertical ? x : y) % 4 == 1) video.set_pixel(x, y, 15);
+            const RgbImage out = display->read_back(video);
+            ASSERT_EQ(out.width, size.w);
+            const int src_len = vertical ? 640 : 350;
+            const double want = double(vertical ? p.w : p.h) / src_len;  // output pixels a source pixel is
+            for (int line = 1; line < src_len; line += 4) {
+                const auto [first, last] = output_range(vertical ? x_taps : y_taps, line, line + 1);
+                double weight = 0, peak = 0;
+                for (int o = first; o < last; ++o) {
+                    // Across the middle of the picture.
+                    const Rgb px = vertical ? out.at(p.x + o, p.y + p.h / 2) : out.at(p.x + p.w / 2, p.y + o);
+                    const double share = share_of(px, white, Rgb{});
+                    weight += share;
+                    peak = std::max(peak, share);
+                }
+                EXPECT_NEAR(weight, want, 0.2) << (vertical ? "column " : "line ") << line << " at " << size.w
+                                               << "x" << size.h;
+                EXPECT_GE(peak, 0.55) << (vertical ? "column " : "line ") << line << " at " << size.w << "x"
+                                      << size.h;
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, SharpWholeStepsAreTheNearestNeighbourPicture) {
+    ASSERT_TRUE(video.set_mode(5));  // 320 x 200: 1600 x 1200 is 5 x 6 of it and 4:3
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) video.set_pixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % 4));
+    resize(1600, 1200);
+    const RgbImage out = display->read_back(video);
+    ASSERT_EQ(out.width, 1600);
+    ASSERT_EQ(out.height, 1200);
+    const RgbImage src = render_screen(video);
+    int wrong = 0;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            if (!(out.at(x, y) == src.at(x / 5, y / 6)) && ++wrong <= 5)
+                ADD_FAILURE() << "window pixel " << x << "," << y << " is not source pixel " << x / 5 << ","
+                              << y / 6;
+    EXPECT_EQ(wrong, 0);
+}
+
+// A line drawn in the window is a line the player sees: every pixel of a vertical
+// stroke at least two lines long, between pixels of other colours, shows in its own
+// colour more than in theirs somewhere in the window pixels made from it.
+void expect_vertical_strokes_visible(WindowDisplay& display, const Video& video, WindowSize size,
+                                     const std::string& what) {
+    const RgbImage src = render_screen(video);
+    const RgbImage out = display.read_back(video);
+    ASSERT_EQ(out.width, size.w);
+    const Placement p = place_picture(size.w, size.h, src.width, src.height);
+    const auto x_taps = axis_taps(p.w, src.width, Scale::sharp);
+    const auto y_taps = axis_taps(p.h, src.height, Scale::sharp);
+    int strokes = 0, faint = 0;
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 1; x + 1 < src.width; ++x) {
+            const Rgb c = src.at(x, y), l = src.at(x - 1, y), r = src.at(x + 1, y);
+            const bool run = (y > 0 && src.at(x, y - 1) == c) || (y + 1 < src.height && src.at(x, y + 1) == c);
+            if (c == l || c == r || !run) continue;
+            ++strokes;
+            const Rgb around{static_cast<std::uint8_t>((l.r + r.r) / 2), static_cast<std::uint8_t>((l.g + r.g) / 2),
+                             static_cast<std::uint8_t>((l.b + r.b) / 2)};
+            const auto [x0, x1] = output_range(x_taps, x, x + 1);
+            const auto [y0, y1] = output_range(y_taps, y, y + 1);
+            double best = 0;
+            for (int oy = y0; oy < y1; ++oy)
+                for (int ox = x0; ox < x1; ++ox) best = std::max(best, share_of(out.at(p.x + ox, p.y + oy), c, around));
+            if (best < 0.5 && ++faint <= 5)
+                ADD_FAILURE() << what << " at " << size.w << "x" << size.h << ": the stroke at " << x << "," << y
+                              << " shows only " << best << " of its colour";
+        }
+    EXPECT_GT(strokes, 0) << what;
+    EXPECT_EQ(faint, 0) << what << " at " << size.w << "x" << size.h << ": of " << strokes << " strokes";
+}
+
+TEST_F(WindowTest, SharpKeepsEveryStrokeOfGusherquestsView) {
+    // The 3-D view as the game draws it, from a headless run of the game.
+    const std::string cmd = "printf 'e<ret>m<dump>' > view.keys && env -u PC_SCALE PC_DISPLAY=headless "
+                            "PC_KEYS=view.keys PC_DUMP=view PC_TICKS=1000 " BUILD_DIR "/gusherquest > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) == -1 || !std::ifstream("view-1.png")) GTEST_SKIP() << "gusherquest is not built";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, "view-1.png"));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 350u);
+    // The game loads a palette of its own: each colour of the picture becomes a
+    // palette register holding it.
+    ASSERT_TRUE(video.set_mode(16));
+    std::vector<Rgb> colours;
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t* px = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+            const Rgb c{px[0], px[1], px[2]};
+            auto at = std::find(colours.begin(), colours.end(), c);
+            if (at == colours.end()) {
+                ASSERT_LT(colours.size(), 16u) << "more than 16 colours";
+                int value = 0;
+                while (value < 64 && !(ega_rgb(static_cast<std::uint8_t>(value)) == c)) ++value;
+                ASSERT_LT(value, 64) << "pixel " << x << "," << y << " is no EGA colour";
+                video.set_palette_register(static_cast<int>(colours.size()), static_cast<std::uint8_t>(value));
+                at = colours.insert(colours.end(), c);
+            }
+            video.set_pixel(x, y, static_cast<std::uint8_t>(at - colours.begin()));
+        }
+    for (const WindowSize size : common_sizes) {
+        resize(size.w, size.h);
+        expect_vertical_strokes_visible(*display, video, size, "gusherquest's 3-D view");
+    }
+}
+
+// Only the window pixels made from what changed are made again; the frame must be
+// the one drawn from scratch (a window of another size and back redraws it all).
+TEST_F(WindowTest, ChangesRedrawnInPlaceMatchAWholeRedraw) {
+    auto redrawn_whole = [&] {
+        resize(1280, 721);
+        display->read_back(video);
+        resize(1280, 720);
+        return display->read_back(video).rgb;
+    };
+    for (const Scale scale : {Scale::sharp, Scale::nearest}) {
+        reopen(scale);
+        resize(1280, 720);
+        const char* name = scale == Scale::sharp ? "sharp" : "nearest";
+        ASSERT_TRUE(video.set_mode(16));
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x) video.set_pixel(x, y, static_cast<std::uint8_t>((x / 7 + y / 5) % 16));
+        display->read_back(video);
+        // A peg's worth in the middle, and single pixels at the corners and edges.
+        for (int y = 100; y < 130; ++y)
+            for (int x = 300; x < 340; ++x) video.set_pixel(x, y, 15);
+        for (const auto& [x, y] : {std::pair{0, 0}, {639, 349}, {639, 0}, {0, 349}, {320, 0}})
+            video.set_pixel(x, y, 12);
+        const auto changed = display->read_back(video).rgb;
+        EXPECT_TRUE(changed == redrawn_whole()) << name << ": graphics";
+
+        // Text: the cursor blinks and moves, a character changes under it.
+        ASSERT_TRUE(video.set_mode(3));
+        video.set_cursor(24, 79);
+        video.write_char('x', 0x1E);
+        display->read_back(video);
+        clock_ms += blink_phase_ms;
+        display->read_back(video);
+        video.set_cursor(0, 0);
+        video.write_char('y', 0x4F);
+        const auto moved = display->read_back(video).rgb;
+        EXPECT_TRUE(moved == redrawn_whole()) << name << ": the cursor moved";
+        clock_ms += blink_phase_ms;
+        const auto blinked = display->read_back(video).rgb;
+        EXPECT_FALSE(blinked == moved) << name << ": the cursor did not blink";
+        EXPECT_TRUE(blinked == redrawn_whole()) << name << ": the cursor blinked";
+    }
+}
+
+// On a graphics card the picture is prescaled into a render target and filtered by
+// the card; that path, run on SDL's software renderer, shows what the processor's
+// sharp scaler shows, within the filters' rounding.
+TEST_F(WindowTest, ScaledOnTheCardAsOnTheProcessor) {
+    ASSERT_TRUE(video.set_mode(16));
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) video.set_pixel(x, y, static_cast<std::uint8_t>(x % 3 == 0 ? 15 : (y / 9) % 16));
+    for (const WindowSize size : common_sizes) {
+        reopen(Scale::sharp, false);
+        resize(size.w, size.h);
+        const RgbImage cpu = display->read_back(video);
+        reopen(Scale::sharp, true);
+        resize(size.w, size.h);
+        const RgbImage gpu = display->read_back(video);
+        ASSERT_EQ(cpu.rgb.size(), gpu.rgb.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < cpu.rgb.size(); ++i) worst = std::max(worst, std::abs(int(cpu.rgb[i]) - int(gpu.rgb[i])));
+        EXPECT_LE(worst, 8) << size.w << "x" << size.h << ": a channel differs by " << worst;
+    }
+}
+
+TEST_F(WindowTest, NearestTwoHundredLinesInWholeStepsAndTheWindowFollowsResizes) {
+    reopen(Scale::nearest);
     ASSERT_TRUE(video.set_mode(6));
     for (int x = 0; x < 640; ++x) video.set_pixel(x, 100, 1);
     RgbImage out = display->read_back(video);
@@ -159,21 +437,21 @@ TEST_F(WindowTest, TwoHundredLinesInWholeStepsAndTheWindowFollowsResizes) {
     out = display->read_back(video);
     EXPECT_EQ(lit_box(out), (Placement{80, 60, 800, 600}));
 
-    display->resize(1600, 900);
-    display->next_event(video, 0);  // takes in the resize
+    resize(1600, 900);
     out = display->read_back(video);
     ASSERT_EQ(out.width, 1600);
-    EXPECT_EQ(lit_box(out), place_picture(1600, 900, 640, 200));
+    EXPECT_EQ(lit_box(out), place_picture(1600, 900, 640, 200, Scale::nearest));
     EXPECT_EQ(lit_box(out).h, 800);
 }
 
 TEST_F(WindowTest, TextWithBrightBackgroundsAndTheBlinkingCursor) {
+    reopen(Scale::nearest);  // every scan line of the cell one output line or more, unblended
     ASSERT_TRUE(video.set_mode(3));
     video.set_cursor(0, 0);
     video.write_char(' ', 0xE0);  // attribute bit 7: bright yellow background
     video.set_cursor(5, 10);
     video.write_char(' ', 0x1E);  // yellow on blue, where the cursor stands
-    const Placement p = place_picture(960, 720, 640, 350);
+    const Placement p = place_picture(960, 720, 640, 350, Scale::nearest);
     auto at = [&](const RgbImage& out, int x, int y) { return shown(out, p, 640, 350, x, y); };
     const int cx = 10 * 8 + 3, cy = 5 * 14;
 

@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "peg/builtins.h"
 #include "peg/play.h"
 #include "peg/title.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/kept_screens.h"
+#include "tests/support/own_folder.h"
 
 namespace peg {
 namespace {
@@ -28,15 +29,7 @@ using testing::TextDump;
 // Each case runs in a folder of its own: dumps and the save file have fixed names.
 class Menus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::current_path() / (std::string("menus-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override { fs::current_path(previous_); }
-    fs::path dir_, previous_;
+    support::OwnFolder folder_{support::case_folder("menus")};
 };
 
 // Start-up as far as the title screen, then body on the state; the end of the
@@ -44,7 +37,6 @@ protected:
 int drive(Session& s, const std::vector<std::string>& args, const std::function<void(Tarnok&)>& body) {
     try {
         if (!choose_display(s.g, args)) return -2;
-        s.g.board_map.fill(-1);
         body(s.g);
     } catch (const pc::ProgramEnd& end) {
         return end.status;
@@ -238,13 +230,13 @@ TEST_F(Menus, TitleShowsTheBannerInBlocksAndTheKeyHints) {
         EXPECT_EQ(d.text(3, 61, 15), "any key to play");
         EXPECT_EQ(d.text(4, 61, 15), "Standard Tarnok");
         EXPECT_EQ(centred(d, 24, credit_notice), credit_notice);
-        EXPECT_TRUE(s.machine->video.cursor_shape().hidden());
+        EXPECT_TRUE(s.machine.video.cursor_shape().hidden());
         if (text) {
             EXPECT_EQ(d.attr(1, 54), 0x1E);
             EXPECT_EQ(d.attr(0, 0), 0x10);
         } else {
             // Colour 3 written over the blue screen by exclusive-or shows green.
-            const pc::Video& v = s.machine->video;
+            const pc::Video& v = s.machine.video;
             EXPECT_EQ(v.pixel(0, 0), 1);
             int green = 0;
             for (int y = 7 * 14; y < 8 * 14; ++y)
@@ -281,8 +273,8 @@ TEST_F(Menus, TitleKeysChooseInstructionsMenuOrPlay) {
     Session s("i   <dump>", pc::AdapterKind::vga, "after");
     s.run({});
     EXPECT_EQ(read_text_dump("after-1.txt").mode, 16);
-    EXPECT_EQ(holes_of(s.g.cur_board), holes_of(standard_start()));
-    EXPECT_EQ(s.g.screen_kind, 'e');
+    EXPECT_EQ(holes_of(s.g.board.cur_board), holes_of(standard_start()));
+    EXPECT_EQ(s.g.view.screen_kind, ScreenKind::graphics);
 }
 
 TEST_F(Menus, FromTheTitleAMenuLeftWithNoBoardGivesTheStandardGame) {
@@ -292,7 +284,7 @@ TEST_F(Menus, FromTheTitleAMenuLeftWithNoBoardGivesTheStandardGame) {
         const TextDump d = read_text_dump("empty-1.txt");
         EXPECT_EQ(centred(d, 24, short_prompt), short_prompt) << keys;
         EXPECT_EQ(text_holes(d), holes_of(standard_start())) << keys;
-        EXPECT_EQ(holes_of(s.g.end_board), holes_of(board_with({19}))) << keys;
+        EXPECT_EQ(holes_of(s.g.board.end_board), holes_of(board_with({19}))) << keys;
         fs::remove("empty-1.txt");
     }
 }
@@ -401,7 +393,7 @@ TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
     for (const char* keys : {"mq", "mQ", "m<pgdn>"}) {
         Session quit(keys);
         EXPECT_EQ(quit.run({}), 0) << keys;
-        EXPECT_EQ(quit.machine->video.mode(), 3) << keys;
+        EXPECT_EQ(quit.machine.video.mode(), 3) << keys;
     }
     // S and Del save: before any game, no jumps and two empty boards; then the
     // title path's standard game.
@@ -412,7 +404,7 @@ TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
         std::ifstream in("tarnok.sav", std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(bytes, std::string(75, '\0')) << keys;
-        EXPECT_EQ(holes_of(save.g.cur_board), holes_of(standard_start())) << keys;
+        EXPECT_EQ(holes_of(save.g.board.cur_board), holes_of(standard_start())) << keys;
     }
 }
 
@@ -422,15 +414,15 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
         int result = -1;
         drive(s, {arg}, [&](Tarnok& g) {
             set_board(g, {17, 18}, {19});
-            g.ptr_row = 6;
+            g.view.ptr_row = 6;
             result = main_menu(g);
         });
-        const char kind = *arg ? 'c' : 'e';
+        const ScreenKind kind = *arg ? ScreenKind::text : ScreenKind::graphics;
         EXPECT_EQ(result, 1) << arg;
-        EXPECT_EQ(s.g.screen_kind, kind);
-        EXPECT_EQ(s.machine->video.mode(), *arg ? 3 : 16);
-        EXPECT_EQ(s.g.ptr_row, 4);
-        EXPECT_EQ(s.g.ptr_col, 4);
+        EXPECT_EQ(s.g.view.screen_kind, kind);
+        EXPECT_EQ(s.machine.video.mode(), *arg ? 3 : 16);
+        EXPECT_EQ(s.g.view.ptr_row, 4);
+        EXPECT_EQ(s.g.view.ptr_col, 4);
         if (*arg) {
             EXPECT_EQ(text_holes(s.screen()), holes_of(board_with({17, 18})));
         }
@@ -441,8 +433,8 @@ TEST_F(Menus, LeavingRebuildsTheGameScreenOnlyWithPegs) {
             result = main_menu(g);
         });
         EXPECT_EQ(result, 0) << arg;
-        EXPECT_EQ(empty.g.screen_kind, kind) << "the kind is put back even so";
-        EXPECT_EQ(empty.machine->video.mode(), 3) << "nothing of the game screen is rebuilt";
+        EXPECT_EQ(empty.g.view.screen_kind, kind) << "the kind is put back even so";
+        EXPECT_EQ(empty.machine.video.mode(), 3) << "nothing of the game screen is rebuilt";
         EXPECT_TRUE(shows_menu(empty.screen()));
     }
 }
@@ -487,11 +479,11 @@ TEST_F(Menus, ABadSaveKeepsTheMenuAndTheGame) {
         s.run({"/C"});
         EXPECT_TRUE(shows_menu(read_text_dump("bad-1.txt")))
             << f.what;
-        EXPECT_EQ(s.g.move_count, 1) << f.what;
-        EXPECT_EQ(s.g.move_list[0].from, 17) << f.what;
-        EXPECT_EQ(s.g.cur_board[18], 1) << f.what;
-        EXPECT_EQ(s.g.cur_board[17], 0) << f.what;
-        EXPECT_EQ(s.g.end_board[18], 1) << f.what;
+        EXPECT_EQ(s.g.board.move_count, 1) << f.what;
+        EXPECT_EQ(s.g.board.move_list[0].from, 17) << f.what;
+        EXPECT_EQ(s.g.board.cur_board[18], 1) << f.what;
+        EXPECT_EQ(s.g.board.cur_board[17], 0) << f.what;
+        EXPECT_EQ(s.g.board.end_board[18], 1) << f.what;
     }
     // No file at all: the same.
     fs::remove("tarnok.sav");
@@ -505,15 +497,15 @@ TEST_F(Menus, ABadSaveKeepsTheMenuAndTheGame) {
 // The editor on the standard board after five jumps' worth of move record.
 struct EditorRun {
     Session s;
-    Tarnok before;
+    Board before;
     explicit EditorRun(const std::string& keys, const char* arg = "/C", const std::string& dumps = "edit")
         : s(keys, pc::AdapterKind::vga, dumps) {
         drive(s, {arg}, [&](Tarnok& g) {
-            set_standard_board(g);
-            g.move_count = 5;
-            before = g;
-            g.editing = 1;
-            edit_boards(g, *arg ? 'c' : 'e');
+            set_standard_board(g.board);
+            g.board.move_count = 5;
+            before = g.board;
+            g.view.editing = 1;
+            edit_boards(g);
         });
     }
 };
@@ -556,9 +548,9 @@ TEST_F(Menus, EditorFlipsClearsAndPlaysWhatWasEdited) {
     for (const Case& k : cases) {
         for (const char* arg : {"/C", ""}) {
             EditorRun run(k.keys, arg);
-            EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(k.cur)) << k.what << " " << arg;
-            EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(k.end)) << k.what << " " << arg;
-            EXPECT_EQ(run.s.g.move_count, 0) << k.what;
+            EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(k.cur)) << k.what << " " << arg;
+            EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(k.end)) << k.what << " " << arg;
+            EXPECT_EQ(run.s.g.board.move_count, 0) << k.what;
         }
     }
 }
@@ -571,9 +563,9 @@ TEST_F(Menus, EditorEscRestoresBothBoards) {
     };
     for (const char* keys : scripts) {
         EditorRun run(keys);
-        EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board)) << keys;
-        EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(run.before.end_board)) << keys;
-        EXPECT_EQ(run.s.g.move_count, 5) << keys;
+        EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board)) << keys;
+        EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board)) << keys;
+        EXPECT_EQ(run.s.g.board.move_count, 5) << keys;
     }
 }
 
@@ -583,9 +575,9 @@ TEST_F(Menus, EditorIgnoresTwoCodeKeysAsCommands) {
     EditorRun run("<pgup><end><pgdn>e<pgup><del>bp<down><dump><esc>");
     const TextDump d = read_text_dump("edit-1.txt");
     EXPECT_EQ(centred(d, 2, "STARTING BOARD:"), "STARTING BOARD:");
-    EXPECT_EQ(run.s.g.move_count, 5);
-    EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(standard_start()));
-    EXPECT_EQ(run.s.g.ptr_hole, 18) << "the Down at the question was taken whole";
+    EXPECT_EQ(run.s.g.board.move_count, 5);
+    EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(standard_start()));
+    EXPECT_EQ(run.s.g.view.ptr_hole, 18) << "the Down at the question was taken whole";
 }
 
 TEST_F(Menus, EditedBoardIsPlayedToAWin) {
@@ -594,8 +586,8 @@ TEST_F(Menus, EditedBoardIsPlayedToAWin) {
     s.run({"/C"});
     const TextDump d = read_text_dump("won-1.txt");
     EXPECT_EQ(centred(d, 1, "Congratulations! You have won!"), "Congratulations! You have won!");
-    EXPECT_EQ(s.g.move_count, 1);
-    EXPECT_EQ(s.g.editing, 0);
+    EXPECT_EQ(s.g.board.move_count, 1);
+    EXPECT_EQ(s.g.view.editing, 0);
 }
 
 TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {
@@ -606,23 +598,51 @@ TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {
     EXPECT_TRUE(shows_menu(read_text_dump("empty-2.txt")));
 }
 
+TEST_F(Menus, ALossOverATextScreenTakesTheTextLookInBothKinds) {
+    // An empty board played from the editor is lost; the menu that follows is
+    // left at once (R), or through the instructions (I and three pages), with no
+    // peg, so the next loss message is written over that text screen. It must be
+    // written as text, not as graphics characters (which would blink in 8F).
+    struct Case {
+        const char* what;
+        const char* leave;
+    };
+    const Case cases[] = {{"over the menu", "r"}, {"over the instructions", "ixxx"}};
+    for (const char* arg : {"", "/C"}) {
+        for (const Case& k : cases) {
+            const std::string what = std::string(k.what) + " args [" + arg + "]";
+            Session s(" mecpyx" + std::string(k.leave) + "<dump>", pc::AdapterKind::vga, "textloss");
+            s.run({arg});
+            const TextDump d = read_text_dump("textloss-1.txt");
+            ASSERT_EQ(d.mode, 3) << what;
+            const std::string lost = "Ooops! Looks like you lost this one...", press = "Press any key";
+            EXPECT_EQ(centred(d, 1, lost), lost) << what;
+            EXPECT_EQ(centred(d, 2, press), press) << what;
+            for (int col = 21; col <= 21 + static_cast<int>(lost.size()); ++col)
+                EXPECT_EQ(d.attr(1, col), 0x1E) << what << ": row 1, column " << col;
+            for (int col = 33; col <= 33 + static_cast<int>(press.size()); ++col)
+                EXPECT_EQ(d.attr(2, col), 0x1E) << what << ": row 2, column " << col;
+        }
+    }
+}
+
 // --- The built-in boards ------------------------------------------------------
 
 struct SubmenuRun {
     Session s;
-    Tarnok before;
-    SubmenuRun(void (*menu)(Tarnok&, char), const std::string& keys, const char* arg = "/C",
+    Board before;
+    SubmenuRun(void (*menu)(Tarnok&), const std::string& keys, const char* arg = "/C",
                const std::string& dumps = "sub")
         : s(keys, pc::AdapterKind::vga, dumps) {
         drive(s, {arg}, [&](Tarnok& g) {
             // A game in progress: the standard board after 17 to 19.
-            set_standard_board(g);
-            g.cur_board[16] = g.cur_board[17] = 0;
-            g.cur_board[18] = 1;
-            g.move_list[0] = {17, 19};
-            g.move_count = 1;
-            before = g;
-            menu(g, *arg ? 'c' : 'e');
+            set_standard_board(g.board);
+            g.board.cur_board[16] = g.board.cur_board[17] = 0;
+            g.board.cur_board[18] = 1;
+            g.board.move_list[0] = {17, 19};
+            g.board.move_count = 1;
+            before = g.board;
+            menu(g);
         });
     }
 };
@@ -632,11 +652,11 @@ TEST_F(Menus, BuiltinBoardPickedAndPlayedBecomesTheGame) {
         for (const char* arg : {"/C", ""}) {
             for (const std::string& keys : {std::string(1, b.key) + "p", std::string(1, b.key + 32) + "dP"}) {
                 SubmenuRun run(builtin_boards_menu, keys, arg);
-                EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(b.start)) << keys;
+                EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(b.start)) << keys;
                 BoardBytes end{};
                 end[b.end_hole - 1] = 1;
-                EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(end)) << keys;
-                EXPECT_EQ(run.s.g.move_count, 0) << keys;
+                EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(end)) << keys;
+                EXPECT_EQ(run.s.g.board.move_count, 0) << keys;
             }
         }
     }
@@ -687,9 +707,9 @@ TEST_F(Menus, BuiltinBoardsScreenDescriptionsAndEndgames) {
     EXPECT_EQ(centred(cross, 24, "The Cross"), "The Cross");
 
     // E puts the game in progress back.
-    EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board));
-    EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(run.before.end_board));
-    EXPECT_EQ(run.s.g.move_count, 1);
+    EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board));
+    EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board));
+    EXPECT_EQ(run.s.g.board.move_count, 1);
 }
 
 TEST_F(Menus, BuiltinBoardsRefusePlayWithoutABoardAndIgnoreTwoCodeKeys) {
@@ -705,9 +725,9 @@ TEST_F(Menus, BuiltinBoardsRefusePlayWithoutABoardAndIgnoreTwoCodeKeys) {
             EXPECT_EQ(d.attr(24, 30), 0x1E);
             EXPECT_EQ(d.attr(24, 50), 0x1E);
         }
-        EXPECT_GE(run.s.machine->ticks(), start_ticks + 36);
-        EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board)) << arg;
-        EXPECT_EQ(run.s.g.move_count, 1) << arg;
+        EXPECT_GE(run.s.machine.ticks(), start_ticks + 36);
+        EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board)) << arg;
+        EXPECT_EQ(run.s.g.board.move_count, 1) << arg;
         fs::remove("sub-1.txt");
     }
 }
@@ -722,9 +742,9 @@ TEST_F(Menus, PatternPickedBecomesTheEndgameOfTheStandardBoard) {
     const Case cases[] = {{"op", 'O'}, {"Cp", 'C'}, {"lP", 'L'}, {"olp", 'L'}, {"<end><down>", 'O'}, {"cop", 'O'}};
     for (const Case& k : cases) {
         SubmenuRun run(endgame_patterns_menu, k.keys);
-        EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(find_endgame_pattern(k.pattern)->pegs)) << k.keys;
-        EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(standard_start())) << k.keys;
-        EXPECT_EQ(run.s.g.move_count, 0) << k.keys;
+        EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(find_endgame_pattern(k.pattern)->pegs)) << k.keys;
+        EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(standard_start())) << k.keys;
+        EXPECT_EQ(run.s.g.board.move_count, 0) << k.keys;
     }
 }
 
@@ -753,9 +773,9 @@ TEST_F(Menus, PatternsScreenAndRefusedPlay) {
     EXPECT_EQ(text_holes(picked), holes_of(find_endgame_pattern('C')->pegs));
     EXPECT_EQ(centred(picked, 24, "Cardinal points"), "Cardinal points");
 
-    EXPECT_EQ(holes_of(run.s.g.cur_board), holes_of(run.before.cur_board));
-    EXPECT_EQ(holes_of(run.s.g.end_board), holes_of(run.before.end_board));
-    EXPECT_EQ(run.s.g.move_count, 1);
+    EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board));
+    EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board));
+    EXPECT_EQ(run.s.g.board.move_count, 1);
 }
 
 // --- Whole games from the menu -------------------------------------------------
@@ -781,9 +801,9 @@ TEST_F(Menus, BuiltinGamesArePlayedToAWin) {
             const TextDump d = read_text_dump("game-1.txt");
             EXPECT_EQ(centred(d, 1, "Congratulations! You have won!"), "Congratulations! You have won!")
                 << game.keys << " " << arg;
-            EXPECT_EQ(s.g.move_count, static_cast<int>(game.jumps.size()));
+            EXPECT_EQ(s.g.board.move_count, static_cast<int>(game.jumps.size()));
             const int last = game.jumps.back().to;
-            EXPECT_EQ(holes_of(s.g.cur_board), holes_of(board_with({last}))) << game.keys;
+            EXPECT_EQ(holes_of(s.g.board.cur_board), holes_of(board_with({last}))) << game.keys;
             fs::remove("game-1.txt");
         }
     }
@@ -793,35 +813,13 @@ TEST_F(Menus, APatternIsTheEndgameShownInPlay) {
     Session s("mvlpd<dump>", pc::AdapterKind::vga, "pattern");
     s.run({"/C"});
     EXPECT_EQ(text_holes(read_text_dump("pattern-1.txt")), holes_of(find_endgame_pattern('L')->pegs));
-    EXPECT_EQ(holes_of(s.g.cur_board), holes_of(standard_start()));
+    EXPECT_EQ(holes_of(s.g.board.cur_board), holes_of(standard_start()));
 }
 
 // --- Whole screens against the kept dumps ----------------------------------------
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Where two dumps first differ: the line (screen row, attribute row or the mode
-// line) and both versions of it; empty when they are the same.
-std::string first_difference(const std::string& want, const std::string& got) {
-    std::istringstream w(want), g(got);
-    std::string a, b;
-    for (int line = 0;; ++line) {
-        const bool more_w = static_cast<bool>(std::getline(w, a)), more_g = static_cast<bool>(std::getline(g, b));
-        if (!more_w && !more_g) return "";
-        if (more_w && more_g && a == b) continue;
-        const std::string where = line == 0 ? "mode line" : line <= 25 ? "screen row " + std::to_string(line - 1)
-                                                                       : "attribute row " + std::to_string(line - 26);
-        return where + "\n  expected: " + (more_w ? a : "<none>") + "\n  got:      " + (more_g ? b : "<none>");
-    }
-}
-
 TEST_F(Menus, ScreensMatchTheKeptDumps) {
-    // PEG_UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
+    // UPDATE_EXPECTED=1 rewrites the kept dumps from the program (check the diff).
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -836,22 +834,12 @@ TEST_F(Menus, ScreensMatchTheKeptDumps) {
         {"text_builtin_angles", {"/C"}, "mua<dump>d<dump>", 2},
         {"text_pattern_letter_e", {"/C"}, "mvl<dump>", 1},
     };
-    const bool update = std::getenv("PEG_UPDATE_EXPECTED") != nullptr;
     for (const auto& k : cases) {
         Session s(k.keys, pc::AdapterKind::vga, k.name);
         s.run(k.args);
         for (int i = 1; i <= k.dumps; ++i) {
             const std::string name = std::string(k.name) + "-" + std::to_string(i) + ".txt";
-            const std::string kept = std::string(TEST_DATA_DIR) + "/expected/" + name;
-            const std::string got = slurp(name);
-            ASSERT_FALSE(got.empty()) << "no dump " << name;
-            if (update) {
-                std::ofstream(kept, std::ios::binary) << got;
-                continue;
-            }
-            ASSERT_TRUE(fs::exists(kept)) << "missing " << kept;
-            const std::string diff = first_difference(slurp(kept), got);
-            EXPECT_TRUE(diff.empty()) << name << ": " << diff;
+            support::expect_kept_screen_file(name, std::string(TEST_DATA_DIR) + "/expected/" + name);
         }
     }
 }

@@ -46,13 +46,13 @@ TEST(Jump, SeventeenToNineteenEmptiesTheHolesAndLogsTheLine) {
         Session s(from_title("<left><left><ret><right><right><ret>"));
         s.run({arg});
         const Tarnok& g = s.g;
-        EXPECT_EQ(g.cur_board[16], 0) << what;
-        EXPECT_EQ(g.cur_board[17], 0) << what;
-        EXPECT_EQ(g.cur_board[18], 1) << what;
-        ASSERT_EQ(g.move_count, 1) << what;
-        EXPECT_EQ(g.move_list[0].from, 17);
-        EXPECT_EQ(g.move_list[0].to, 19);
-        EXPECT_EQ(g.sel_row, 0) << what << ": the selection is cleared";
+        EXPECT_EQ(g.board.cur_board[16], 0) << what;
+        EXPECT_EQ(g.board.cur_board[17], 0) << what;
+        EXPECT_EQ(g.board.cur_board[18], 1) << what;
+        ASSERT_EQ(g.board.move_count, 1) << what;
+        EXPECT_EQ(g.board.move_list[0].from, 17);
+        EXPECT_EQ(g.board.move_list[0].to, 19);
+        EXPECT_EQ(g.view.sel_row, 0) << what << ": the selection is cleared";
         const TextDump d = s.screen();
         EXPECT_EQ(d.text(4, 70, 9), "From - To") << what;
         EXPECT_EQ(d.text(15, 70, 2), "17") << what;
@@ -63,12 +63,12 @@ TEST(Jump, SeventeenToNineteenEmptiesTheHolesAndLogsTheLine) {
             // Log text is 14 drawn over the blue screen, seen white.
             int white = 0;
             for (int y = 15 * 14; y < 16 * 14; ++y)
-                for (int x = 70 * 8; x < 80 * 8; ++x) white += s.machine->video.pixel(x, y) == 15;
+                for (int x = 70 * 8; x < 80 * 8; ++x) white += s.machine.video.pixel(x, y) == 15;
             EXPECT_GT(white, 30) << what;
             // Holes 17 and 18 show black discs, 19 a red head.
-            EXPECT_EQ(s.machine->video.pixel(319 - 92, 174), 0);
-            EXPECT_EQ(s.machine->video.pixel(319 - 46, 174), 0);
-            EXPECT_EQ(s.machine->video.pixel(319 - 5, 174 - 5), 4);
+            EXPECT_EQ(s.machine.video.pixel(319 - 92, 174), 0);
+            EXPECT_EQ(s.machine.video.pixel(319 - 46, 174), 0);
+            EXPECT_EQ(s.machine.video.pixel(319 - 5, 174 - 5), 4);
         } else {
             EXPECT_EQ(d.attr(15, 70), 0x1F);
             EXPECT_EQ(d.attr(15, 79), 0x1F);
@@ -87,7 +87,7 @@ TEST(Jump, OneDigitHolesStandRightAligned) {
     s.play({"/C"}, [](Tarnok& g) { set_board(g, {4, 5, 19}, {1}); });
     const TextDump d = s.screen();
     EXPECT_EQ(d.text(15, 70, 10), " 4  -   6 ");
-    EXPECT_EQ(s.g.move_count, 1);
+    EXPECT_EQ(s.g.board.move_count, 1);
 }
 
 TEST(Jump, RefusedMovesFlashAndChangeNothing) {
@@ -107,12 +107,12 @@ TEST(Jump, RefusedMovesFlashAndChangeNothing) {
     for (const Case& k : cases) {
         Session s(k.keys);
         s.play({"/C"}, [&](Tarnok& g) {
-            if (std::string(k.what) == "over an empty hole") g.cur_board[17] = 0;  // hole 18
+            if (std::string(k.what) == "over an empty hole") g.board.cur_board[17] = 0;  // hole 18
         });
         const Tarnok& g = s.g;
-        EXPECT_EQ(g.move_count, 0) << k.what;
-        EXPECT_EQ(g.sel_row != 0, k.selected_after) << k.what;
-        EXPECT_EQ(peg_count(g), std::string(k.what) == "over an empty hole" ? 35 : 36) << k.what;
+        EXPECT_EQ(g.board.move_count, 0) << k.what;
+        EXPECT_EQ(g.view.sel_row != 0, k.selected_after) << k.what;
+        EXPECT_EQ(peg_count(g.board.cur_board), std::string(k.what) == "over an empty hole" ? 35 : 36) << k.what;
         // The message stood centred on row 2 for 36 ticks; its box is blanked
         // again in the message colour.
         const TextDump d = s.screen();
@@ -123,16 +123,16 @@ TEST(Jump, RefusedMovesFlashAndChangeNothing) {
         EXPECT_EQ(d.attr(2, col + len), 0x1A) << k.what;
         EXPECT_EQ(d.attr(2, col - 1), 0x11) << k.what;
         EXPECT_EQ(d.attr(2, col + len + 1), 0x11) << k.what;
-        EXPECT_GE(s.machine->ticks(), 36u) << k.what;
+        EXPECT_GE(s.machine.ticks(), 36u) << k.what;
     }
 }
 
 TEST(Jump, ASelectedPegStaysSelectedAfterARefusalAndCanStillJump) {
     Session s(from_title("<left><left><ret><right><ret><right><ret>"));
     s.run({"/C"});
-    EXPECT_EQ(s.g.move_count, 1);
-    EXPECT_EQ(s.g.move_list[0].from, 17);
-    EXPECT_EQ(s.g.move_list[0].to, 19);
+    EXPECT_EQ(s.g.board.move_count, 1);
+    EXPECT_EQ(s.g.board.move_list[0].from, 17);
+    EXPECT_EQ(s.g.board.move_list[0].to, 19);
 }
 
 TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
@@ -141,29 +141,29 @@ TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
     s.run({"/C"});
     const TextDump shown = read_text_dump("endgame-1.txt");
     for (int h = 1; h <= 37; ++h) {
-        const PicPos p = s.g.pic_pos[h - 1];
+        const PicPos p = pic_pos(s.g)[h - 1];
         EXPECT_EQ(shown.at(p.first, p.second), h == 19 ? U'!' : U'.') << "endgame hole " << h;
         EXPECT_EQ(shown.attr(p.first, p.second), 0x30) << "endgame hole " << h;
     }
     EXPECT_EQ(centred(shown, 2, "Press any key to resume game."), "Press any key to resume game.");
     const TextDump back = read_text_dump("endgame-2.txt");
     for (int h = 1; h <= 37; ++h) {
-        const PicPos p = s.g.pic_pos[h - 1];
+        const PicPos p = pic_pos(s.g)[h - 1];
         EXPECT_EQ(back.at(p.first, p.second), h == 19 ? U'.' : U'!') << "board hole " << h;
         EXPECT_EQ(back.attr(p.first, p.second), 0x30) << "board hole " << h;
     }
     EXPECT_EQ(back.text(2, 20, 40), std::string(40, ' '));
-    EXPECT_NE(s.g.sel_row, 0) << "still selected";
+    EXPECT_NE(s.g.view.sel_row, 0) << "still selected";
 
     Session u(from_title("<left><left><ret>Dx<ret>"));
     u.run({"/C"});
-    EXPECT_EQ(u.g.sel_row, 0) << "RETURN on it unselects it";
+    EXPECT_EQ(u.g.view.sel_row, 0) << "RETURN on it unselects it";
 
     Session j(from_title("<left><left><ret>Dx<right><right><ret>"));
     j.run({"/C"});
-    ASSERT_EQ(j.g.move_count, 1) << "RETURN elsewhere makes the jump of the peg still selected";
-    EXPECT_EQ(j.g.move_list[0].from, 17);
-    EXPECT_EQ(j.g.move_list[0].to, 19);
+    ASSERT_EQ(j.g.board.move_count, 1) << "RETURN elsewhere makes the jump of the peg still selected";
+    EXPECT_EQ(j.g.board.move_list[0].from, 17);
+    EXPECT_EQ(j.g.board.move_list[0].to, 19);
 }
 
 TEST(Outcome, WinCongratulatesThenTheLoopGoesOnAfterTheMenu) {
@@ -180,7 +180,7 @@ TEST(Outcome, WinCongratulatesThenTheLoopGoesOnAfterTheMenu) {
     EXPECT_EQ(centred(after, 2, "Press any key"), "Press any key");
     EXPECT_EQ(after.text(4, 70, 9), "From - To");
     EXPECT_EQ(after.text(15, 70, 10), "17  -  19 ");
-    EXPECT_EQ(s.g.ptr_hole, 18) << "the pointer goes to the last jump's target";
+    EXPECT_EQ(s.g.view.ptr_hole, 18) << "the pointer goes to the last jump's target";
 }
 
 TEST(Outcome, LossWhenNoJumpIsLeftAndNotWinningInTheWrongHole) {
@@ -193,7 +193,7 @@ TEST(Outcome, LossWhenNoJumpIsLeftAndNotWinningInTheWrongHole) {
     EXPECT_EQ(d.text(1, 20, 40).find("Congratulations"), std::string::npos);
     int yellow = 0;
     for (int y = 14; y < 28; ++y)
-        for (int x = 21 * 8; x < 59 * 8; ++x) yellow += s.machine->video.pixel(x, y) == 14;
+        for (int x = 21 * 8; x < 59 * 8; ++x) yellow += s.machine.video.pixel(x, y) == 14;
     EXPECT_GT(yellow, 100) << "prompts are 15 over blue, seen yellow";
 }
 
@@ -215,13 +215,13 @@ TEST(Outcome, AnyOtherKeyRunsTheNoJumpTest) {
 TEST(MenuStep, KeepsASelectionBeforeAnyJumpAndPutsThePointerOnTheLastTarget) {
     Session before(from_title("<left><left><ret>mr"));
     before.run({"/C"});
-    EXPECT_EQ(before.g.sel_row, 4) << "no jump yet: the selection stays";
-    EXPECT_EQ(before.g.sel_col, 2);
+    EXPECT_EQ(before.g.view.sel_row, 4) << "no jump yet: the selection stays";
+    EXPECT_EQ(before.g.view.sel_col, 2);
 
     Session after(from_title("<left><left><ret><right><right><ret><up><up><left><ret>mr<dump>"), pc::AdapterKind::vga, "menustep");
     after.run({"/C"});
-    EXPECT_EQ(after.g.sel_row, 0) << "after a jump the menu step clears the selection";
-    EXPECT_EQ(after.g.ptr_hole, 18) << "the pointer goes to the last jump's target";
+    EXPECT_EQ(after.g.view.sel_row, 0) << "after a jump the menu step clears the selection";
+    EXPECT_EQ(after.g.view.ptr_hole, 18) << "the pointer goes to the last jump's target";
     const TextDump d = read_text_dump("menustep-1.txt");
     EXPECT_EQ(centred(d, 24, short_prompt_text), short_prompt_text);
     EXPECT_EQ(d.text(4, 70, 9), "From - To");
@@ -234,10 +234,10 @@ TEST(MenuStep, ANewBoardFromTheMenuDropsTheSelection) {
     for (const char* before : {"", "<left><left><ret><right><right><ret>"}) {
         Session s(from_title(std::string(before) + "<down><left><ret>mutp<down><right><ret>"));
         s.run({"/C"});
-        EXPECT_EQ(s.g.sel_row, 0) << "jumps before: [" << before << "]";
-        EXPECT_EQ(s.g.move_count, 0) << "jumps before: [" << before << "]";
-        EXPECT_EQ(peg_count(s.g), 9) << "jumps before: [" << before << "]";
-        EXPECT_EQ(s.g.cur_board[26 - 1], 1) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.view.sel_row, 0) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.board.move_count, 0) << "jumps before: [" << before << "]";
+        EXPECT_EQ(peg_count(s.g.board.cur_board), 9) << "jumps before: [" << before << "]";
+        EXPECT_EQ(s.g.board.cur_board[26 - 1], 1) << "jumps before: [" << before << "]";
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(LookBack, AtExactlyTwelveJumpsScrollsThroughTheWholeGame) {
     w.press("<esc><dump>");
     Session s(from_title(w.keys), pc::AdapterKind::vga, "look");
     s.run({"/C"});
-    ASSERT_EQ(s.g.move_count, 12);
+    ASSERT_EQ(s.g.board.move_count, 12);
 
     const TextDump before = read_text_dump("look-1.txt");
     EXPECT_EQ(centred(before, 24, long_prompt_text), long_prompt_text) << "after the 12th jump";
@@ -298,8 +298,8 @@ TEST_F(LookBack, AtExactlyTwelveJumpsScrollsThroughTheWholeGame) {
     const TextDump closed = read_text_dump("look-7.txt");
     expect_log(closed, game, 1, 0x1F, "after ESC");
     EXPECT_EQ(centred(closed, 24, long_prompt_text), long_prompt_text);
-    EXPECT_EQ(s.g.ptr_hole + 1, game[11].to) << "the pointer did not move";
-    EXPECT_EQ(s.g.move_count, 12);
+    EXPECT_EQ(s.g.view.ptr_hole + 1, game[11].to) << "the pointer did not move";
+    EXPECT_EQ(s.g.board.move_count, 12);
 }
 
 TEST_F(LookBack, InGraphicsTheLogShowsYellowThenWhiteAgain) {
@@ -307,7 +307,7 @@ TEST_F(LookBack, InGraphicsTheLogShowsYellowThenWhiteAgain) {
     w.jumps(game, 12).press("<pgup><dump><esc><dump>");
     Session s(from_title(w.keys), pc::AdapterKind::vga, "glook");
     s.run({});
-    ASSERT_EQ(s.g.move_count, 12);
+    ASSERT_EQ(s.g.board.move_count, 12);
     const pc::Rgb yellow{0xFF, 0xFF, 0x55}, white{0xFF, 0xFF, 0xFF};
     // Colours seen in the cells from (top, left) to (bottom, right).
     auto count = [](const testing::Png& png, pc::Rgb rgb, int top, int left, int bottom, int right) {
@@ -342,7 +342,7 @@ TEST_F(LookBack, ElevenJumpsOnlyFlashTheMessage) {
     const int col = (80 - 22) / 2;  // "Not enough moves, yet!"
     EXPECT_EQ(after.attr(2, col), 0x1A);
     EXPECT_EQ(after.attr(2, col - 1), 0x11);
-    EXPECT_EQ(s.g.move_count, 11);
+    EXPECT_EQ(s.g.board.move_count, 11);
 }
 
 TEST_F(LookBack, PgUpDoesNothingWhileEditing) {
@@ -350,7 +350,7 @@ TEST_F(LookBack, PgUpDoesNothingWhileEditing) {
     w.jumps(game, 12).press("<pgup><esc>");
     Session s(w.keys);
     // The editor sets editing; PGUP then gives nothing and ESC ends the program.
-    s.play({"/C"}, [](Tarnok& g) { g.editing = 1; });
+    s.play({"/C"}, [](Tarnok& g) { g.view.editing = 1; });
     EXPECT_EQ(s.status, 0);
 }
 
@@ -361,9 +361,9 @@ TEST(Play, AWholeGameToALossInBothKinds) {
         w.jumps(game, game.size()).press("<dump>");
         Session s(from_title(w.keys), pc::AdapterKind::vga, std::string("whole") + (*arg ? "c" : "e"));
         s.run({arg});
-        EXPECT_EQ(s.g.move_count, static_cast<int>(game.size())) << arg;
-        EXPECT_EQ(peg_count(s.g), 36 - static_cast<int>(game.size())) << arg;
-        EXPECT_EQ(any_jump_left(s.g), 0) << arg;
+        EXPECT_EQ(s.g.board.move_count, static_cast<int>(game.size())) << arg;
+        EXPECT_EQ(peg_count(s.g.board.cur_board), 36 - static_cast<int>(game.size())) << arg;
+        EXPECT_EQ(any_jump_left(s.g.board), 0) << arg;
         const TextDump d = read_text_dump(std::string("whole") + (*arg ? "c" : "e") + "-1.txt");
         EXPECT_EQ(centred(d, 1, "Ooops! Looks like you lost this one..."), "Ooops! Looks like you lost this one...")
             << arg;
@@ -386,12 +386,12 @@ TEST(Play, NoKeySequenceCorruptsTheBoard) {
         Session s(from_title(script));
         EXPECT_EQ(s.run({arg}), 3) << arg;
         const Tarnok& g = s.g;
-        ASSERT_GE(g.move_count, 0);
-        EXPECT_EQ(peg_count(g) + g.move_count, 36) << arg << ": every jump removed exactly one peg";
-        EXPECT_GT(g.hole_at(g.ptr_row, g.ptr_col), 0) << arg;
-        for (int i = 0; i < g.move_count; ++i) {
-            const auto [fr, fc] = testing::cell_of_hole(g.move_list[i].from);
-            const auto [tr, tc] = testing::cell_of_hole(g.move_list[i].to);
+        ASSERT_GE(g.board.move_count, 0);
+        EXPECT_EQ(peg_count(g.board.cur_board) + g.board.move_count, 36) << arg << ": every jump removed exactly one peg";
+        EXPECT_GT(hole_at(g.view.ptr_row, g.view.ptr_col), 0) << arg;
+        for (int i = 0; i < g.board.move_count; ++i) {
+            const auto [fr, fc] = testing::cell_of_hole(g.board.move_list[i].from);
+            const auto [tr, tc] = testing::cell_of_hole(g.board.move_list[i].to);
             EXPECT_EQ(std::abs(fr - tr) + std::abs(fc - tc), 2) << arg << " entry " << i;
             EXPECT_TRUE(fr == tr || fc == tc) << arg << " entry " << i;
         }

@@ -51,7 +51,7 @@ TEST(TextBoard, CellsAndAttributesAsLaidOut) {
     expect_text(d, 5, 55, "Location", 0x3B, "legend");
     expect_text(d, 17, 19, "Tarnok", 0x34, "board name");
     expect_text(d, 24, 21, "(ESC) to quit (M)enu (D)isplay endgame", 0x1E, "prompt");
-    EXPECT_TRUE(s.machine->video.cursor_shape().hidden());
+    EXPECT_TRUE(s.machine.video.cursor_shape().hidden());
 }
 
 TEST(TextBoard, SelectionAndPointerCharacters) {
@@ -65,7 +65,7 @@ TEST(TextBoard, SelectionAndPointerCharacters) {
     back.run({"/C"});
     expect_cells(back.screen(), {{11, 34, U'!', 0x30}, {10, 34, U'\u2193', 0x3A}, {6, 59, U'8', 0x3B}},
                  "18 unselected");
-    EXPECT_EQ(back.g.sel_row, 0);
+    EXPECT_EQ(back.g.view.sel_row, 0);
     // A one-digit hole number stands in column 59 and nothing of the longer one
     // before it is left.
     Session up(from_title("<up><up>"));
@@ -77,12 +77,12 @@ TEST(CharacterWriter, OneCharacterTextsMoveOneColumnRight) {
     Session s(from_title(""));
     s.run({"/C"});
     Tarnok& g = s.g;
-    g.text_color = 0x1F;
+    g.view.text_color = 0x1F;
     put_text(g, "7", 1, 10);
     put_text(g, "42", 1, 20);
     const TextDump d = s.screen();
     expect_cells(d, {{1, 10, U' ', 0x11}, {1, 11, U'7', 0x1F}, {1, 20, U'4', 0x1F}, {1, 21, U'2', 0x1F}}, "put_text");
-    show_prompt(g, 0, 24, std::string(38, 'x'));
+    show_prompt(g, PromptWait::no, 24, std::string(38, 'x'));
     const TextDump p = s.screen();
     EXPECT_EQ(p.attr(24, 20), 0x11);
     EXPECT_EQ(p.at(24, 21), U'x');
@@ -94,11 +94,11 @@ TEST(CharacterWriter, TextInGraphicsIsExclusiveOrAndWritingItTwiceRestores) {
     Session s(from_title(""));
     s.run({});
     Tarnok& g = s.g;
-    const pc::Video& v = s.machine->video;
+    const pc::Video& v = s.machine.video;
     std::vector<std::uint8_t> before;
     for (int y = 14; y < 28; ++y)
         for (int x = 80; x < 160; ++x) before.push_back(v.pixel(x, y));
-    g.text_color = 14;
+    g.view.text_color = 14;
     put_text(g, "Tarnok 19", 1, 10);
     int white = 0;
     for (int y = 14; y < 28; ++y)
@@ -115,18 +115,9 @@ TEST(CharacterWriter, AFlashedMessageStaysAboutTwoSecondsAlsoOverMidnight) {
     // RETURN on the empty centre hole flashes "Find a peg!"; the virtual clock
     // moves one tick a reading.
     for (std::uint32_t start : {1000u, pc::ticks_per_day - 20}) {
-        pc::MachineOptions o;
-        o.keys_text = from_title("<ret>");
-        o.has_script = true;
-        o.start_ticks = start;
-        pc::Machine m(o, nullptr);
-        Tarnok g;
-        g.machine = &m;
-        try {
-            run_tarnok(g, {"/C"});
-        } catch (const pc::ProgramEnd&) {
-        }
-        const std::uint32_t elapsed = (m.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
+        support::ScriptedMachine m(support::Script(from_title("<ret>")).from_tick(start));
+        support::ScriptedMachine::status_of([&] { tarnok_program(m.machine, {"/C"}); });
+        const std::uint32_t elapsed = (m.machine.ticks() + pc::ticks_per_day - start) % pc::ticks_per_day;
         EXPECT_GE(elapsed, 36u) << "from tick " << start;
         EXPECT_LT(elapsed, 45u) << "from tick " << start;
     }
@@ -157,7 +148,7 @@ std::map<int, int> colours_in_cells(const pc::Video& v, int row, int col, int le
 TEST(GraphicsBoard, SlabPegsHolesAndPointerWhereThePicturesPutThem) {
     Session s(from_title(""));
     s.run({});
-    const pc::Video& v = s.machine->video;
+    const pc::Video& v = s.machine.video;
     ASSERT_EQ(v.mode(), 16);
     // Hole 1's picture is at (-56, -115), hole 19's at (-10, -10); a picture's
     // pixel (i, j) shows the point (i - 10, j - 10) around a hole's centre.
@@ -193,23 +184,23 @@ TEST(GraphicsBoard, SelectingCoversTheHeadAndUnselectingBringsItBack) {
     Session s(from_title("<left><left><ret>"));
     s.run({});
     // Hole 17's picture is at (-102, -10): its head's centre is at (-97, -5).
-    expect_pixels(s.machine->video, {{"head of selected 17", -97, -5, 10}, {"its body", -90, 2, 6}}, "selected");
+    expect_pixels(s.machine.video, {{"head of selected 17", -97, -5, 10}, {"its body", -90, 2, 6}}, "selected");
     Session u(from_title("<left><left><ret><ret>"));
     u.run({});
-    expect_pixels(u.machine->video, {{"head of 17", -97, -5, 4}}, "unselected");
-    EXPECT_EQ(u.g.sel_row, 0);
+    expect_pixels(u.machine.video, {{"head of 17", -97, -5, 4}}, "unselected");
+    EXPECT_EQ(u.g.view.sel_row, 0);
 }
 
 TEST(GraphicsBoard, MovingThePointerErasesTheOldArrow) {
     Session s(from_title("<up>"));
     s.run({});
-    const pc::Video& v = s.machine->video;
+    const pc::Video& v = s.machine.video;
     // The old arrow above hole 19 is gone; the new one is above hole 12 at (-10, -45).
     for (int y = -21; y <= -12; ++y)
         for (int x = -9; x <= 1; ++x)
             ASSERT_EQ(v.pixel(319 + x, 174 + y), 3) << "old pointer left at view (" << x << ", " << y << ")";
     expect_pixels(v, {{"new pointer's fill", -4, -48, 10}}, "after up");
-    EXPECT_EQ(s.g.ptr_hole, 11);
+    EXPECT_EQ(s.g.view.ptr_hole, 11);
 }
 
 }  // namespace

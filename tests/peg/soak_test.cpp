@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "../typing_display.h"
 #include "pc/machine.h"
 #include "peg/board.h"
 #include "peg/play.h"
 #include "peg/savefile.h"
+#include "save_files.h"
 #include "tarnok_runs.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
+#include "tests/support/soak.h"
 
 namespace peg {
 namespace {
@@ -38,8 +41,8 @@ struct Snapshot {
     std::array<std::uint8_t, hole_count> cur_board{};
     std::array<std::uint8_t, hole_count> end_board{};
 
-    static Snapshot of(const Tarnok& g) {
-        return {g.move_count, g.move_list, g.cur_board, g.end_board};
+    static Snapshot of(const Board& b) {
+        return {b.move_count, b.move_list, b.cur_board, b.end_board};
     }
     bool same_game(const Snapshot& o) const {
         if (move_count != o.move_count || cur_board != o.cur_board || end_board != o.end_board) return false;
@@ -77,7 +80,7 @@ std::string row_text(const pc::Video& v, int row) {
 enum class Screen { title, play, look_back, menu, editor, other };
 
 Screen screen_in_view(const Tarnok& g, const pc::Video& v) {
-    if (g.editing) return Screen::editor;
+    if (g.view.editing) return Screen::editor;
     const std::string bottom = row_text(v, 24);
     if (bottom.find(short_prompt) != std::string::npos) return Screen::play;
     if (bottom.find("(ESC) to resume game (") != std::string::npos) return Screen::look_back;
@@ -116,16 +119,10 @@ std::optional<std::vector<std::uint8_t>> file_bytes(const std::string& name) {
     return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TarnokSoak {
+class TarnokSoak : public soak::Soak {
 public:
-    TarnokSoak(std::uint64_t seed, long keys) : rng_(seed), seed_(seed), keys_left_(keys) {}
+    TarnokSoak(std::uint64_t seed, long keys) : Soak(seed, keys, 40) {}
 
-    void run() {
-        while (keys_left_ > 0 && failure_.empty()) run_once();
-    }
-
-    const std::string& failure() const { return failure_; }
-    int runs() const { return runs_; }
     long jumps() const { return jumps_; }
     long saves() const { return saves_; }
     long loads() const { return loads_; }
@@ -139,11 +136,8 @@ public:
     }
 
 private:
-    void run_once() {
-        ++runs_;
+    void run_once() override {
         run_keys_left_ = 200 + rng_.below(4000);
-        keys_in_run_ = 0;
-        recent_.clear();
         disturb_save_file();
         known_save_ = file_bytes(std::string{save_name});
 
@@ -157,8 +151,7 @@ private:
         pc::Machine machine(o, std::move(display));
         // Now and then the disk fills up part-way through the run.
         if (rng_.chance(15)) machine.dos.fail_writes_after(rng_.below(300));
-        Tarnok g;
-        g.machine = &machine;
+        Tarnok g(machine);
         game_ = &g;
         last_.reset();
         last_play_.reset();
@@ -177,8 +170,8 @@ private:
             status = end.status;
         }
         game_ = nullptr;
-        if (failure_.empty() && status != 0) fail("the program ended with status " + std::to_string(status));
-        if (failure_.empty() && o.adapter == pc::AdapterKind::mono &&
+        if (!failed() && status != 0) fail("the program ended with status " + std::to_string(status));
+        if (!failed() && o.adapter == pc::AdapterKind::mono &&
             machine.dos.pending_stdout() != "Sorry your monitor/adapter type isn't supported by Tarnok") {
             fail("no message for an unsupported display");
         }
@@ -205,32 +198,19 @@ private:
             .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
 
-    void fail(const std::string& what) {
-        if (!failure_.empty()) return;
-        std::ostringstream out;
-        out << what << "\n  seed " << seed_ << ", run " << runs_ << ", key " << keys_in_run_ << "\n  last keys:";
-        for (const auto& k : recent_) out << ' ' << k;
-        failure_ = out.str();
-    }
-
     pc::InputEvent next_key(const pc::Video& v) {
-        if (!failure_.empty() || run_keys_left_ <= 0 || keys_left_ <= 0) return soak::quit_event();
+        if (failed() || out_of_keys()) return soak::quit_event();
         check(v);
-        if (!failure_.empty()) return soak::quit_event();
+        if (failed()) return soak::quit_event();
         const pc::InputEvent ev = choose_key(v);
-        --run_keys_left_;
-        --keys_left_;
-        ++keys_in_run_;
-        recent_.push_back(soak::describe(ev));
-        if (recent_.size() > 40) recent_.pop_front();
-        return ev;
+        return typed(ev);
     }
 
     // ---- the checks, made each time the game waits for a key ----
 
     void check(const pc::Video& v) {
         const Tarnok& g = *game_;
-        const Snapshot now = Snapshot::of(g);
+        const Snapshot now = Snapshot::of(g.board);
         if (now.move_count < 0 || now.move_count > max_saved_moves) {
             return fail("move_count is " + std::to_string(now.move_count));
         }
@@ -259,15 +239,15 @@ private:
     }
 
     void check_play(const Tarnok& g, const Snapshot& now, const pc::Video& v) {
-        if (g.hole_at(g.ptr_row, g.ptr_col) < 0) return fail("the pointer is off the holes");
-        if (g.sel_row != 0 || g.sel_col != 0) {
-            const int sel = g.hole_at(g.sel_row, g.sel_col);
+        if (hole_at(g.view.ptr_row, g.view.ptr_col) < 0) return fail("the pointer is off the holes");
+        if (g.view.sel_row != 0 || g.view.sel_col != 0) {
+            const int sel = hole_at(g.view.sel_row, g.view.sel_col);
             if (sel < 0) return fail("the selection is off the holes");
             if (now.cur_board[sel - 1] != 1) return fail("hole " + std::to_string(sel) + " is selected but holds no peg");
         }
         // On a text board every hole shows what cur_board holds (but while the
         // endgame is on view, and after a menu that left no peg and drew nothing).
-        if (g.screen_kind == 'c' && v.mode() == 3 && now.pegs() > 0 &&
+        if (g.view.screen_kind == ScreenKind::text && v.mode() == 3 && now.pegs() > 0 &&
             row_text(v, 2).find("Press any key to resume game.") == std::string::npos) {
             for (int h = 1; h <= hole_count; ++h) {
                 const auto [r, c] = cell_of_hole(h);
@@ -300,7 +280,7 @@ private:
             if (now.move_count == 0) return;
             if (known_save_) {
                 if (auto saved = decode_save(*known_save_)) {
-                    Tarnok loaded;
+                    Board loaded;
                     install_saved_game(loaded, *saved);
                     if (Snapshot::of(loaded).same_game(now)) {
                         ++loads_;
@@ -340,7 +320,7 @@ private:
     }
 
     void check_save_file() {
-        if (fs::exists(save_temp_name)) return fail("a save left its temporary file behind");
+        if (!testing::side_files().empty()) return fail("a save left its side file behind");
         const auto bytes = file_bytes(std::string{save_name});
         if (bytes == known_save_) return;
         // Only a save changes the file, and it writes the game as it stood at the
@@ -350,7 +330,7 @@ private:
         if (*bytes != last_->file()) return fail("the save file is not the game that was saved");
         const auto loaded = decode_save(*bytes);
         if (!loaded) return fail("the loader refuses a file the game wrote");
-        Tarnok g;
+        Board g;
         install_saved_game(g, *loaded);
         if (!Snapshot::of(g).same_game(*last_)) return fail("the save file does not reload to the game saved");
         known_save_ = bytes;
@@ -408,7 +388,7 @@ private:
         if (rng_.chance(65)) {
             if (auto k = planned_key(g)) return *k;
         }
-        const bool long_game = g.move_count >= 12;
+        const bool long_game = g.board.move_count >= 12;
         const Weighted<int> keys[] = {
             {12, -72}, {12, -80}, {12, -75}, {12, -77}, {10, ' '}, {10, 13}, {4, 'M'}, {1, 'm'},
             {3, 'D'}, {1, 'd'}, {long_game ? 8 : 2, -73}, {2, 'x'}, {2, 'z'}, {1, 27}};
@@ -422,9 +402,9 @@ private:
     std::optional<pc::InputEvent> planned_key(const Tarnok& g) {
         auto legal = [&](const Move& m) {
             const auto [over, ok] = jumped_over(m.from, m.to);
-            return ok && g.cur_board[m.from - 1] == 1 && g.cur_board[over - 1] == 1 && g.cur_board[m.to - 1] == 0;
+            return ok && g.board.cur_board[m.from - 1] == 1 && g.board.cur_board[over - 1] == 1 && g.board.cur_board[m.to - 1] == 0;
         };
-        const int sel = (g.sel_row || g.sel_col) ? g.hole_at(g.sel_row, g.sel_col) : 0;
+        const int sel = (g.view.sel_row || g.view.sel_col) ? hole_at(g.view.sel_row, g.view.sel_col) : 0;
         if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
             std::vector<Move> jumps;
             for (const Move& m : board_jumps()) {
@@ -438,11 +418,11 @@ private:
             }
             target_ = jumps[rng_.below(static_cast<int>(jumps.size()))];
             // With few pegs left, play for the win when one can be found.
-            if (sel <= 0 && Snapshot::of(g).pegs() <= 10) {
+            if (sel <= 0 && Snapshot::of(g.board).pegs() <= 10) {
                 int budget = 20000;
                 std::vector<Move> line;
-                auto board = g.cur_board;
-                if (winning_line(board, g.end_board, line, budget) && !line.empty()) target_ = line.front();
+                auto board = g.board.cur_board;
+                if (winning_line(board, g.board.end_board, line, budget) && !line.empty()) target_ = line.front();
             }
         }
         return steer(g, sel == target_->from ? target_->to : target_->from);
@@ -472,7 +452,7 @@ private:
     // never leaves the board.
     static pc::InputEvent steer(const Tarnok& g, int hole) {
         const auto [tr, tc] = cell_of_hole(hole);
-        const int r = g.ptr_row, c = g.ptr_col;
+        const int r = g.view.ptr_row, c = g.view.ptr_col;
         if (c != tc) {
             if (r != 4) return scan_key(r < 4 ? pc::scan::down : pc::scan::up);
             return scan_key(c < tc ? pc::scan::right : pc::scan::left);
@@ -481,12 +461,6 @@ private:
         return char_key(13);
     }
 
-    soak::Rng rng_;
-    std::uint64_t seed_;
-    long keys_left_;
-    long run_keys_left_ = 0;
-    long keys_in_run_ = 0;
-    int runs_ = 0;
     long jumps_ = 0, saves_ = 0, loads_ = 0, wins_ = 0, losses_ = 0;
     std::array<long, 6> screens_{};
     Tarnok* game_ = nullptr;
@@ -496,22 +470,12 @@ private:
     bool log_drawn_ = true;
     std::optional<std::vector<std::uint8_t>> known_save_;
     std::optional<Move> target_;
-    std::deque<std::string> recent_;
-    std::string failure_;
 };
 
 // Runs in a folder of its own: the save file's name is fixed.
 class SoakFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        const fs::path dir = previous_ / (std::string("soak-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    void TearDown() override { fs::current_path(previous_); }
-    fs::path previous_;
+    support::OwnFolder folder_{support::case_folder("soak")};
 };
 
 TEST_F(SoakFolder, RandomPlayKeepsTheRulesAndTheSaveFile) {
@@ -541,10 +505,10 @@ TEST(SoakFinds, ASelectionOnAHoleTheNewBoardLeftEmptyIsDropped) {
     for (const std::string arg : {"", "/C"}) {
         testing::Session s(testing::from_title("<up><left><ret>MUTP<up><right><ret><esc>"));
         EXPECT_EQ(s.run(arg.empty() ? std::vector<std::string>{} : std::vector<std::string>{arg}), 0);
-        EXPECT_EQ(s.g.move_count, 0) << arg;
-        EXPECT_EQ(peg_count(s.g), 9) << arg;
-        EXPECT_EQ(s.g.cur_board[10], 0) << arg;
-        EXPECT_EQ(s.g.cur_board[12], 0) << arg;
+        EXPECT_EQ(s.g.board.move_count, 0) << arg;
+        EXPECT_EQ(peg_count(s.g.board.cur_board), 9) << arg;
+        EXPECT_EQ(s.g.board.cur_board[10], 0) << arg;
+        EXPECT_EQ(s.g.board.cur_board[12], 0) << arg;
     }
 }
 

@@ -17,17 +17,18 @@ TEST(StartUp, AdapterAndCommandLineChooseTheDisplay) {
         AdapterKind adapter;
         std::vector<std::string> args;
         int mode;  // the play mode, or -1 for the unsupported display
-        char kind;
+        ScreenKind kind;
     };
+    constexpr ScreenKind E = ScreenKind::graphics, C = ScreenKind::text;
     const Case cases[] = {
-        {AdapterKind::vga, {}, 16, 'e'},          {AdapterKind::vga, {"/C"}, 3, 'c'},
-        {AdapterKind::vga, {"-c"}, 3, 'c'},       {AdapterKind::vga, {"/Cxyz"}, 3, 'c'},
-        {AdapterKind::vga, {"/c"}, 3, 'c'},       {AdapterKind::vga, {"c"}, 16, 'e'},
-        {AdapterKind::vga, {"C"}, 16, 'e'},       {AdapterKind::vga, {""}, 16, 'e'},
-        {AdapterKind::vga, {"/x"}, 16, 'e'},      {AdapterKind::vga, {"/e", "/C"}, 16, 'e'},
-        {AdapterKind::ega, {}, 16, 'e'},          {AdapterKind::ega, {"-C"}, 3, 'c'},
-        {AdapterKind::cga, {}, 3, 'c'},           {AdapterKind::cga, {"/C"}, 3, 'c'},
-        {AdapterKind::mono, {}, -1, 0},           {AdapterKind::mono, {"/C"}, -1, 0},
+        {AdapterKind::vga, {}, 16, E},          {AdapterKind::vga, {"/C"}, 3, C},
+        {AdapterKind::vga, {"-c"}, 3, C},       {AdapterKind::vga, {"/Cxyz"}, 3, C},
+        {AdapterKind::vga, {"/c"}, 3, C},       {AdapterKind::vga, {"c"}, 16, E},
+        {AdapterKind::vga, {"C"}, 16, E},       {AdapterKind::vga, {""}, 16, E},
+        {AdapterKind::vga, {"/x"}, 16, E},      {AdapterKind::vga, {"/e", "/C"}, 16, E},
+        {AdapterKind::ega, {}, 16, E},          {AdapterKind::ega, {"-C"}, 3, C},
+        {AdapterKind::cga, {}, 3, C},           {AdapterKind::cga, {"/C"}, 3, C},
+        {AdapterKind::mono, {}, -1, ScreenKind::undecided},           {AdapterKind::mono, {"/C"}, -1, ScreenKind::undecided},
     };
     for (const Case& k : cases) {
         std::string shown = "adapter " + std::to_string(static_cast<int>(k.adapter)) + " args";
@@ -36,16 +37,16 @@ TEST(StartUp, AdapterAndCommandLineChooseTheDisplay) {
         const int status = s.run(k.args);
         if (k.mode < 0) {
             EXPECT_EQ(status, 0) << shown;
-            EXPECT_EQ(s.machine->dos.pending_stdout(), unsupported) << shown;
-            EXPECT_EQ(s.machine->video.mode(), 7) << shown << ": the mode is left alone";
+            EXPECT_EQ(s.machine.dos.pending_stdout(), unsupported) << shown;
+            EXPECT_EQ(s.machine.video.mode(), 7) << shown << ": the mode is left alone";
             continue;
         }
         // The empty script runs out at the first key the game asks for.
         EXPECT_EQ(status, 3) << shown;
-        EXPECT_EQ(s.machine->video.mode(), k.mode) << shown;
-        EXPECT_EQ(s.g.screen_config.mode, k.mode) << shown;
-        EXPECT_EQ(s.g.screen_kind, k.kind) << shown;
-        EXPECT_EQ(s.machine->dos.pending_stdout(), "") << shown;
+        EXPECT_EQ(s.machine.video.mode(), k.mode) << shown;
+        EXPECT_EQ(s.g.view.screen_config.mode, k.mode) << shown;
+        EXPECT_EQ(s.g.view.screen_kind, k.kind) << shown;
+        EXPECT_EQ(s.machine.dos.pending_stdout(), "") << shown;
     }
 }
 
@@ -53,14 +54,14 @@ TEST(StartUp, PlayBeginsOnTheStandardBoardWithThePointerInTheCentre) {
     Session s(from_title(""));
     s.run({"/C"});
     for (int i = 0; i < hole_count; ++i) {
-        EXPECT_EQ(s.g.cur_board[i], i == 18 ? 0 : 1) << "hole " << i + 1;
-        EXPECT_EQ(s.g.end_board[i], i == 18 ? 1 : 0) << "hole " << i + 1;
+        EXPECT_EQ(s.g.board.cur_board[i], i == 18 ? 0 : 1) << "hole " << i + 1;
+        EXPECT_EQ(s.g.board.end_board[i], i == 18 ? 1 : 0) << "hole " << i + 1;
     }
-    EXPECT_EQ(s.g.move_count, 0);
-    EXPECT_EQ(s.g.ptr_row, 4);
-    EXPECT_EQ(s.g.ptr_col, 4);
-    EXPECT_EQ(s.g.ptr_hole, 18);
-    EXPECT_EQ(s.g.sel_row, 0);
+    EXPECT_EQ(s.g.board.move_count, 0);
+    EXPECT_EQ(s.g.view.ptr_row, 4);
+    EXPECT_EQ(s.g.view.ptr_col, 4);
+    EXPECT_EQ(s.g.view.ptr_hole, 18);
+    EXPECT_EQ(s.g.view.sel_row, 0);
 }
 
 TEST(Exit, EscAndCtrlBreakRestoreTheStartModeWithStatusZero) {
@@ -79,7 +80,7 @@ TEST(Exit, EscAndCtrlBreakRestoreTheStartModeWithStatusZero) {
     for (const Case& k : cases) {
         Session s(from_title(k.keys));
         EXPECT_EQ(s.run(k.args), 0) << k.keys;
-        EXPECT_EQ(s.machine->video.mode(), 3) << k.keys;
+        EXPECT_EQ(s.machine.video.mode(), 3) << k.keys;
         const testing::TextDump screen = s.screen();
         for (int r = 0; r < 25; ++r) EXPECT_EQ(screen.text(r, 0, 80), std::string(80, ' ')) << k.keys << " row " << r;
     }
@@ -93,7 +94,7 @@ TEST(Exit, CtrlBreakEndsLookBackAndWaitsForAKey) {
     w.jumps(game, 12).press("<pgup><up><ctrl-break><up>");
     Session s(from_title(w.keys));
     EXPECT_EQ(s.run({"/C"}), 0);
-    EXPECT_EQ(s.machine->video.mode(), 3);
+    EXPECT_EQ(s.machine.video.mode(), 3);
 
     Session lost("<left><left><ret><right><right><ret><ctrl-break>x");
     EXPECT_EQ(lost.play({}, [](Tarnok& g) { testing::set_board(g, {17, 18}, {1}); }), 0);

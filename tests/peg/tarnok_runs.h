@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "pc/cp437_table.h"
+#include "pc/font.h"
 #include "pc/machine.h"
-#include "peg/board.h"
 #include "peg/play.h"
+#include "peg/tarnok.h"
+#include "tests/support/scripted_machine.h"
 
 namespace peg::testing {
 
@@ -128,19 +130,6 @@ struct TextDump {
     int attr(int row, int col) const { return attrs[row][col]; }
 };
 
-inline std::u32string decode_utf8(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (int k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
-        out += c;
-        i += n;
-    }
-    return out;
-}
-
 inline TextDump read_text_dump(const std::string& path) {
     TextDump d;
     std::ifstream in(path);
@@ -148,7 +137,7 @@ inline TextDump read_text_dump(const std::string& path) {
     std::string line;
     std::getline(in, line);
     if (line.rfind("mode ", 0) == 0) d.mode = std::stoi(line.substr(5));
-    for (int r = 0; r < 25 && std::getline(in, line); ++r) d.chars.push_back(decode_utf8(line));
+    for (int r = 0; r < 25 && std::getline(in, line); ++r) d.chars.push_back(pc::decode_utf8(line));
     for (int r = 0; r < 25 && std::getline(in, line); ++r) {
         std::vector<int> row;
         for (std::size_t i = 0; i + 1 < line.size(); i += 2) row.push_back(std::stoi(line.substr(i, 2), nullptr, 16));
@@ -207,55 +196,36 @@ inline Png read_png(const std::string& path) {
 inline std::string from_title(const std::string& keys) { return " " + keys; }
 
 // One in-process run of tarnok on a headless machine driven by a key script.
-struct Session {
-    std::unique_ptr<pc::Machine> machine;
+struct Session : support::ScriptedMachine {
     Tarnok g;
     int status = -1;
 
     explicit Session(const std::string& keys, pc::AdapterKind adapter = pc::AdapterKind::vga,
-                     const std::string& dump_prefix = "") {
-        pc::MachineOptions o;
-        o.adapter = adapter;
-        o.keys_text = keys;
-        o.has_script = true;
-        o.dump_prefix = dump_prefix;
-        machine = std::make_unique<pc::Machine>(o, nullptr);
-        g.machine = machine.get();
-    }
+                     const std::string& dump_prefix = "")
+        : ScriptedMachine(support::Script(keys, adapter).dumps(dump_prefix)), g(machine) {}
 
     // The whole program from its command line.
     int run(const std::vector<std::string>& args) {
-        try {
-            run_tarnok(g, args);
-        } catch (const pc::ProgramEnd& end) {
-            status = end.status;
-        }
-        return status;
+        return status = status_of([&] { run_tarnok(g, args); });
     }
 
-    // Play from a board the test sets up, drawn as start-up would draw it.
-    int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& setup) {
-        try {
-            if (!choose_display(g, args)) return status = -2;
-            g.board_map.fill(-1);
-            set_standard_board(g);
-            setup(g);
-            draw_play_screen(g);
-            start_play(g);
-        } catch (const pc::ProgramEnd& end) {
-            status = end.status;
-        }
-        return status;
+    // The program from its command line, but with no title: play starts at once on
+    // a board the test arranges.
+    int play(const std::vector<std::string>& args, const Arrangement& arrange) {
+        return status = status_of([&] { run_tarnok(g, args, arrange); });
     }
 
-    TextDump screen() const { return screen_of(machine->video); }
+    TextDump screen() const { return screen_of(machine.video); }
 };
 
+inline void set_board(Board& b, const std::vector<int>& pegs, const std::vector<int>& end) {
+    b.cur_board.fill(0);
+    b.end_board.fill(0);
+    for (int h : pegs) b.cur_board[h - 1] = 1;
+    for (int h : end) b.end_board[h - 1] = 1;
+}
 inline void set_board(Tarnok& g, const std::vector<int>& pegs, const std::vector<int>& end) {
-    g.cur_board.fill(0);
-    g.end_board.fill(0);
-    for (int h : pegs) g.cur_board[h - 1] = 1;
-    for (int h : end) g.end_board[h - 1] = 1;
+    set_board(g.board, pegs, end);
 }
 
 struct ProgramResult {

@@ -1,7 +1,12 @@
 // tarnok-solve's command line, run in-process and as the program: statuses, messages, solutions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -91,9 +96,13 @@ TEST(SolveCli, ReadsTheSavedGame) {
 
 TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
   write_file("short.sav", {0, 1, 0});
+  // A FIFO with no writer: opening it the usual way would wait for good.
+  std::remove("pipe.sav");
+  ASSERT_EQ(mkfifo("pipe.sav", 0600), 0);
   const std::vector<std::vector<std::string>> cases = {
       {"no-such-file.sav"},
       {"short.sav"},
+      {"pipe.sav"},
       {"."},
       {"--start", "1-18,20-38", "--end", "19"},
       {"--start", "1-18", "--end", ""},
@@ -104,6 +113,9 @@ TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
       {"--count", "--end", "19"},
       {"--bogus"},
       {"a.sav", "b.sav"},
+      {"--memory", "lots", "--start", "1-18,20-37", "--end", "10,12,14"},
+      {"--memory", "0", "--count"},
+      {"--memory"},
   };
   for (const auto& args : cases) {
     const CliRun r = run(args);
@@ -145,6 +157,118 @@ TEST(SolveCli, ProgramExitsWithTheStatusAndKeepsPipesClean) {
     const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find('\r'), std::string::npos) << c.args;
     EXPECT_EQ(text.empty(), c.status != 2) << c.args << ": " << text;
+  }
+}
+
+TEST(SolveCli, HelpAndVersionOnStandardOutput) {
+  const CliRun help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: tarnok-solve", 0), 0u) << help.out;
+  EXPECT_TRUE(help.err.empty());
+  const CliRun version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tarnok-solve " PROJECT_VERSION "\n");
+}
+
+// Too little memory allowed: status 2, what it would need, and no half an answer.
+TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--memory", "2M", "--start", "1-18,20-37", "--end", "10,12,14"},
+                                               std::vector<std::string>{"--memory=2M", "--count"}}) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, solve::status_bad_input) << args[1];
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("out of memory: this needs at least "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("more than the 2 MiB allowed"), std::string::npos) << r.err;
+  }
+}
+
+// The program run in a child process, its standard output where `out_to` says ("" for a
+// file, "-" for closed), under an address-space limit when `memory_limit` is not 0, and sent
+// SIGINT after its first progress when `interrupt` is set.
+struct ProgramRun {
+  int status = -1;  // the exit status, or 128 + a signal that ended it
+  std::string out, err;
+};
+
+std::string read_all(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+ProgramRun run_program(const std::vector<std::string>& args, const std::string& out_to, rlim_t memory_limit = 0,
+                       bool interrupt = false) {
+  const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
+  // Cases run side by side in one folder: each keeps files of its own.
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out_file = name + ".out", err_file = name + ".err";
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    if (out_to == "-") {
+      close(1);
+    } else {
+      const int out = open(out_to.empty() ? out_file.c_str() : out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+    }
+    if (memory_limit) {
+      const rlimit limit{memory_limit, memory_limit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (interrupt) {
+    // Long enough for the search to be well under way.
+    usleep(700 * 1000);
+    kill(pid, SIGINT);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  ProgramRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  r.out = read_all(out_file);
+  r.err = read_all(err_file);
+  return r;
+}
+
+// A lost answer is a failure: a full device or a closed standard output gives status 2 and says so.
+TEST(SolveProgram, LostOutputIsAnError) {
+  const std::vector<std::string> win = {"--start", "2-37", "--end", "3"};
+  for (const char* to : {"/dev/full", "-"}) {
+    const ProgramRun r = run_program(win, to);
+    EXPECT_EQ(r.status, solve::status_bad_input) << to;
+    EXPECT_NE(r.err.find("tarnok-solve: cannot write to standard output"), std::string::npos) << to << ": " << r.err;
+  }
+  const ProgramRun fine = run_program(win, "");
+  EXPECT_EQ(fine.status, solve::status_winnable) << fine.err;
+  EXPECT_FALSE(fine.out.empty());
+}
+
+// Ctrl-C ends a long search with status 130 and nothing on standard output.
+TEST(SolveProgram, InterruptEndsTheSearch) {
+  const ProgramRun r = run_program({"--start", "1-18,20-37", "--end", "10,12,14"}, "", 0, true);
+  EXPECT_EQ(r.status, solve::status_interrupted) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+}
+
+// Under an address-space limit, counting runs out of memory: status 2 and a message, whether
+// the program's own cap stops it (taken from the limit) or the system refuses it memory first.
+TEST(SolveProgram, CountOutOfMemoryUnderALimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps more address space than any small limit allows";
+#endif
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--count"}, std::vector<std::string>{"--memory", "8G", "--count"}}) {
+    const ProgramRun r = run_program(args, "", rlim_t{256} << 20);
+    EXPECT_EQ(r.status, solve::status_bad_input) << args[0] << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << args[0] << ": " << r.err;
   }
 }
 

@@ -1,46 +1,24 @@
-// The game's own jump rules (tarnok's check_jump on its laid-out board), for replaying
-// the solver's answers and for a plain search to check it against.
+// The game's own jump rules (tarnok's check_jump on its board), for replaying the
+// solver's answers and for a plain search to check it against.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "peg/board.h"
+#include "peg/geometry.h"
 
 namespace solve_test {
 
-// A tarnok state with the board laid out as the game lays it; only the board parts are used.
-inline peg::Tarnok& rules_board() {
-  static peg::Tarnok g = [] {
-    peg::Tarnok t;
-    t.screen_kind = 'c';
-    peg::lay_board(t);
-    return t;
-  }();
-  return g;
-}
-
 // The hole number at a grid cell, 0 when there is none.
 inline int hole_at(int r, int c) {
-  const int h = rules_board().hole_at(r, c);
+  const int h = peg::hole_at(r, c);
   return h > 0 ? h : 0;
 }
 
 inline void cell_of(int hole, int& r, int& c) {
-  struct Cells {
-    int row[38] = {}, col[38] = {};
-    Cells() {
-      for (int i = 0; i < peg::grid_size; ++i)
-        for (int j = 0; j < peg::grid_size; ++j)
-          if (const int h = hole_at(i, j)) {
-            row[h] = i;
-            col[h] = j;
-          }
-    }
-  };
-  static const Cells cells;
-  r = cells.row[hole];
-  c = cells.col[hole];
+  r = peg::cell_of(hole).row;
+  c = peg::cell_of(hole).col;
 }
 
 inline bool has_peg(std::uint64_t b, int hole) { return hole > 0 && (b >> (hole - 1) & 1); }
@@ -50,19 +28,14 @@ inline bool has_peg(std::uint64_t b, int hole) { return hole > 0 && (b >> (hole 
 // leaves b alone when the jump is refused.
 inline bool try_jump(std::uint64_t& b, int from, int to) {
   if (from < 1 || from > peg::hole_count || to < 1 || to > peg::hole_count || !has_peg(b, from)) return false;
-  peg::Tarnok& g = rules_board();
+  peg::Board g;
   for (int i = 0; i < peg::hole_count; ++i) g.cur_board[i] = has_peg(b, i + 1) ? 1 : 0;
-  int r = 0, c = 0;
-  cell_of(from, r, c);
-  g.sel_row = static_cast<std::int16_t>(r);
-  g.sel_col = static_cast<std::int16_t>(c);
-  cell_of(to, r, c);
-  g.ptr_row = static_cast<std::int16_t>(r);
-  g.ptr_col = static_cast<std::int16_t>(c);
-  g.ptr_hole = static_cast<std::int16_t>(to - 1);
-  if (peg::check_jump(g) != peg::JumpRefusal::none) return false;
-  const peg::JumpCells cells = peg::jump_cells(g);
-  const int over = hole_at(cells.mid_row, cells.mid_col);
+  peg::Cell sel, ptr;
+  cell_of(from, sel.row, sel.col);
+  cell_of(to, ptr.row, ptr.col);
+  if (peg::check_jump(g, sel, ptr) != peg::JumpRefusal::none) return false;
+  const peg::JumpCells cells = peg::jump_cells(sel, ptr);
+  const int over = hole_at(cells.mid.row, cells.mid.col);
   b &= ~(std::uint64_t{1} << (from - 1));
   b &= ~(std::uint64_t{1} << (over - 1));
   b |= std::uint64_t{1} << (to - 1);

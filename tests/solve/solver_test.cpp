@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <unordered_set>
 
+#include "solve/exact.h"
 #include "solve/key_tables.h"
 #include "solve/level_count.h"
 #include "solve/problems.h"
+#include "solve/run_control.h"
 #include "solve/solver.h"
 #include "tests/solve/jump_rules.h"
 
@@ -142,6 +145,136 @@ TEST(SolveCrossCheck, AgreesWithPlainSearchOnSmallBoards) {
   // Both verdicts must have been put to the test.
   EXPECT_GT(winnable, 100);
   EXPECT_GT(lost, 100);
+}
+
+// A plain breadth-first search with the game's own rules: every board after k jumps, no
+// symmetry, no pruning. The endgame is reached exactly when it lies on its level.
+bool plain_breadth_first(Bits start, Bits end) {
+  std::set<Bits> level{start};
+  for (int jumps = solve::peg_count(start) - solve::peg_count(end); jumps > 0 && !level.empty(); --jumps) {
+    std::set<Bits> next;
+    for (Bits b : level)
+      for (const auto& j : solve_test::all_plain_jumps()) {
+        Bits c = b;
+        if (solve_test::plain_jump(c, j)) next.insert(c);
+      }
+    level.swap(next);
+  }
+  return level.count(end) > 0;
+}
+
+// A board made symmetric under one of the board's symmetries, so that the search's keys use
+// more than the identity.
+Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
+
+// The exact search alone (no depth-first search first), on boards the plain search can take:
+// wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
+// through, with either end symmetric or neither.
+TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
+  std::mt19937_64 rng(37);
+  solve::SolveLimits exact_only;
+  exact_only.quick_search_positions = 0;
+  exact_only.threads = 2;
+  int wins = 0, losses = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int r0 = 1 + static_cast<int>(rng() % 3), c0 = 1 + static_cast<int>(rng() % 3);
+    auto random_board = [&](int pegs, int span) {
+      Bits b = 0;
+      for (int tries = 0; solve::peg_count(b) < pegs && tries < 1000; ++tries)
+        if (const int h = solve_test::hole_at(r0 + static_cast<int>(rng() % span), c0 + static_cast<int>(rng() % span)))
+          b |= Bits{1} << (h - 1);
+      return b;
+    };
+    Bits start = random_board(6 + static_cast<int>(rng() % 6), 5);
+    if (round % 3 == 1) start = symmetric(start, static_cast<int>(rng() % 8));
+    // The endgame: played out from the start; then, every other time, one of its pegs moved
+    // three holes along a row or column, which keeps the position class (mostly a loss).
+    Bits end = start;
+    for (int s = 0, steps = 2 + static_cast<int>(rng() % 8); s < steps; ++s) {
+      std::vector<solve_test::PlainJump> legal;
+      for (const auto& j : solve_test::all_plain_jumps()) {
+        Bits c = end;
+        if (solve_test::plain_jump(c, j)) legal.push_back(j);
+      }
+      if (legal.empty()) break;
+      const auto& j = legal[rng() % legal.size()];
+      solve_test::try_jump(end, j.from, j.to);
+    }
+    if (round % 2 == 1) {
+      std::vector<std::pair<int, int>> moves;  // (from hole, to hole)
+      for (int h = 1; h <= 37; ++h) {
+        if (!(end >> (h - 1) & 1)) continue;
+        int r = 0, c = 0;
+        solve_test::cell_of(h, r, c);
+        for (const auto& [dr, dc] : {std::pair{0, 3}, {0, -3}, {3, 0}, {-3, 0}})
+          if (const int to = solve_test::hole_at(r + dr, c + dc); to && !(end >> (to - 1) & 1)) moves.push_back({h, to});
+      }
+      if (moves.empty()) continue;
+      const auto [from, to] = moves[rng() % moves.size()];
+      end ^= Bits{1} << (from - 1) | Bits{1} << (to - 1);
+    }
+    if (round % 3 == 2) end = symmetric(end, static_cast<int>(rng() % 8));
+    if (solve::quick_verdict(start, end) != solve::Reason::solved) continue;
+    const bool expected = plain_breadth_first(start, end);
+    (expected ? wins : losses)++;
+    const solve::SolveResult r = solve::solve_board(start, end, exact_only);
+    ASSERT_EQ(r.winnable, expected) << "start " << start << " end " << end;
+    if (expected) {
+      EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(start) - solve::peg_count(end)));
+      expect_sound(start, end, r, "exact search");
+    } else {
+      EXPECT_EQ(r.reason, solve::Reason::searched);
+    }
+  }
+  // Both verdicts must have been put to the test.
+  EXPECT_GT(wins, 100);
+  EXPECT_GT(losses, 20);
+}
+
+// Levels of the two searches meet on a board of the standard game's middle: the exact search
+// alone finds the pattern Cardinal points from the standard board, a long line replayed whole.
+TEST(SolveExact, WinsABuiltinPatternOnItsOwn) {
+  const solve::Problem& p = solve::builtin_problems()[5];
+  solve::SolveLimits exact_only;
+  exact_only.quick_search_positions = 0;
+  const solve::SolveResult r = solve::solve_board(p.start, p.end, exact_only);
+  ASSERT_TRUE(r.winnable) << p.name;
+  expect_sound(p.start, p.end, r, p.name.c_str());
+}
+
+// A cap too small for the levels stops the search with what it needed; a stop request ends it.
+TEST(SolveExact, StopsForMemoryAndForAnInterrupt) {
+  const Bits start = solve::standard_board();
+  const Bits end = Bits{1} << 9 | Bits{1} << 11 | Bits{1} << 13;  // holes 10, 12, 14
+  solve::ExactOptions small;
+  small.memory_bytes = std::size_t{1} << 20;
+  try {
+    solve::exact_search(start, end, small);
+    FAIL() << "1 MiB held every level";
+  } catch (const solve::OutOfMemory& e) {
+    EXPECT_GT(e.needed_bytes, e.cap_bytes);
+    EXPECT_EQ(e.cap_bytes, small.memory_bytes);
+  }
+  solve::CountLimits count_small;
+  count_small.memory_bytes = std::size_t{1} << 20;
+  EXPECT_THROW(solve::count_levels(start, count_small), solve::OutOfMemory);
+
+  solve::request_stop();
+  EXPECT_THROW(solve::exact_search(start, end), solve::Interrupted);
+  EXPECT_THROW(solve::count_levels(start), solve::Interrupted);
+  solve::clear_stop();
+}
+
+// A worker's failure comes back to the caller once every thread is joined, never a terminate.
+TEST(SolveThreads, AFailingWorkerIsJoinedAndRethrown) {
+  std::atomic<int> finished{0};
+  EXPECT_THROW(solve::run_threads(4,
+                                  [&](std::size_t t) {
+                                    if (t == 2) throw std::bad_alloc();
+                                    ++finished;
+                                  }),
+               std::bad_alloc);
+  EXPECT_EQ(finished, 3);
 }
 
 // The pruning is only sound if no jump can add a peg to a pagoda set without taking one from it,

@@ -2,15 +2,19 @@
 // cell for cell, graphics modes as the terminal front end must show them (the
 // character where its glyph still stands, else the Braille pattern of the pixels).
 //
-//   screen_match DUMP_PREFIX CAPTURE.txt [OTHER_PREFIX]
+//   screen_match [--lines N] [--rows N] DUMP_PREFIX CAPTURE.txt [OTHER_PREFIX]
 //
 // DUMP_PREFIX.txt and DUMP_PREFIX.png are a dump; CAPTURE.txt is the terminal's text
 // (tmux capture-pane -p). With OTHER_PREFIX, a dump of the same keys from another
 // start time, cells that differ between the two dumps (what the clock decides) are
-// not compared. Status 0 when they match, 1 with the differences listed, 2 on error.
+// not compared. --lines 24: the terminal has 24 lines and shows the rows the front end
+// shows there; --rows N: only its first N lines are compared. Status 0 when they
+// match, 1 with the differences listed, 2 on error.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,20 +28,6 @@ namespace {
 
 constexpr int cols = 80, rows = 25;
 
-std::vector<char32_t> decode_utf8(const std::string& s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? b : b & (0x7F >> n);
-        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 // 25 rows of 80 characters; missing ones (tmux trims trailing blanks) are blanks.
 using Grid = std::vector<std::vector<char32_t>>;
 
@@ -45,11 +35,11 @@ Grid read_rows(std::istream& in) {
     Grid g;
     std::string line;
     while (static_cast<int>(g.size()) < rows && std::getline(in, line)) {
-        auto cps = decode_utf8(line);
+        std::u32string cps = pc::decode_utf8(line);
         cps.resize(cols, U' ');
         for (char32_t& c : cps)
             if (c == U'\u00A0' || c == 0) c = U' ';  // blanks of every kind
-        g.push_back(cps);
+        g.emplace_back(cps.begin(), cps.end());
     }
     while (static_cast<int>(g.size()) < rows) g.emplace_back(cols, U' ');
     return g;
@@ -58,6 +48,7 @@ Grid read_rows(std::istream& in) {
 struct Dump {
     int mode = -1;
     Grid chars;
+    std::vector<std::string> attrs;  // 25 rows of 160 hex digits
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
 };
@@ -70,6 +61,11 @@ bool read_dump(const std::string& prefix, Dump& d) {
         return false;
     }
     d.chars = read_rows(txt);
+    for (std::string line; static_cast<int>(d.attrs.size()) < rows && std::getline(txt, line);) {
+        line.resize(2 * cols, '0');
+        d.attrs.push_back(line);
+    }
+    d.attrs.resize(rows, std::string(2 * cols, '0'));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, (prefix + ".png").c_str())) {
@@ -89,30 +85,51 @@ bool read_dump(const std::string& prefix, Dump& d) {
 
 bool graphics_mode(int mode) { return mode == 5 || mode == 6 || mode == 16; }
 
-// The terminal cells a dump shows as.
-Grid expected_screen(const Dump& d) {
-    if (!graphics_mode(d.mode)) return d.chars;
-    Grid g(rows, std::vector<char32_t>(cols, U' '));
+// The terminal cells a dump shows as, all 25 rows.
+using Cells = std::vector<std::vector<pc::TermCell>>;
+
+Cells expected_cells(const Dump& d) {
+    Cells g(rows, std::vector<pc::TermCell>(cols));
+    if (!graphics_mode(d.mode)) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int attr = std::stoi(d.attrs[r].substr(static_cast<std::size_t>(2 * c), 2), nullptr, 16);
+                g[r][c] = pc::TermCell{d.chars[r][c], static_cast<std::uint8_t>(attr & 15),
+                                       static_cast<std::uint8_t>(attr >> 4)};
+            }
+        return g;
+    }
+    // The picture in the text colours the terminal shows it in.
     const int char_cols = d.mode == 5 ? 40 : 80;
-    const int per_char = cols / char_cols;
-    const int cell_w = d.width / char_cols, cell_h = d.height / rows;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(cell_w * cell_h));
-    std::vector<pc::TermCell> cells(static_cast<std::size_t>(per_char));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(d.width) * d.height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = pc::nearest_text_colour(pc::Rgb{d.rgb[i * 3], d.rgb[i * 3 + 1], d.rgb[i * 3 + 2]});
+    std::vector<std::uint8_t> chars(static_cast<std::size_t>(rows * char_cols));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < char_cols; ++c) {
-            for (int y = 0; y < cell_h; ++y)
-                for (int x = 0; x < cell_w; ++x) {
-                    const auto* p = &d.rgb[(static_cast<std::size_t>(r * cell_h + y) * d.width + c * cell_w + x) * 3];
-                    block[static_cast<std::size_t>(y * cell_w + x)] = pc::nearest_text_colour(pc::Rgb{p[0], p[1], p[2]});
-                }
             const int ch = pc::unicode_to_cp437(d.chars[r][c]);
-            pc::character_cells(pc::PixelBlock{block, cell_w, cell_h}, static_cast<std::uint8_t>(ch < 0 ? 0 : ch),
-                                cells);
-            for (int i = 0; i < per_char; ++i) {
-                char32_t shown = cells[static_cast<std::size_t>(i)].ch;
-                g[r][c * per_char + i] = shown == U'\u00A0' ? U' ' : shown;
-            }
+            chars[static_cast<std::size_t>(r * char_cols + c)] = static_cast<std::uint8_t>(ch < 0 ? 0 : ch);
         }
+    std::vector<pc::TermCell> cells(static_cast<std::size_t>(rows * cols));
+    pc::graphics_cells(pc::GraphicsScreen{pixels, d.width, d.height, char_cols, chars}, cells);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) g[r][c] = cells[static_cast<std::size_t>(r * cols + c)];
+    return g;
+}
+
+// The characters a terminal of `lines` lines shows of those cells, top row first:
+// the rows it shows, the mark of a hidden row, blanks of every kind as spaces.
+Grid expected_screen(const Dump& d, int lines) {
+    const Cells cells = expected_cells(d);
+    const pc::ShownRows shown = pc::shown_rows(lines, cells[rows - 1]);
+    Grid g;
+    for (int r = shown.first; r < shown.first + shown.count; ++r) {
+        std::vector<char32_t> row;
+        for (const pc::TermCell& cell : cells[r]) row.push_back(cell.ch == U'\u00A0' ? U' ' : cell.ch);
+        g.push_back(row);
+    }
+    if (shown.first > 0) g[0][cols - 1] = pc::hidden_row_mark;
+    g.resize(rows, std::vector<char32_t>(cols, U' '));
     return g;
 }
 
@@ -125,8 +142,14 @@ std::string utf8(char32_t cp) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int lines = rows, compared_rows = rows;
+    while (argc > 2 && (std::string(argv[1]) == "--lines" || std::string(argv[1]) == "--rows")) {
+        (std::string(argv[1]) == "--lines" ? lines : compared_rows) = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 3 && argc != 4) {
-        std::cerr << "usage: screen_match DUMP_PREFIX CAPTURE.txt [OTHER_PREFIX]\n";
+        std::cerr << "usage: screen_match [--lines N] [--rows N] DUMP_PREFIX CAPTURE.txt [OTHER_PREFIX]\n";
         return 2;
     }
     Dump dump, other;
@@ -138,13 +161,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Grid got = read_rows(capture_file);
-    const Grid want = expected_screen(dump);
+    const Grid want = expected_screen(dump, lines);
     Grid other_want;
-    if (argc == 4) other_want = expected_screen(other);
+    if (argc == 4) other_want = expected_screen(other, lines);
 
     int differences = 0, skipped = 0;
     std::ostringstream report;
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < std::min(rows, compared_rows); ++r)
         for (int c = 0; c < cols; ++c) {
             if (argc == 4 && (other.mode != dump.mode || other_want[r][c] != want[r][c])) {
                 ++skipped;

@@ -6,6 +6,9 @@
 #
 #   tmux_test.sh GAME BUILD_DIR KEY_SCRIPT [GAME_ARGS...]
 #
+# TERMINAL_LINES=24 runs it all on an 80 x 24 terminal, which shows the rows the
+# front end shows there (screen_match --lines).
+#
 # The key script is cut at its <dump> tokens into the steps that are typed.
 # Exit status 77 (skipped) when the game is not built or tmux cannot be had.
 set -u
@@ -18,6 +21,7 @@ args=("$@")
 exe=$build/$game
 match=$build/tests/screen_match
 
+lines=${TERMINAL_LINES:-25}
 ok=0
 skip() { ok=1; echo "SKIPPED: $*"; exit 77; }
 
@@ -104,7 +108,7 @@ wait_for_screen() {
     local prefix=$1 other=$2 tries=0
     while :; do
         T capture-pane -p -t live > "$work/capture.txt"
-        "$match" "$prefix" "$work/capture.txt" "$other" > "$work/match.txt" && return 0
+        "$match" --lines "$lines" "$prefix" "$work/capture.txt" "$other" > "$work/match.txt" && return 0
         [ -e "$work/live.status" ] && fail "the game ended early with status $(cat "$work/live.status")"
         tries=$((tries + 1))
         if [ $tries -ge 300 ]; then
@@ -120,8 +124,8 @@ wait_for_screen() {
 # Live run: typed keys, real clock. A screen the clock decides (the two reference
 # runs differ) cannot be expected here; the scripted runs below check it instead.
 mkdir -p "$work/live"
-T new-session -d -s live -x 80 -y 25 \
-    "cd $(printf %q "$work/live") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$work/live.status"); sleep 600" ||
+T new-session -d -s live -x 80 -y "$lines" \
+    "cd $(printf %q "$work/live") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal PC_TERMINAL_GRAPHICS=braille $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$work/live.status"); sleep 600" ||
     fail "tmux cannot start"
 for ((k = 1; k < ${#steps[@]}; ++k)); do
     type_step "${steps[k - 1]}"
@@ -142,11 +146,15 @@ done
 # of the headless run. The pane is one line taller so that the cursor parked below
 # the screen at the end leaves all 25 rows as they were last drawn.
 # $1 name, $2 key script, $3 dump to compare the last screen with.
+pane_lines=$((lines == 25 ? 26 : lines))
+# On 24 lines the cursor parks at the end on the last line, which the terminal's
+# owner then has: the lines above it are compared.
+compared_rows=$((lines == 25 ? 25 : lines - 1))
 scripted_run() {
     local name=$1 script=$2 expected=$3 dir=$work/$1 tries status
     mkdir -p "$dir"
-    T new-session -d -s "$name" -x 80 -y 26 \
-        "cd $(printf %q "$dir") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal PC_KEYS=$(printf %q "$script") PC_DUMP=p PC_TICKS=1000 $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$dir.status"); sleep 600" ||
+    T new-session -d -s "$name" -x 80 -y "$pane_lines" \
+        "cd $(printf %q "$dir") && $clean_env TERM=$term LANG=C.UTF-8 PC_DISPLAY=terminal PC_TERMINAL_GRAPHICS=braille PC_KEYS=$(printf %q "$script") PC_DUMP=p PC_TICKS=1000 $(printf %q "$exe")$quoted_args; echo \$? > $(printf %q "$dir.status"); sleep 600" ||
         fail "tmux cannot start"
     for ((tries = 0; tries < 900; ++tries)); do
         [ -s "$dir.status" ] && break
@@ -156,7 +164,7 @@ scripted_run() {
     status=$(cat "$dir.status")
     [ "$status" = 3 ] || fail "scripted run $name in the terminal ended with status $status, not 3"
     T capture-pane -p -t "$name" > "$dir.capture"
-    if ! "$match" "$expected" "$dir.capture" > "$dir.match"; then
+    if ! "$match" --lines "$lines" --rows "$compared_rows" "$expected" "$dir.capture" > "$dir.match"; then
         cat "$dir.match"
         cat "$dir.capture"
         fail "the last screen of scripted run $name does not match $(basename "$expected")"

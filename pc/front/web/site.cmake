@@ -22,3 +22,17 @@ endforeach()
 foreach(asset index.html pc.js page.css)
   configure_file(${WEB_ASSETS}/${asset} ${SITE_DIR}/${asset} COPYONLY)
 endforeach()
+
+# A page has no window icon: each game links a one-pixel stand-in for the icon that a
+# native build makes from the game's own screen (dist/).
+foreach(game tarnok gusherquest)
+  set(icon_dir ${CMAKE_BINARY_DIR}/generated/icons)
+  file(GENERATE OUTPUT ${icon_dir}/${game}_icon.h CONTENT
+"#pragma once\n\n#include <cstdint>\n\nnamespace icons {\n\n\
+inline constexpr int ${game}_size = 1;\n\
+extern const std::uint8_t ${game}_rgba[${game}_size * ${game}_size * 4];\n\n}  // namespace icons\n")
+  file(GENERATE OUTPUT ${icon_dir}/${game}_icon.cpp CONTENT
+"#include \"${game}_icon.h\"\n\nnamespace icons {\n\nconst std::uint8_t ${game}_rgba[4] = {0, 0, 0, 0};\n\n}  // namespace icons\n")
+  add_library(${game}_icon_pixels STATIC ${icon_dir}/${game}_icon.cpp)
+  target_include_directories(${game}_icon_pixels PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endforeach()

@@ -1,11 +1,14 @@
-// A front end for long random runs: it types keys chosen by the test while it
-// looks at the game between them, and the settings that make a run longer.
+// The skeleton of a long random run: a front end that types keys chosen by the test
+// while it looks at the game between them, a seeded generator, the settings that make
+// a run longer, and the first failure with what it takes to see it again.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -84,5 +87,67 @@ const T& pick(Rng& rng, const Weighted<T> (&choices)[N]) {
     }
     return choices[N - 1].value;
 }
+
+// Plays the game again and again on fresh machines until a budget of keys is used up
+// or a check fails. A soak derives from this, plays one run in run_once, and sends
+// each key it chooses through typed.
+class Soak {
+public:
+    // keys_remembered: how many of the last keys a failure report lists.
+    Soak(std::uint64_t seed, long keys, std::size_t keys_remembered)
+        : rng_(seed), seed_(seed), keys_left_(keys), keys_remembered_(keys_remembered) {}
+    virtual ~Soak() = default;
+    Soak(const Soak&) = delete;
+    Soak& operator=(const Soak&) = delete;
+
+    void run() {
+        while (keys_left_ > 0 && failure_.empty()) {
+            ++runs_;
+            keys_in_run_ = 0;
+            recent_.clear();
+            run_once();
+        }
+    }
+    const std::string& failure() const { return failure_; }
+    int runs() const { return runs_; }
+
+protected:
+    // One run; it gives itself a budget in run_keys_left_ first.
+    virtual void run_once() = 0;
+
+    // Keeps the first failure, with the seed, the run and the key, and the last keys typed.
+    void fail(const std::string& what) {
+        if (!failure_.empty()) return;
+        std::ostringstream out;
+        out << what << "\n  seed " << seed_ << ", run " << runs_ << ", key " << keys_in_run_ << "\n  last keys:";
+        for (const auto& k : recent_) out << ' ' << k;
+        failure_ = out.str();
+    }
+    bool failed() const { return !failure_.empty(); }
+    // This run's keys or the whole budget used up.
+    bool out_of_keys() const { return run_keys_left_ <= 0 || keys_left_ <= 0; }
+    // Counts a key as typed, for the budgets and the failure report.
+    pc::InputEvent typed(const pc::InputEvent& ev) {
+        --run_keys_left_;
+        --keys_left_;
+        ++keys_in_run_;
+        recent_.push_back(describe(ev));
+        if (recent_.size() > keys_remembered_) recent_.pop_front();
+        return ev;
+    }
+    long keys_in_run() const { return keys_in_run_; }
+
+    Rng rng_;
+    long run_keys_left_ = 0;
+
+private:
+    std::uint64_t seed_;
+    long keys_left_;
+    std::size_t keys_remembered_;
+    long keys_in_run_ = 0;
+    int runs_ = 0;
+    std::deque<std::string> recent_;
+    std::string failure_;
+};
 
 }  // namespace soak

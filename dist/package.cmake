@@ -1,0 +1,29 @@
+# The Debian package, tarnok_VERSION_ARCH.deb: `cpack -G DEB` in the build folder (the
+# files `cmake --install` installs, under /usr, the programs in /usr/games).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarnok)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The dosgames developers")
+set(CPACK_PACKAGE_CONTACT ${PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "peg solitaire and an oil exploration game from DOS")
+set(CPACK_PACKAGE_DESCRIPTION
+"Two classic DOS keyboard games rebuilt for Linux, each in a window, in a
+terminal or headless.
+
+tarnok is peg solitaire on the 37-hole board: the standard game, built-in
+boards and endgame patterns, a board editor, a move log with look-back and one
+saved game. tarnok-solve tells whether a board can still be won, and how.
+
+gusherquest is an oil exploration business game: random reservoirs shown as
+contour maps and wire frames, drilling, well logs, completion and a running
+cash balance.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DOSGAMES_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
+include(CPack)

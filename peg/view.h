@@ -1,0 +1,96 @@
+// tarnok's play view: what the board looks like in each display kind, and the
+// pointer, selection, colours and pictures with which it is drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pc/graphics.h"
+#include "peg/geometry.h"
+
+namespace peg {
+
+// How the board is shown: 640 x 350 graphics (mode 16) or 80 x 25 colour text
+// (mode 3); undecided until start-up has looked at the adapter.
+enum class ScreenKind : std::uint8_t { undecided, graphics, text };
+
+// Where a hole's picture goes: view x, y of its top-left corner in graphics, or
+// screen row, column of its character in text.
+struct PicPos {
+    std::int16_t first = 0;
+    std::int16_t second = 0;
+    bool operator==(const PicPos&) const = default;
+};
+using PicPositions = std::array<PicPos, hole_count>;
+
+// What is put at a hole: a captured image in graphics, one character in text.
+struct Picture {
+    pc::Image image;
+    std::string text;
+};
+
+// Everything about the screen that differs between the two display kinds. In
+// graphics a colour is a pixel colour, written by exclusive-or over the fill; in
+// text it is an attribute.
+struct Look {
+    ScreenKind kind;
+    std::uint8_t char_flags;  // added to text_color for each character written
+    // The fill of a blanked line in the log, a menu row or the look-back prompt
+    // row; none: the colour of the text written there.
+    std::optional<std::uint8_t> blank;
+    std::uint8_t prompt, prompt_fill;
+    std::uint8_t flash, flash_fill;
+    std::uint8_t log, look_back, look_back_fill;
+    std::uint8_t legend, legend_fill;  // the legends and the pointer's hole number
+    std::uint8_t board_name;           // "Tarnok" on the board, "Edit Mode" below it
+    Cell board_name_at;
+    std::uint8_t banner, hint;                          // the title screen
+    std::uint8_t menu_key, menu_board_key, menu_label;  // the two submenus' lines
+    std::uint8_t block_char;  // the title banner's blocks
+    PicPos pointer_offset;    // from a hole's picture to the pointer's
+    const PicPositions* pic_pos;
+};
+
+extern const Look graphics_look;
+extern const Look text_look;
+const Look& look_of(ScreenKind kind);
+
+// Colours by role that only one kind uses, and the pictures' text colours.
+namespace colour {
+inline constexpr std::uint8_t gfx_screen = 1, gfx_face = 3, gfx_outline = 0, gfx_right_side = 7,
+                              gfx_bottom_side = 8, gfx_pointer = 10;
+inline constexpr std::uint8_t text_screen = 0x11, text_face = 0x3B, text_shadow = 0x00;
+inline constexpr std::uint8_t pic_plain = 0, pic_lit = 10;
+}  // namespace colour
+
+// The state of the view: the pointer and selection as grid cells (a zero
+// selection row means none), the character writer's colour, and the pictures.
+struct PlayView {
+    std::int16_t ptr_row = 0, ptr_col = 0, ptr_hole = 0;
+    std::int16_t sel_row = 0, sel_col = 0;
+
+    ScreenKind screen_kind = ScreenKind::undecided;  // the board's kind for the whole run
+    // The kind of the screen on view: the board's on board screens, text on the
+    // menu and the instruction pages.
+    ScreenKind shown_kind = ScreenKind::undecided;
+    std::uint8_t text_color = 0;
+    std::uint8_t editing = 0;
+    std::uint8_t pic_color = 0;
+
+    Picture peg_pic, empty_pic, pointer_pic;
+    pc::VideoConfig screen_config{};
+    std::uint8_t gfx_pics_made = 0;
+    std::uint8_t text_pics_made = 0;
+
+    Cell pointer() const { return {ptr_row, ptr_col}; }
+    Cell selection() const { return {sel_row, sel_col}; }
+    void set_pointer(Cell c) {
+        ptr_row = static_cast<std::int16_t>(c.row);
+        ptr_col = static_cast<std::int16_t>(c.col);
+    }
+    void clear_selection() { sel_row = sel_col = 0; }
+};
+
+}  // namespace peg

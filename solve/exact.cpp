@@ -1,0 +1,185 @@
+// Two searches, level by level: forward from the board, and backward from the endgame as the
+// mirror problem of the complements (a jump on the complements undoes the same jump on the
+// boards). Whichever side has the smaller next level grows, until both stand at the same
+// number of pegs; the board can be won exactly when the two levels share a position. Both
+// sides key positions under one group of symmetries that fixes the board or the endgame, and
+// prune with pagoda sets against the other end. The win's jumps come back one level at a time.
+#include "solve/exact.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+namespace solve {
+
+namespace {
+
+constexpr std::size_t most_pagodas = 16;
+
+struct Side {
+    Bits from = 0;  // this side's own first board
+    Reduction reduction;
+    std::vector<Level> levels;
+    double growth = 4;  // the last level's size over the one before, to guess the next
+    int pegs() const { return peg_count(from) - static_cast<int>(levels.size()) + 1; }
+    std::size_t next_guess() const { return static_cast<std::size_t>(static_cast<double>(levels.back().size()) * growth); }
+    std::size_t bytes() const {
+        std::size_t n = 0;
+        for (const Level& l : levels) n += l.bytes();
+        return n;
+    }
+};
+
+// A side from `from` that keeps only positions that could still come to `toward`.
+Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirror) {
+    Side side;
+    side.from = from;
+    side.reduction.group = group;
+    side.reduction.complement_keys = mirror;
+    // When the group moves `toward`, a key stands for positions some of which may reach it
+    // while others may not: it stays when any of them passes.
+    side.reduction.any_image = !std::all_of(group.begin(), group.end(), [&](int g) { return geometry().transform(g, toward) == toward; });
+    std::vector<Bits> sets;
+    for (Bits p : geometry().pagodas)
+        if (peg_count(toward & p) > 0) sets.push_back(p);
+    // The tightest first: those where the first board has the least to spare.
+    auto spare = [&](Bits p) { return peg_count(from & p) - peg_count(toward & p); };
+    std::stable_sort(sets.begin(), sets.end(), [&](Bits a, Bits b) { return spare(a) < spare(b); });
+    if (sets.size() > most_pagodas) sets.resize(most_pagodas);
+    for (Bits p : sets) {
+        side.reduction.pagodas.push_back(p);
+        side.reduction.need.push_back(peg_count(toward & p));
+    }
+    Level first;
+    const Bits key = key_for(from, side.reduction);
+    first.slices[slice_of(key)].push_back(key);
+    side.levels.push_back(std::move(first));
+    return side;
+}
+
+// From board b, whose key lies on levels[top], back to the first board: the jumps in the order
+// they are played, and the first board as the walk found it (an image of the true one).
+std::vector<Jump> walk_back(const Side& side, Bits b, Bits& first_board) {
+    const std::vector<Jump>& jumps = geometry().jumps;
+    std::vector<Jump> path;
+    for (std::size_t k = side.levels.size() - 1; k > 0; --k) {
+        bool stepped = false;
+        for (const Jump& j : jumps) {
+            if (!can_unjump(b, j)) continue;
+            const Bits a = b ^ j.mask;
+            if (side.levels[k - 1].contains(key_for(a, side.reduction))) {
+                path.push_back(j);
+                b = a;
+                stepped = true;
+                break;
+            }
+        }
+        if (!stepped) throw std::logic_error("a kept position has no parent on the level before");
+    }
+    std::reverse(path.begin(), path.end());
+    first_board = b;
+    return path;
+}
+
+// A board the two last levels share, if any: both key a board the same way and keep their
+// slices sorted, so each pair of slices is merged.
+bool find_meeting(const Level& forward, const Level& backward, std::size_t threads, Bits& board) {
+    std::atomic<bool> found{false};
+    std::atomic<Bits> meeting{0};
+    const std::size_t n = forward.size() + backward.size() < 8192 ? 1 : threads;
+    run_threads(n, [&](std::size_t t) {
+        for (std::size_t s = t; s < slice_count && !found; s += n) {
+            check_stop();
+            const auto& a = forward.slices[s];
+            const auto& b = backward.slices[s];
+            auto i = a.begin();
+            auto j = b.begin();
+            while (i != a.end() && j != b.end()) {
+                if (*i < *j) {
+                    ++i;
+                } else if (*j < *i) {
+                    ++j;
+                } else {
+                    meeting = *i;
+                    found = true;
+                    break;
+                }
+            }
+        }
+    });
+    board = meeting;
+    return found;
+}
+
+}  // namespace
+
+ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, const ExactProgressFn& progress) {
+    start &= all_holes;
+    end &= all_holes;
+    // Keys under symmetries that fix one of the two ends keep both sides exact (see below).
+    const std::vector<int> fix_start = stabilizer(start), fix_end = stabilizer(end);
+    const std::vector<int>& group = fix_start.size() >= fix_end.size() ? fix_start : fix_end;
+    Side forward = make_side(start, end, group, false);
+    Side backward = make_side(all_holes & ~end, all_holes & ~start, group, true);
+    const int end_pegs = peg_count(end);
+    auto backward_pegs = [&] { return end_pegs + static_cast<int>(backward.levels.size()) - 1; };
+
+    MemoryBudget budget(options.memory_bytes);
+    ExpandOptions expand_options;
+    expand_options.threads = options.threads > 0 ? options.threads : worker_count();
+    // A chunk takes a sixteenth of the memory allowed, so the levels keep the rest.
+    expand_options.chunk_children = std::max<std::size_t>(std::size_t{1} << 12, options.memory_bytes / 16 / sizeof(Bits));
+
+    ExactResult result;
+    auto finish = [&](bool won) {
+        result.winnable = won;
+        for (const Side* side : {&forward, &backward})
+            for (const Level& l : side->levels) result.positions += l.size();
+        result.peak_bytes = budget.peak();
+        return result;
+    };
+    while (forward.pegs() > backward_pegs()) {
+        const bool grow_forward = forward.next_guess() <= backward.next_guess();
+        Side& side = grow_forward ? forward : backward;
+        expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
+        const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
+        Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
+            if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n);
+        });
+        const std::size_t before = side.levels.back().size();
+        side.growth = before > 0 ? std::max(0.05, static_cast<double>(next.size()) / static_cast<double>(before)) : 1;
+        const bool empty = next.size() == 0;
+        side.levels.push_back(std::move(next));
+        // Nothing on this level: no game from the board gets this far, or none gets from here
+        // to the endgame.
+        if (empty) return finish(false);
+    }
+    Bits meeting = 0;
+    if (!find_meeting(forward.levels.back(), backward.levels.back(), expand_options.threads, meeting))
+        return finish(false);
+
+    // The walks end on images of the two ends. With a group that fixes the board, the forward
+    // walk ends on the board itself and the backward one on an image h(end), and the game
+    // mapped back by h's inverse keeps the board and reaches the endgame; the other way round
+    // with a group that fixes the endgame. So some symmetry maps the whole line onto a win.
+    Bits first = 0, last_complement = 0;
+    std::vector<Jump> line = walk_back(forward, meeting, first);
+    // The backward side's jumps, walked back from the meeting on the complements, are the
+    // game's next jumps from the meeting on, in that order.
+    const std::vector<Jump> rest = [&] {
+        std::vector<Jump> r = walk_back(backward, all_holes & ~meeting, last_complement);
+        std::reverse(r.begin(), r.end());
+        return r;
+    }();
+    line.insert(line.end(), rest.begin(), rest.end());
+    const Bits last = all_holes & ~last_complement;
+    const Geometry& geo = geometry();
+    for (int g = 0; g < symmetry_count; ++g) {
+        if (geo.transform(g, first) != start || geo.transform(g, last) != end) continue;
+        for (const Jump& j : line) result.moves.push_back({geo.symmetry[g][j.from] + 1, geo.symmetry[g][j.to] + 1});
+        return finish(true);
+    }
+    throw std::logic_error("the winning line maps onto no symmetry of the two ends");
+}
+
+}  // namespace solve

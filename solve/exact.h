@@ -1,0 +1,38 @@
+// The exact search: levels of positions from both ends until they meet, so that every answer
+// is a proof, a win with its jumps or a loss with nothing left out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solve/board_bits.h"
+#include "solve/levels.h"
+#include "solve/solver.h"
+
+namespace solve {
+
+struct ExactOptions {
+    std::size_t threads = 0;                           // 0: one per core
+    std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
+};
+
+enum class ExactSide { forward, backward };
+
+// Called between chunks: the side being grown, the number of pegs on its new level and how
+// many positions that level holds so far.
+using ExactProgressFn = std::function<void(ExactSide side, int pegs, std::size_t positions)>;
+
+struct ExactResult {
+    bool winnable = false;
+    std::vector<Move> moves;      // from start to end, when winnable
+    std::uint64_t positions = 0;  // positions kept, both sides, all levels
+    std::size_t peak_bytes = 0;   // the most memory the levels and one chunk took
+};
+
+// `start` and `end` must have passed the quick tests: end has fewer pegs, none of them empty.
+ExactResult exact_search(Bits start, Bits end, const ExactOptions& options = {},
+                         const ExactProgressFn& progress = nullptr);
+
+}  // namespace solve

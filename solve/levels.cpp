@@ -1,0 +1,233 @@
+// The parents are taken in chunks; every thread makes the children of its share of a chunk and
+// hands each child key to the slice its hash names; then each thread sorts what its slices got
+// and merges it into them. Memory holds the levels and one chunk's children, however wide a
+// level gets.
+#include "solve/levels.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
+#include <mutex>
+
+#include "solve/key_tables.h"  // hash_key
+
+namespace solve {
+
+namespace {
+
+// Each jump's mask under each symmetry, and the jumps in groups that make the same step:
+// holes are numbered row by row, so the jumps of one group lie at fixed offsets from their from
+// hole, and shifts of the board find all of a group's legal jumps at once.
+struct JumpGroup {
+    int over = 0, to = 0;  // offsets from the from hole, in hole indices
+    Bits from = 0;         // the holes the group's jumps start from
+    std::array<std::uint8_t, hole_count> jump{};  // from hole -> index in JumpImages::jumps
+};
+
+struct JumpImages {
+    std::vector<Jump> jumps;
+    std::vector<std::array<Bits, symmetry_count>> images;
+    std::vector<JumpGroup> groups;
+};
+
+Bits shifted(Bits b, int offset) { return offset >= 0 ? b >> offset : b << -offset; }
+
+const JumpImages& jump_images() {
+    static const JumpImages t = [] {
+        const Geometry& geo = geometry();
+        JumpImages j;
+        j.jumps = geo.jumps;
+        for (std::size_t m = 0; m < j.jumps.size(); ++m) {
+            const Jump& jump = j.jumps[m];
+            std::array<Bits, symmetry_count> im{};
+            for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, jump.mask);
+            j.images.push_back(im);
+            const int over = jump.over - jump.from, to = jump.to - jump.from;
+            auto group = std::find_if(j.groups.begin(), j.groups.end(), [&](const JumpGroup& g) { return g.over == over && g.to == to; });
+            if (group == j.groups.end()) {
+                j.groups.push_back({over, to, 0, {}});
+                group = j.groups.end() - 1;
+            }
+            group->from |= hole_bit(jump.from);
+            group->jump[static_cast<std::size_t>(jump.from)] = static_cast<std::uint8_t>(m);
+        }
+        return j;
+    }();
+    return t;
+}
+
+// Sorts board keys (37 bits) in three passes of 13 bits: linear, and several times quicker
+// than a comparison sort on the millions of keys a chunk brings.
+void radix_sort(std::vector<Bits>& keys, std::vector<Bits>& scratch) {
+    if (keys.size() < 4096) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    constexpr int digit_bits = 13;
+    constexpr std::size_t digits = std::size_t{1} << digit_bits;
+    scratch.resize(keys.size());
+    std::vector<std::size_t> count(digits);
+    for (int shift = 0; shift < hole_count; shift += digit_bits) {
+        std::fill(count.begin(), count.end(), 0);
+        for (Bits k : keys) ++count[(k >> shift) & (digits - 1)];
+        std::size_t at = 0;
+        for (auto& c : count) {
+            const std::size_t n = c;
+            c = at;
+            at += n;
+        }
+        for (Bits k : keys) scratch[count[(k >> shift) & (digits - 1)]++] = k;
+        keys.swap(scratch);
+    }
+}
+
+// Pieces of the parents taken in one chunk.
+struct Span {
+    const Bits* data;
+    std::size_t size;
+};
+
+bool passes(Bits b, const Reduction& r) {
+    for (std::size_t k = 0; k < r.pagodas.size(); ++k)
+        if (peg_count(b & r.pagodas[k]) < r.need[k]) return false;
+    return true;
+}
+
+}  // namespace
+
+Bits key_for(Bits b, const Reduction& reduction) {
+    return reduction.complement_keys ? canonical(all_holes & ~b, reduction.group) : canonical(b, reduction.group);
+}
+
+Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
+
+std::size_t slice_of(Bits key) { return hash_key(key) >> (64 - slice_bits); }
+
+std::size_t Level::size() const {
+    std::size_t n = 0;
+    for (const auto& s : slices) n += s.size();
+    return n;
+}
+
+std::size_t Level::bytes() const {
+    std::size_t n = 0;
+    for (const auto& s : slices) n += s.capacity() * sizeof(Bits);
+    return n;
+}
+
+bool Level::contains(Bits key) const {
+    const auto& s = slices[slice_of(key)];
+    return std::binary_search(s.begin(), s.end(), key);
+}
+
+Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+             const LevelProgressFn& progress) {
+    const JumpImages& tables = jump_images();
+    const Geometry& geo = geometry();
+    const std::size_t n_group = reduction.group.size();
+    std::array<std::array<Bits, symmetry_count>, 96> images{};  // each jump's mask under the group
+    for (std::size_t m = 0; m < tables.jumps.size(); ++m)
+        for (std::size_t k = 0; k < n_group; ++k) images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
+
+    const std::size_t parent_count = parents.size();
+    // Few parents are quicker on one thread than the cost of starting the others.
+    const std::size_t threads = parent_count < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+    // Children a parent has on average: a board has at most 4 jumps a peg, usually far fewer.
+    const std::size_t chunk_parents = std::max<std::size_t>(threads, options.chunk_children / 16);
+
+    Level next;
+    // buffers[t][s]: keys made by thread t for slice s, one chunk at a time.
+    std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(slice_count));
+    std::size_t first_slice = 0;
+    while (first_slice < slice_count) {
+        // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
+        std::vector<Span> spans;
+        std::size_t in_chunk = 0;
+        std::size_t last_slice = first_slice;
+        while (last_slice < slice_count && (spans.empty() || in_chunk + parents.slices[last_slice].size() <= chunk_parents)) {
+            const auto& s = parents.slices[last_slice];
+            spans.push_back({s.data(), s.size()});
+            in_chunk += s.size();
+            ++last_slice;
+        }
+        // Children, the sorted copies of one slice's share and the merge of a slice: all at
+        // most a few chunks' worth of keys beside the levels themselves.
+        const std::size_t chunk_bytes = in_chunk * 16 * sizeof(Bits);
+        budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
+                    threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
+        check_stop();
+
+        run_threads(threads, [&](std::size_t t) {
+            const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
+            auto& out = buffers[t];
+            std::array<Bits, symmetry_count> im{};
+            std::size_t at = 0;  // index of the first parent of the current span
+            for (const Span& span : spans) {
+                const std::size_t lo = std::max(first, at), hi = std::min(last, at + span.size);
+                for (std::size_t i = lo; i < hi; ++i) {
+                    if (((i - lo) & 0xfff) == 0) check_stop();
+                    const Bits b = position_of(span.data[i - at], reduction);
+                    for (std::size_t k = 0; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
+                    // A jump takes at most two pegs from a set: with two to spare in every
+                    // set, every child passes.
+                    bool check = false;
+                    for (std::size_t k = 0; k < reduction.pagodas.size() && !check; ++k)
+                        check = peg_count(b & reduction.pagodas[k]) < reduction.need[k] + 2;
+                    for (const JumpGroup& group : tables.groups) {
+                        Bits legal = group.from & b & shifted(b, group.over) & ~shifted(b, group.to);
+                        for (; legal; legal &= legal - 1) {
+                            const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
+                            const auto& jm = images[m];
+                            Bits least = im[0] ^ jm[0], most = least;
+                            bool keep = !check || passes(least, reduction);
+                            for (std::size_t k = 1; k < n_group; ++k) {
+                                const Bits c = im[k] ^ jm[k];
+                                least = std::min(least, c);
+                                most = std::max(most, c);
+                                if (!keep && reduction.any_image) keep = passes(c, reduction);
+                            }
+                            // The complement's least image is the complement of the most.
+                            const Bits key = reduction.complement_keys ? all_holes & ~most : least;
+                            if (keep) out[slice_of(key)].push_back(key);
+                        }
+                    }
+                }
+                at += span.size;
+            }
+        });
+        if (options.release_parents)
+            for (std::size_t s = first_slice; s < last_slice; ++s) std::vector<Bits>().swap(parents.slices[s]);
+        run_threads(threads, [&](std::size_t t) {
+            std::vector<Bits> got, scratch, merged;
+            for (std::size_t s = t; s < slice_count; s += threads) {
+                check_stop();
+                std::size_t total = 0;
+                for (std::size_t u = 0; u < threads; ++u) total += buffers[u][s].size();
+                if (total == 0) continue;
+                got.clear();
+                got.reserve(total);
+                for (std::size_t u = 0; u < threads; ++u) {
+                    got.insert(got.end(), buffers[u][s].begin(), buffers[u][s].end());
+                    std::vector<Bits>().swap(buffers[u][s]);
+                }
+                radix_sort(got, scratch);
+                got.erase(std::unique(got.begin(), got.end()), got.end());
+                auto& slice = next.slices[s];
+                if (slice.empty()) {
+                    slice.assign(got.begin(), got.end());
+                    continue;
+                }
+                merged.clear();
+                merged.reserve(slice.size() + got.size());
+                std::set_union(slice.begin(), slice.end(), got.begin(), got.end(), std::back_inserter(merged));
+                slice.swap(merged);
+                std::vector<Bits>().swap(merged);
+            }
+        });
+        if (progress) progress(next.size());
+        first_slice = last_slice;
+    }
+    return next;
+}
+
+}  // namespace solve

@@ -1,0 +1,65 @@
+// Levels of positions with the same number of pegs, as sorted arrays of board keys, and the
+// parallel step from one level to the next.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solve/board_bits.h"
+#include "solve/run_control.h"
+
+namespace solve {
+
+// A level is split into slices by a hash of the key, so that threads can build and search
+// slices of their own; each slice is sorted, without repeats.
+inline constexpr int slice_bits = 6;
+inline constexpr std::size_t slice_count = std::size_t{1} << slice_bits;
+
+std::size_t slice_of(Bits key);
+
+struct Level {
+    std::array<std::vector<Bits>, slice_count> slices;
+
+    std::size_t size() const;
+    std::size_t bytes() const;  // memory held, capacity included
+    bool contains(Bits key) const;
+};
+
+// How a child position becomes a key: the least image under `group` (the identity first).
+// A child is kept only when it, or with `any_image` one of its images under the group, has at
+// least need[k] pegs in pagodas[k] for every k: no jump adds a peg to a pagoda set without
+// taking one from it, so fewer could never reach a board with that many there.
+// With `complement_keys`, positions are those of the mirror problem and each is kept under the
+// key of its complement, the board it stands for; so two searches from either end keep the
+// same key for the same board.
+struct Reduction {
+    std::vector<int> group{0};
+    std::vector<Bits> pagodas;
+    std::vector<int> need;
+    bool any_image = false;
+    bool complement_keys = false;
+};
+
+// The key of position b, and a position with that key.
+Bits key_for(Bits b, const Reduction& reduction);
+Bits position_of(Bits key, const Reduction& reduction);
+
+struct ExpandOptions {
+    std::size_t threads = 1;
+    std::size_t chunk_children = std::size_t{1} << 25;  // children made at once, 8 bytes each
+    bool release_parents = false;  // free each part of the parents once its children are made
+    std::size_t kept_bytes = 0;    // memory held elsewhere, for the budget
+};
+
+// Called between chunks with the size the new level has reached.
+using LevelProgressFn = std::function<void(std::size_t positions)>;
+
+// Every position one jump from a position of `parents`, reduced; checks `budget` before each
+// chunk and the stop flag as it goes.
+Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+             const LevelProgressFn& progress = nullptr);
+
+}  // namespace solve

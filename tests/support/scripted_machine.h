@@ -1,0 +1,80 @@
+// A headless machine typing a key script: the start of every in-process run in the
+// tests and the fuzz targets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+
+namespace support {
+
+// What a scripted run types, and on what kind of PC.
+struct Script {
+    explicit Script(std::string keys, pc::AdapterKind adapter = pc::AdapterKind::vga)
+        : keys(std::move(keys)), adapter(adapter) {}
+    Script& from_tick(std::uint32_t ticks) {
+        start_ticks = ticks;
+        return *this;
+    }
+    Script& in_mode(int mode) {
+        start_mode = mode;
+        return *this;
+    }
+    Script& dumps(std::string prefix) {
+        dump_prefix = std::move(prefix);
+        return *this;
+    }
+
+    std::string keys;
+    pc::AdapterKind adapter;
+    std::uint32_t start_ticks = 0;
+    int start_mode = -1;      // the video mode the program finds; -1: the adapter's own
+    std::string dump_prefix;  // empty: no dumps
+};
+
+inline pc::MachineOptions options_of(const Script& script) {
+    pc::MachineOptions o;
+    o.adapter = script.adapter;
+    o.key_script = script.keys;
+    o.start_ticks = script.start_ticks;
+    o.dump_prefix = script.dump_prefix;
+    return o;
+}
+
+// Once the script has run out, the next wait for a key ends the program with status 3.
+struct ScriptedMachine {
+    explicit ScriptedMachine(const Script& script) : machine(options_of(script), nullptr) {
+        if (script.start_mode >= 0) machine.video.set_mode(script.start_mode);
+    }
+
+    // Runs part of a program until it returns (-1) or the program ends (its status).
+    static int status_of(const std::function<void()>& part) {
+        try {
+            part();
+        } catch (const pc::ProgramEnd& end) {
+            return end.status;
+        }
+        return -1;
+    }
+
+    // Screen row r (1 to 25) as 80 characters of code page 437; character 0 is a blank.
+    std::string row(int r) const {
+        std::string s;
+        for (int c = 0; c < 80; ++c) {
+            const auto ch = machine.video.cell(r - 1, c).ch;
+            s += ch == 0 ? ' ' : static_cast<char>(ch);
+        }
+        return s;
+    }
+
+    pc::Machine machine;
+};
+
+// The text a screen row shows: s and blanks to 80 columns.
+inline std::string padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+
+}  // namespace support
