@@ -1,11 +1,13 @@
-// Fuzzes the whole of gusherquest from its title with any keys: no fault and no
-// run-time error, whatever is typed where.
+// Fuzzes the whole of gusherquest from its title with any key script: no fault
+// and no run-time error, whatever is typed where.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "fuzz/lenient_script.h"
 #include "oil/console.h"
 #include "oil/game.h"
 #include "oil/numbers.h"
@@ -14,18 +16,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const std::uint8_t two_code[] = {75, 77, 72, 80, 71, 79, 82, 83, 73, 81, 59, 68, 0, 255};
-    std::string script;
-    for (std::size_t i = 1; i < size; ++i) {
-        const std::uint8_t b = data[i];
-        if (b >= 0xF2) {
-            script += "<scan:" + std::to_string(two_code[b - 0xF2]) + ">";
-        } else if (b == 0xF1) {
-            script += "<ctrl-break>";
-        } else {
-            script += "<code:" + std::to_string(b) + ">";
-        }
-    }
+    // The rest is a key script (see lenient_key_script), so that seeds can be
+    // whole games and the dictionary (fuzz/keys.dict) the keys and tokens.
+    const std::string script = fuzz::lenient_key_script(
+        std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     // The first byte: the adapter, and the clock that seeds the prospect.
     support::ScriptedMachine run(support::Script(script, data[0] & 1 ? pc::AdapterKind::ega : pc::AdapterKind::vga)
                                      .from_tick(static_cast<std::uint32_t>(data[0]) * 6151));

@@ -1,25 +1,23 @@
-// Fuzzes the whole of tarnok from its title screen with any keys: no fault, and
-// the game's state within its bounds when the keys run out.
+// Fuzzes the whole of tarnok from its title screen with any key script: no fault,
+// and the game's state within its bounds when the keys run out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fuzz/lenient_script.h"
 #include "peg/play.h"
 #include "tests/support/own_folder.h"
 #include "tests/support/scripted_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    // The keys the game uses most, as bytes 0xF0 and up: arrows, PgUp, PgDn and the
-    // scan codes that stand for menu letters.
-    static const std::uint8_t two_code[] = {72, 80, 75, 77, 73, 81, 82, 83, 85, 86, 79, 71, 59, 68, 0, 255};
-    std::string script;
-    for (std::size_t i = 1; i < size; ++i) {
-        const std::uint8_t b = data[i];
-        script += b >= 0xF0 ? "<scan:" + std::to_string(two_code[b - 0xF0]) + ">" : "<code:" + std::to_string(b) + ">";
-    }
+    // The rest is a key script (see lenient_key_script), so that seeds can be
+    // whole games and the dictionary (fuzz/keys.dict) the keys and tokens.
+    const std::string script = fuzz::lenient_key_script(
+        std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     // The first byte: the adapter, and text (/C) but for one value in eight, since
     // graphics screens cost far more to draw.
     static const pc::AdapterKind adapters[] = {pc::AdapterKind::vga, pc::AdapterKind::ega, pc::AdapterKind::cga,

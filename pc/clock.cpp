@@ -41,20 +41,7 @@ std::uint32_t Clock::ticks_at(double seconds) {
     return static_cast<std::uint32_t>(std::min(ticks, static_cast<double>(ticks_per_day - 1)));
 }
 
-std::uint32_t Clock::peek() const {
-    if (virtual_) return ticks_;
-    return ticks_at(seconds_since_midnight());
-}
-
-std::uint32_t Clock::read() {
-    const std::uint32_t now = peek();
-    if (virtual_) advance();
-    return now;
-}
-
-void Clock::advance(std::uint32_t n) {
-    if (virtual_) ticks_ = (ticks_ + n) % ticks_per_day;
-}
+std::uint32_t Clock::real_ticks() { return ticks_at(seconds_since_midnight()); }
 
 int Clock::ms_to_next_tick() const {
     if (virtual_) return 0;

@@ -21,15 +21,27 @@ public:
     static std::uint32_t ticks_at(double seconds_since_midnight);
 
     bool is_virtual() const { return virtual_; }
-    // The count now, advancing a virtual clock by one.
-    std::uint32_t read();
+    // The count now, advancing a virtual clock by one. Inline, with advance: a
+    // scripted run reads the clock millions of times.
+    std::uint32_t read() {
+        if (!virtual_) return peek();
+        const std::uint32_t now = ticks_;
+        advance();
+        return now;
+    }
     // The count without moving a virtual clock.
-    std::uint32_t peek() const;
-    void advance(std::uint32_t n = 1);
+    std::uint32_t peek() const { return virtual_ ? ticks_ : real_ticks(); }
+    void advance(std::uint32_t n = 1) {
+        if (!virtual_) return;
+        ticks_ = n < ticks_per_day - ticks_ ? ticks_ + n
+                                            : static_cast<std::uint32_t>((std::uint64_t{ticks_} + n) % ticks_per_day);
+    }
     // Milliseconds of real time until the real count next changes.
     int ms_to_next_tick() const;
 
 private:
+    static std::uint32_t real_ticks();
+
     bool virtual_ = true;
     std::uint32_t ticks_ = 0;
 };

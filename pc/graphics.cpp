@@ -309,10 +309,10 @@ void Graphics::put_image(int x, int y, const Image& image) {
     if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) return;
     const long long left = screen_x(x), top = screen_y(y);
     const int width = video_.width(), height = video_.height();
+    if (left >= width || left + image.width <= 0) return;
     for (long long row = std::max(0LL, -top); row < image.height && top + row < height; ++row)
-        for (long long col = std::max(0LL, -left); col < image.width && left + col < width; ++col)
-            video_.set_pixel(static_cast<int>(left + col), static_cast<int>(top + row),
-                             image.pixels[static_cast<std::size_t>(row) * image.width + col]);
+        video_.set_pixel_run(static_cast<int>(left), static_cast<int>(top + row),
+                             &image.pixels[static_cast<std::size_t>(row) * image.width], image.width);
 }
 
 void Graphics::set_text_colour(int colour) { text_colour_ = colour & 15; }

@@ -150,8 +150,7 @@ bool Machine::take_break() {
     return b;
 }
 
-std::uint32_t Machine::ticks() {
-    if (clock_.is_virtual()) return clock_.read();
+std::uint32_t Machine::real_ticks() {
     std::uint32_t now = clock_.read();
     if (now == last_tick_read_) {
         // The program is watching the clock: sleep until it moves, still taking keys.
@@ -214,6 +213,10 @@ MachineOptions read_settings(const std::string& title) {
     o.display = env("PC_DISPLAY");
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
+    }
+    const std::string terminal_graphics = env("PC_TERMINAL_GRAPHICS");
+    if (!terminal_graphics.empty() && terminal_graphics != "sixel" && terminal_graphics != "braille") {
+        throw SettingError{"unknown PC_TERMINAL_GRAPHICS '" + terminal_graphics + "' (use sixel or braille)"};
     }
     const std::string scale = env("PC_SCALE");
     if (!scale.empty() && scale != "sharp" && scale != "nearest") {

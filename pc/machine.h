@@ -56,7 +56,7 @@ public:
     bool take_break();
 
     // INT 1Ah AH=00h: ticks since midnight. Reading a virtual clock advances it.
-    std::uint32_t ticks();
+    std::uint32_t ticks() { return clock_.is_virtual() ? clock_.read() : real_ticks(); }
     std::uint16_t ticks16() { return static_cast<std::uint16_t>(ticks()); }
 
     // Writes the final dump (if dumps were asked for) and shows the last screen.
@@ -73,6 +73,7 @@ private:
     // clock the front end types as the program asks, one event a look, as a
     // script does.
     void take_arrived_input();
+    std::uint32_t real_ticks();  // sleeps until the count moves when the program watches it
 
     Clock clock_;
     KeyQueue queue_;

@@ -2,6 +2,7 @@
 #include "pc/video.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pc/font.h"
 
@@ -16,12 +17,7 @@ constexpr Rgb cga_colours[16] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
-struct ModeInfo {
-    bool graphics;
-    int cols, width, height, cell_height, colours;
-};
-
-ModeInfo info_of(int mode) {
+ModeFacts info_of(int mode) {
     switch (mode) {
         case 5: return {true, 40, 320, 200, 8, 4};
         case 6: return {true, 80, 640, 200, 8, 2};
@@ -74,7 +70,8 @@ bool Video::supports(int mode) const {
 bool Video::set_mode(int mode) {
     if (!supports(mode)) return false;
     mode_ = mode;
-    const ModeInfo m = info_of(mode);
+    const ModeFacts m = info_of(mode);
+    facts_ = m;
     pixels_.assign(static_cast<std::size_t>(m.width) * m.height, 0);
     const std::uint8_t blank_attr = m.graphics ? 0 : 0x07;
     const std::uint8_t blank_ch = m.graphics ? 0 : 0x20;
@@ -86,16 +83,6 @@ bool Video::set_mode(int mode) {
     touch();
     return true;
 }
-
-bool Video::is_graphics() const { return info_of(mode_).graphics; }
-int Video::cols() const { return info_of(mode_).cols; }
-int Video::width() const { return info_of(mode_).width; }
-int Video::height() const { return info_of(mode_).height; }
-int Video::cell_height() const { return info_of(mode_).cell_height; }
-int Video::colours() const { return info_of(mode_).colours; }
-
-// The colour bits a pixel of the current mode can hold.
-std::uint8_t Video::colour_mask() const { return static_cast<std::uint8_t>(colours() - 1); }
 
 void Video::set_cursor_shape(CursorShape shape) {
     shape_ = shape;
@@ -157,21 +144,38 @@ void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bot
     touch();
 }
 
+namespace {
+
+// Each glyph row byte as its eight pixels, 0xFF where a bit is set (bit 7 leftmost),
+// so that a row of a character cell is drawn with one 8-byte write.
+const std::array<std::uint64_t, 256>& glyph_row_masks() {
+    static const std::array<std::uint64_t, 256> masks = [] {
+        std::array<std::uint64_t, 256> m{};
+        for (int bits = 0; bits < 256; ++bits) {
+            std::uint8_t pixels[8];
+            for (int x = 0; x < 8; ++x) pixels[x] = (bits >> (7 - x)) & 1 ? 0xFF : 0x00;
+            std::memcpy(&m[static_cast<std::size_t>(bits)], pixels, 8);
+        }
+        return m;
+    }();
+    return masks;
+}
+
+}  // namespace
+
 void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
-    const int h = cell_height();
+    const int h = facts_.cell_height;
     const auto rows_of = glyph(h, ch);
     const bool xor_mode = (colour & 0x80) != 0;
-    const std::uint8_t c = colour & colour_mask();
+    const std::uint64_t ink = 0x0101010101010101ull * (colour & colour_mask());
+    const auto& masks = glyph_row_masks();
     for (int y = 0; y < h; ++y) {
-        std::uint8_t* line = &pixels_[(row * h + y) * width() + col * 8];
-        for (int x = 0; x < 8; ++x) {
-            const bool on = (rows_of[y] >> (7 - x)) & 1;
-            if (xor_mode) {
-                if (on) line[x] ^= c;
-            } else {
-                line[x] = on ? c : 0;
-            }
-        }
+        std::uint8_t* line = &pixels_[static_cast<std::size_t>(row * h + y) * facts_.width + col * 8];
+        const std::uint64_t on = masks[rows_of[y]] & ink;
+        std::uint64_t cell = 0;
+        if (xor_mode) std::memcpy(&cell, line, 8);
+        cell ^= on;  // with the cell cleared first, the glyph replaces it
+        std::memcpy(line, &cell, 8);
     }
 }
 
@@ -196,10 +200,15 @@ void Video::set_palette_register(int index, std::uint8_t value) {
     touch();
 }
 
-void Video::set_pixel(int x, int y, std::uint8_t colour) {
-    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    pixels_[y * width() + x] = colour & colour_mask();
-    ++generation_;
+void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) {
+    if (y < 0 || y >= facts_.height) return;
+    const int first = std::max(0, -x);
+    const int last = std::min(count, facts_.width - x);  // one past
+    if (first >= last) return;
+    std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * facts_.width];
+    const std::uint8_t mask = colour_mask();
+    for (int i = first; i < last; ++i) line[x + i] = colours[i] & mask;
+    touch();
 }
 
 void Video::fill_pixels(std::uint8_t colour) {

@@ -37,6 +37,12 @@ Rgb text_rgb(int colour);
 // The EGA power-on palette registers for mode 16.
 const std::array<std::uint8_t, 16>& default_ega_palette();
 
+// What a video mode is: character grid, pixels, glyph height and colours.
+struct ModeFacts {
+    bool graphics = false;
+    int cols = 80, width = 0, height = 0, cell_height = 14, colours = 16;
+};
+
 // One adapter. Text modes keep a 80 x 25 grid of cells; graphics modes keep a
 // colour number per pixel plus a grid of the characters last written through the
 // BIOS character service, so that text on a graphics screen can still be read.
@@ -53,12 +59,12 @@ public:
     // INT 10h AH=00h. False (and nothing changes) for a mode this adapter cannot show.
     bool set_mode(int mode);
     int mode() const { return mode_; }
-    bool is_graphics() const;
-    int cols() const;         // 80, or 40 in mode 5
-    int width() const;        // pixels, 0 in text modes
-    int height() const;
-    int cell_height() const;  // glyph height used for characters in this mode
-    int colours() const;      // colours a pixel can take: 2, 4 or 16 (16 in text modes)
+    bool is_graphics() const { return facts_.graphics; }
+    int cols() const { return facts_.cols; }                // 80, or 40 in mode 5
+    int width() const { return facts_.width; }              // pixels, 0 in text modes
+    int height() const { return facts_.height; }
+    int cell_height() const { return facts_.cell_height; }  // glyph height used for characters in this mode
+    int colours() const { return facts_.colours; }          // colours a pixel can take: 2, 4 or 16 (16 in text modes)
 
     // INT 10h AH=01h / AH=03h.
     void set_cursor_shape(CursorShape shape);
@@ -81,8 +87,15 @@ public:
     std::uint8_t palette_register(int index) const { return palette_[index & 15]; }
 
     const Cell& cell(int row, int col) const { return cells_[row * max_cols + col]; }
-    std::uint8_t pixel(int x, int y) const { return pixels_[y * width() + x]; }
-    void set_pixel(int x, int y, std::uint8_t colour);  // ignores points off the screen
+    std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * facts_.width + x]; }
+    // Ignores points off the screen. Inline: the drawing library sets pixels one by one.
+    void set_pixel(int x, int y, std::uint8_t colour) {
+        if (x < 0 || y < 0 || x >= facts_.width || y >= facts_.height) return;
+        pixels_[static_cast<std::size_t>(y) * facts_.width + x] = colour & colour_mask();
+        ++generation_;
+    }
+    // A run of pixels from (x, y) to the right, clipped to the screen.
+    void set_pixel_run(int x, int y, const std::uint8_t* colours, int count);
     void fill_pixels(std::uint8_t colour);
     // What a graphics colour number (or text colour) looks like right now.
     Rgb colour_rgb(int colour) const;
@@ -94,10 +107,12 @@ public:
 private:
     void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
-    std::uint8_t colour_mask() const;
+    // The colour bits a pixel of the current mode can hold.
+    std::uint8_t colour_mask() const { return static_cast<std::uint8_t>(facts_.colours - 1); }
 
     AdapterKind kind_;
     int mode_ = 3;
+    ModeFacts facts_;
     CursorShape shape_{};
     int cur_row_ = 0, cur_col_ = 0;
     std::vector<Cell> cells_;
