@@ -214,6 +214,10 @@ MachineOptions read_settings(const std::string& title) {
     if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
         throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
     }
+    const std::string terminal_graphics = env("PC_TERMINAL_GRAPHICS");
+    if (!terminal_graphics.empty() && terminal_graphics != "sixel" && terminal_graphics != "braille") {
+        throw SettingError{"unknown PC_TERMINAL_GRAPHICS '" + terminal_graphics + "' (use sixel or braille)"};
+    }
     const std::string scale = env("PC_SCALE");
     if (!scale.empty() && scale != "sharp" && scale != "nearest") {
         throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};

@@ -25,7 +25,7 @@ namespace {
 class RunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE", "PC_TERMINAL_GRAPHICS"}) unsetenv(v);
     }
     support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
@@ -197,6 +197,9 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     setenv("PC_SCALE", "blurry", 1);
     EXPECT_EQ(run(program), 2);
     unsetenv("PC_SCALE");
+    setenv("PC_TERMINAL_GRAPHICS", "kitty", 1);
+    EXPECT_EQ(run(program), 2);
+    unsetenv("PC_TERMINAL_GRAPHICS");
     setenv("PC_DISPLAY", "braille", 1);
     char name[] = "prog";
     char* argv[] = {name, nullptr};

@@ -12,14 +12,25 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "pc/front/front_ends.h"
+#include "tests/pc/sixel_decoder.h"
 
 namespace pc {
 namespace {
 
-// A child process whose standard input and output are a fresh 80 x 25 pseudo-terminal.
+// How a child's pseudo-terminal and screen are set up.
+struct ChildSetup {
+    unsigned short rows = 25, cols = 80;
+    unsigned short x_pixels = 0, y_pixels = 0;  // the text area in pixels, 0: not told
+    const char* graphics = "braille";           // PC_TERMINAL_GRAPHICS; nullptr: ask the terminal
+    std::function<void(Video&)> draw;           // the first screen; empty: "AAA" in the top row
+    std::function<void(Video&)> on_event;       // changes the screen after each event
+};
+
+// A child process whose standard input and output are a fresh pseudo-terminal.
 // It opens the terminal display, shows a screen, says "ready" on its report pipe and
 // then reports each input event it gets, one line each, until it has got `events`.
 struct PtyChild {
@@ -28,23 +39,31 @@ struct PtyChild {
     int report = -1;  // read end of the child's report pipe
     std::string screen_output;
 
-    explicit PtyChild(int events, unsigned short rows = 25, unsigned short cols = 80) {
+    explicit PtyChild(int events, const ChildSetup& setup = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         winsize ws{};
-        ws.ws_row = rows;
-        ws.ws_col = cols;
+        ws.ws_row = setup.rows;
+        ws.ws_col = setup.cols;
+        ws.ws_xpixel = setup.x_pixels;
+        ws.ws_ypixel = setup.y_pixels;
         pid = forkpty(&master, nullptr, nullptr, &ws);
         if (pid == 0) {
             close(fds[0]);
             setenv("TERM", "xterm-256color", 1);
+            if (setup.graphics != nullptr) setenv("PC_TERMINAL_GRAPHICS", setup.graphics, 1);
+            else unsetenv("PC_TERMINAL_GRAPHICS");
             int status = 0;
             {
                 auto display = make_terminal_display();
                 if (!display) _exit(10);
                 Video video;
-                video.set_cursor(0, 0);
-                video.write_char('A', 0x1E, 3);
+                if (setup.draw) {
+                    setup.draw(video);
+                } else {
+                    video.set_cursor(0, 0);
+                    video.write_char('A', 0x1E, 3);
+                }
                 display->present(video);
                 [[maybe_unused]] auto n = write(fds[1], "ready\n", 6);
                 for (int got = 0; got < events;) {
@@ -52,6 +71,10 @@ struct PtyChild {
                     if (!ev) {
                         status = 11;  // nothing came for five seconds
                         break;
+                    }
+                    if (setup.on_event) {
+                        setup.on_event(video);
+                        display->present(video);
                     }
                     std::string line = ev->kind == InputEvent::Kind::ctrl_break ? "break"
                                        : ev->kind == InputEvent::Kind::quit    ? "quit"
@@ -203,7 +226,10 @@ TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
 }
 
 TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
-    PtyChild child(2, 20, 60);
+    ChildSetup small;
+    small.rows = 20;
+    small.cols = 60;
+    PtyChild child(2, small);
     ASSERT_GT(child.pid, 0);
     ASSERT_EQ(child.read_report(1), "ready\n");
     EXPECT_TRUE(child.wait_for_output("80 columns by 24 lines (now 60 by 20)"));
@@ -219,6 +245,104 @@ TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
     EXPECT_EQ(child.read_report(1), "k:121\n");
     const int status = child.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A test picture of all 16 colours in stripes and steps.
+void draw_test_picture(Video& video) {
+    video.set_mode(16);
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) video.set_pixel(x, y, static_cast<std::uint8_t>((x / 3 + y / 7) % 16));
+}
+
+// Where the terminal tells the size of its cells, graphics modes are sixel images of
+// the very pixels (here one terminal pixel each), and later frames send only what
+// changed.
+TEST(TerminalDisplay, GraphicsAsSixelImagesOfThePictureRedrawnWhereItChanged) {
+    ChildSetup setup;
+    setup.graphics = "sixel";
+    setup.rows = 26;       // a line more than the screen: all of it is picture
+    setup.x_pixels = 640;  // cells of 8 x 14
+    setup.y_pixels = 26 * 14;
+    setup.draw = draw_test_picture;
+    setup.on_event = [](Video& video) {
+        for (int y = 100; y < 110; ++y)
+            for (int x = 200; x < 210; ++x) video.set_pixel(x, y, 15);
+    };
+    PtyChild child(1, setup);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_EQ(child.read_report(1), "ready\n");
+    ASSERT_TRUE(child.wait_for_output("\x1b\\\x1b" "8")) << "no sixel image";
+
+    Video want;
+    draw_test_picture(want);
+    auto expect_canvas = [&want](const testing::SixelCanvas& canvas, const char* when) {
+        int wrong = 0;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (canvas.at(x, y) != want.pixel(x, y) && ++wrong <= 3)
+                    ADD_FAILURE() << when << ": pixel " << x << "," << y << " is " << canvas.at(x, y) << ", not "
+                                  << int(want.pixel(x, y));
+        for (const auto& [reg, rgb] : canvas.registers) {
+            const Rgb c = want.colour_rgb(reg);
+            EXPECT_NEAR(rgb.r, c.r * 100 / 255, 1) << when << ": register " << reg;
+            EXPECT_NEAR(rgb.b, c.b * 100 / 255, 1) << when << ": register " << reg;
+        }
+    };
+    testing::SixelCanvas canvas(640, 350);
+    ASSERT_TRUE(testing::paint_output(child.screen_output, canvas, 8, 14));
+    expect_canvas(canvas, "first frame");
+
+    const std::size_t seen = child.screen_output.size();
+    child.type("k");
+    EXPECT_EQ(child.read_report(1), "k:107\n");
+    child.finish();
+    for (int y = 100; y < 110; ++y)
+        for (int x = 200; x < 210; ++x) want.set_pixel(x, y, 15);
+    testing::SixelCanvas changes(640, 350);
+    ASSERT_TRUE(testing::paint_output(std::string_view(child.screen_output).substr(seen), changes, 8, 14));
+    EXPECT_GT(changes.images, 0) << "the change was not drawn";
+    // The 10 x 10 pixels touch 2 x 2 cells: no more than a few cells are sent again.
+    EXPECT_LE(changes.painted, 4 * 8 * 14) << "more than the changed cells sent";
+    ASSERT_TRUE(testing::paint_output(std::string_view(child.screen_output).substr(seen), canvas, 8, 14));
+    expect_canvas(canvas, "after the change");
+    EXPECT_TRUE(child.terminal_is_cooked());
+}
+
+// Unless told, the front end asks the terminal (device attributes, the size of its
+// text area) and draws sixel images only where it offers them; keys typed before the
+// answers still reach the program.
+TEST(TerminalDisplay, TheTerminalIsAskedWhetherItDrawsSixelImages) {
+    struct Case {
+        const char* answer;
+        bool sixel;
+    };
+    const Case cases[] = {
+        {"\x1b[4;350;640t\x1b[?63;1;2;4;6;9;15;22c", true},
+        {"\x1b[?1;2c", false},
+    };
+    for (const Case& c : cases) {
+        ChildSetup setup;
+        setup.graphics = nullptr;
+        setup.draw = draw_test_picture;
+        PtyChild child(1, setup);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(child.wait_for_output("\x1b[c")) << "no device attributes query";
+        child.type(std::string("q") + c.answer);
+        ASSERT_EQ(child.read_report(1), "ready\n");
+        EXPECT_EQ(child.read_report(1), "k:113\n") << "the key typed before the answer";
+        child.finish();
+        const bool drawn_as_sixel = child.screen_output.find("\x1bP0;1;0q") != std::string::npos;
+        EXPECT_EQ(drawn_as_sixel, c.sixel) << c.answer + 1;
+        if (c.sixel) {
+            testing::SixelCanvas canvas(640, 350);
+            ASSERT_TRUE(testing::paint_output(child.screen_output, canvas, 8, 14));
+            EXPECT_EQ(canvas.at(639, 335), (639 / 3 + 335 / 7) % 16) << "cells of 8 x 14 from the text area's size";
+            // The terminal's last line is never an image (one there would scroll the
+            // terminal): the last row is cells.
+            EXPECT_EQ(canvas.at(0, 336), -1);
+            EXPECT_EQ(canvas.at(639, 349), -1);
+        }
+    }
 }
 
 TEST(TerminalDisplay, TerminalGivenBackWhenKilled) {
