@@ -267,13 +267,15 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else if (a == "--count") {
             count = true;
         } else if (a.rfind("--start", 0) == 0) {
-            if (have_start || !value_of("--start", start_text)) return bad_input(err, "--start needs one hole list", true);
+            if (have_start || !value_of("--start", start_text))
+                return bad_input(err, "--start needs one hole list", true);
             have_start = true;
         } else if (a.rfind("--end", 0) == 0) {
             if (have_end || !value_of("--end", end_text)) return bad_input(err, "--end needs one hole list", true);
             have_end = true;
         } else if (a.rfind("--memory", 0) == 0) {
-            if (have_memory || !value_of("--memory", memory_text)) return bad_input(err, "--memory needs one size", true);
+            if (have_memory || !value_of("--memory", memory_text))
+                return bad_input(err, "--memory needs one size", true);
             have_memory = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return bad_input(err, "unknown option " + a, true);

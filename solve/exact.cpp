@@ -22,7 +22,9 @@ struct Side {
     std::vector<Level> levels;
     double growth = 4;  // the last level's size over the one before, to guess the next
     int pegs() const { return peg_count(from) - static_cast<int>(levels.size()) + 1; }
-    std::size_t next_guess() const { return static_cast<std::size_t>(static_cast<double>(levels.back().size()) * growth); }
+    std::size_t next_guess() const {
+        return static_cast<std::size_t>(static_cast<double>(levels.back().size()) * growth);
+    }
     std::size_t bytes() const {
         std::size_t n = 0;
         for (const Level& l : levels) n += l.bytes();
@@ -38,7 +40,8 @@ Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirro
     side.reduction.complement_keys = mirror;
     // When the group moves `toward`, a key stands for positions some of which may reach it
     // while others may not: it stays when any of them passes.
-    side.reduction.any_image = !std::all_of(group.begin(), group.end(), [&](int g) { return geometry().transform(g, toward) == toward; });
+    side.reduction.any_image =
+        !std::all_of(group.begin(), group.end(), [&](int g) { return geometry().transform(g, toward) == toward; });
     std::vector<Bits> sets;
     for (Bits p : geometry().pagodas)
         if (peg_count(toward & p) > 0) sets.push_back(p);

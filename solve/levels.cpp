@@ -20,8 +20,8 @@ namespace {
 // holes are numbered row by row, so the jumps of one group lie at fixed offsets from their from
 // hole, and shifts of the board find all of a group's legal jumps at once.
 struct JumpGroup {
-    int over = 0, to = 0;  // offsets from the from hole, in hole indices
-    Bits from = 0;         // the holes the group's jumps start from
+    int over = 0, to = 0;                         // offsets from the from hole, in hole indices
+    Bits from = 0;                                // the holes the group's jumps start from
     std::array<std::uint8_t, hole_count> jump{};  // from hole -> index in JumpImages::jumps
 };
 
@@ -44,7 +44,8 @@ const JumpImages& jump_images() {
             for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, jump.mask);
             j.images.push_back(im);
             const int over = jump.over - jump.from, to = jump.to - jump.from;
-            auto group = std::find_if(j.groups.begin(), j.groups.end(), [&](const JumpGroup& g) { return g.over == over && g.to == to; });
+            auto group = std::find_if(j.groups.begin(), j.groups.end(),
+                                      [&](const JumpGroup& g) { return g.over == over && g.to == to; });
             if (group == j.groups.end()) {
                 j.groups.push_back({over, to, 0, {}});
                 group = j.groups.end() - 1;
@@ -132,7 +133,8 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
     const std::size_t n_group = reduction.group.size();
     std::array<std::array<Bits, symmetry_count>, 96> images{};  // each jump's mask under the group
     for (std::size_t m = 0; m < tables.jumps.size(); ++m)
-        for (std::size_t k = 0; k < n_group; ++k) images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
+        for (std::size_t k = 0; k < n_group; ++k)
+            images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
 
     const std::size_t parent_count = parents.size();
     // Few parents are quicker on one thread than the cost of starting the others.
@@ -149,13 +151,15 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         constexpr std::size_t children_per_parent = 12;
         const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
         const std::size_t room = std::min(budget.cap() > held ? (budget.cap() - held) / 3 : 0, budget.cap() / 4);
-        const std::size_t chunk_children = options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Bits), 4096);
+        const std::size_t chunk_children =
+            options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Bits), 4096);
         const std::size_t chunk_parents = std::max(threads, chunk_children / children_per_parent);
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
         std::size_t last_slice = first_slice;
-        while (last_slice < slice_count && (spans.empty() || in_chunk + parents.slices[last_slice].size() <= chunk_parents)) {
+        while (last_slice < slice_count &&
+               (spans.empty() || in_chunk + parents.slices[last_slice].size() <= chunk_parents)) {
             const auto& s = parents.slices[last_slice];
             spans.push_back({s.data(), s.size()});
             in_chunk += s.size();
@@ -229,7 +233,8 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 if (meet) {
                     const auto& other = meet->slices[s];
                     std::vector<Bits> common;
-                    std::set_intersection(got.begin(), got.end(), other.begin(), other.end(), std::back_inserter(common));
+                    std::set_intersection(got.begin(), got.end(), other.begin(), other.end(),
+                                          std::back_inserter(common));
                     if (!common.empty()) {
                         met_key = common.front();
                         met = true;
