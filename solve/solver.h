@@ -39,7 +39,7 @@ struct SolveResult {
 struct SolveLimits {
     // The depth-first search looks for a quick win among this many positions before the exact
     // search takes over; 0 leaves the question to the exact search alone.
-    std::uint64_t quick_search_positions = std::uint64_t{3} << 20;
+    std::uint64_t quick_search_positions = std::uint64_t{2} << 20;
     std::size_t memory_bytes = std::size_t{4} << 30;
     std::size_t threads = 0;  // for the exact search; 0: one per core
     // The depth-first search's table of dead positions.
