@@ -175,17 +175,21 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
     std::atomic<Bits> met_key{0};
     // buffers[t][s]: keys made by thread t for slice s, one chunk at a time.
     std::vector<std::vector<std::vector<Low>>> buffers(threads, std::vector<std::vector<Low>>(slice_count));
+    // Children a parent has, as the last chunk had them (at first, more than most levels
+    // have), to size the next chunk and its buffers.
+    double children_per_parent = 16;
+    std::vector<std::size_t> made(threads);
     std::size_t first_slice = 0;
     while (first_slice < slice_count) {
         // Unless told its size, a chunk takes a third of what memory the levels leave (the rest
         // is for sorting and merging it), at most a quarter of all; fewer, larger chunks mean
-        // fewer merges. A parent has about a dozen children while a level is wide.
-        constexpr std::size_t children_per_parent = 12;
+        // fewer merges.
         const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
         const std::size_t room = std::min(budget.cap() > held ? (budget.cap() - held) / 3 : 0, budget.cap() / 4);
         const std::size_t chunk_children =
             options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Low), 4096);
-        const std::size_t chunk_parents = std::max(threads, chunk_children / children_per_parent);
+        const std::size_t chunk_parents =
+            std::max(threads, static_cast<std::size_t>(static_cast<double>(chunk_children) / children_per_parent));
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
@@ -199,7 +203,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         }
         // Children, the sorted copies of one slice's share and the merge of a slice: all at
         // most a few chunks' worth of keys beside the levels themselves.
-        const std::size_t chunk_bytes = in_chunk * children_per_parent * sizeof(Low);
+        const auto chunk_bytes = static_cast<std::size_t>(static_cast<double>(in_chunk * sizeof(Low)) * children_per_parent * 1.25);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
         check_stop();
@@ -207,8 +211,9 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         run_threads(threads, [&](std::size_t t) {
             const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
             auto& out = buffers[t];
+            std::size_t made_here = 0;  // counted locally: neighbouring counters share a cache line
             // Room for a fair share, so that no buffer doubles far past what it holds.
-            const std::size_t share = (last - first) * children_per_parent / slice_count * 5 / 4 + 16;
+            const auto share = static_cast<std::size_t>(static_cast<double>(last - first) * children_per_parent * 1.25 / slice_count) + 16;
             for (auto& buffer : out) buffer.reserve(share);
             std::array<Bits, symmetry_count> im{};
             std::size_t at = 0;  // index of the first parent of the current span
@@ -239,6 +244,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                             // The complement's least image is the complement of the most.
                             const Bits key = reduction.complement_keys ? all_holes & ~most : least;
                             if (keep) {
+                                ++made_here;
                                 const Bits m = mix_key(key);
                                 out[slice_of_mixed(m)].push_back(low_of_mixed(m));
                             }
@@ -247,7 +253,11 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 }
                 at += span.size;
             }
+            made[t] = made_here;
         });
+        std::size_t children = 0;
+        for (std::size_t m : made) children += m;
+        if (in_chunk > 0) children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(in_chunk));
         if (options.release_parents)
             for (std::size_t s = first_slice; s < last_slice; ++s) std::vector<Low>().swap(parents.slices[s]);
         run_threads(threads, [&](std::size_t t) {
