@@ -254,8 +254,11 @@
     keepFiles(run).then(() => run.resolveDone());
   }
 
+  const typed = [];  // the last inputs the keys gave, for tests
   function push(packed) {
     const run = current;
+    typed.push(packed);
+    if (typed.length > 100) typed.shift();
     run.queue.push(packed);
     if (run.waiter) run.waiter();
   }
@@ -394,6 +397,14 @@
         frames = framesDrawn;
       }
     },
+    // What the keys pressed since the last call gave the program, oldest first: a
+    // one-code key as {code}, a two-code key as {scan}, text as {text}, Ctrl+Break.
+    typed: () => typed.splice(0).map(p => {
+      const kind = Math.floor(p / UNIT), v = p % UNIT;
+      if (kind === KEY) return v >= 256 ? {code: v >> 8} : {scan: v};
+      if (kind === TEXT) return {text: String.fromCodePoint(v)};
+      return kind === BREAK ? 'break' : kind;
+    }),
     canvasPng: () => canvas.toDataURL('image/png'),
     ended: () => (current.ended ? endedLine.textContent : null),
     note: () => note.textContent,
