@@ -10,6 +10,9 @@ cmake -S . -B build -DWARNINGS_AS_ERRORS=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
 
+# The browser build, tested in headless Chromium against the programs just built.
+tests/web/run.sh build
+
 cmake -S . -B build-asan -DSANITIZE=ON -DWARNINGS_AS_ERRORS=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF \
       -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"

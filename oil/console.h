@@ -34,7 +34,8 @@ using Palette = std::array<int, 16>;
 // The adapter's palette at start-up.
 inline const Palette default_palette = [] {
     Palette p{};
-    std::ranges::copy(pc::default_ega_palette(), p.begin());
+    const auto& ega = pc::default_ega_palette();
+    std::copy(ega.begin(), ega.end(), p.begin());  // the browser build lacks std::ranges::copy
     return p;
 }();
 

@@ -1,12 +1,11 @@
 // Storing into integers and singles, the number-to-text format, and rnd.
 #include "oil/numbers.h"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <system_error>
 
 namespace oil {
 
@@ -59,13 +58,12 @@ std::string format_number(double x) {
     if (a < 1e15 && a == std::floor(a)) {
         digits = std::to_string(static_cast<std::uint64_t>(a));
     } else {
-        // to_chars gives the correctly rounded (ties to even) digits of the
-        // exact binary value, so there is no double rounding.
+        // printf's %e gives the correctly rounded (ties to even) digits of the exact
+        // binary value, so there is no double rounding (and, unlike to_chars for
+        // floating point, every C++ library the games are built with has it).
         char buf[64];
-        const auto res =
-            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
-                          significant_digits - 1);
-        const std::string sci(buf, res.ptr);  // d.dddddddddddddde[+-]xx
+        const int len = std::snprintf(buf, sizeof buf, "%.*e", significant_digits - 1, a);
+        const std::string sci(buf, static_cast<std::size_t>(len));  // d.dddddddddddddde[+-]xx
         const auto e = sci.find('e');
         digits = sci.substr(0, 1) + sci.substr(2, e - 2);
         p = std::atoi(sci.c_str() + e + 1) - (significant_digits - 1);
@@ -103,7 +101,10 @@ std::string format_number(double x) {
     return text;
 }
 
-void RandomGenerator::seed(float value) { state_ = std::bit_cast<std::uint32_t>(value); }
+void RandomGenerator::seed(float value) {
+    static_assert(sizeof value == sizeof state_);
+    std::memcpy(&state_, &value, sizeof state_);  // the float's bits, as std::bit_cast would
+}
 
 double RandomGenerator::next() {
     state_ = state_ * 134775813u + 1u;  // unsigned arithmetic wraps mod 2^32

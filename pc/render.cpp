@@ -1,7 +1,9 @@
 // Drawing the adapter's contents as RGB pixels, the PNG writer and the text dump.
 #include "pc/render.h"
 
+#ifndef PC_NO_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +60,7 @@ RgbImage render_screen(const Video& video) {
     return img;
 }
 
+#ifndef PC_NO_PNG
 bool write_png(const std::string& path, const RgbImage& image) {
     const IgnoreFileSizeSignal no_signal;
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -98,6 +101,7 @@ std::optional<RgbImage> read_png(const std::string& path) {
     }
     return image;
 }
+#endif
 
 std::string text_dump(const Video& video) {
     static const char hex[] = "0123456789abcdef";

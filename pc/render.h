@@ -27,7 +27,9 @@ struct RgbImage {
 RgbImage render_screen(const Video& video);
 void render_screen(const Video& video, RgbImage& into);
 
-// Writes an RGB PNG; false (with errno left as the failure set it) on error.
+// Writes an RGB PNG; false (with errno left as the failure set it) on error. A build
+// without libpng (the browser's, PC_NO_PNG) has neither this nor read_png: its dumps
+// are the text alone.
 bool write_png(const std::string& path, const RgbImage& image);
 // Reads any PNG as RGB (an alpha channel is put over black); nothing when the file
 // is missing or not a PNG that libpng can read.

@@ -32,10 +32,12 @@ void Dumper::write(const Video& video, const std::string& base) {
         out.flush();
         if (!out) throw DumpError("cannot write the screen dump " + txt + ": " + std::strerror(errno));
     }
+#ifndef PC_NO_PNG
     const std::string png = base + ".png";
     if (!write_png(png, render_screen(video))) {
         throw DumpError("cannot write the screen dump " + png + ": " + std::strerror(errno));
     }
+#endif
 }
 
 }  // namespace pc

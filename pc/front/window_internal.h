@@ -8,29 +8,18 @@
 #include <string>
 
 #include "pc/display.h"
+#include "pc/front/cursor.h"
 #include "pc/front/window_scale.h"
 #include "pc/render.h"
 #include "pc/video.h"
 
 namespace pc::window {
 
-// The scan lines of a character cell the hardware cursor covers.
-struct CursorLines {
-    bool visible = false;
-    int first = 0, last = 0;  // 0 = top line of the cell
-    bool operator==(const CursorLines&) const = default;
-};
+// The cursor's lines and blink are shared with the browser's front end.
+using pc::blink_phase_ms;
+using pc::cursor_lines;
+using pc::CursorLines;
 
-// The cursor shape a program set, on a cell of cell_height lines. Bit 5 of the start
-// line hides it; a start line past the end line shows nothing (as on a VGA). Shapes that stay
-// within lines 0-7 use the 8-line convention of the CGA BIOS and are carried over to
-// taller cells keeping each line's distance from its nearer edge: lines 0-3 stay,
-// lines 4-7 move down by cell_height - 8 (6-7, the underline, becomes 12-13 on 14
-// lines; 0-7, the block, becomes 0-13). Other shapes are lines of the cell itself.
-CursorLines cursor_lines(CursorShape shape, int cell_height);
-
-// How long each phase of the cursor blink lasts.
-inline constexpr int blink_phase_ms = 267;  // 16 frames of a 60 Hz monitor
 // How long a note (a screenshot's file name) stays in the title.
 inline constexpr int title_note_ms = 3000;
 

@@ -1,0 +1,152 @@
+// The browser front end: the screen on the page's canvas, keys from the page, and
+// waits that hand the browser back its thread (Asyncify) instead of spinning.
+#include "pc/front/web.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/font.h"
+#include "pc/front/cursor.h"
+#include "pc/front/front_ends.h"
+#include "pc/render.h"
+
+namespace pc {
+
+namespace {
+
+// The page's side lives in pc/front/web/pc.js as Module.page: it draws the frame on
+// the next animation frame, moves and blinks the cursor, and queues the keys.
+
+// The frame to show: width x height RGBA pixels at rgba, copied at once.
+EM_JS(void, page_show_screen, (const std::uint8_t* rgba, int width, int height), {
+    Module.page.showScreen(rgba, width, height);
+});
+// The cursor as a rectangle of screen pixels, or none (w = 0).
+EM_JS(void, page_show_cursor, (int x, int y, int w, int h, int rgb), {
+    Module.page.showCursor(x, y, w, h, rgb);
+});
+// The next input, packed as kind * 2^24 + payload, or -1 when none is waiting.
+EM_JS(int, page_take_input, (), { return Module.page.takeInput(); });
+// Sleeps until input arrives or wait_ms have passed; the browser runs meanwhile.
+EM_ASYNC_JS(void, page_wait_input, (int wait_ms), { await Module.page.waitInput(wait_ms); });
+// Writes files the program changed through to the browser's storage.
+EM_JS(void, page_keep_files, (), { Module.page.keepFiles(); });
+// The machine is gone: the program is ending (its last output follows at once).
+EM_JS(void, page_closed, (), { Module.page.closed(); });
+
+// The kinds page_take_input packs (pc.js sends the same numbers).
+constexpr int input_key = 1;    // payload: code << 8 | scan
+constexpr int input_text = 2;   // payload: a Unicode code point, typed as text
+constexpr int input_break = 3;  // Ctrl+Break
+constexpr int input_quit = 4;
+constexpr int kind_unit = 1 << 24;
+
+// render_screen draws text modes with the 8 x 14 font.
+constexpr int text_cell_width = 8;
+constexpr int text_cell_height = 14;
+
+struct CursorBox {
+    int x = 0, y = 0, w = 0, h = 0, rgb = 0;
+    bool operator==(const CursorBox&) const = default;
+};
+
+class WebDisplay final : public Display {
+public:
+    // A program's end after a wait the page woke is not seen as an exit by the
+    // runtime, so the page learns it here.
+    ~WebDisplay() override { page_closed(); }
+
+    void present(const Video& video) override {
+        if (!have_screen_ || video.generation() != generation_ || video.mode() != mode_) {
+            render_screen(video, screen_);
+            rgba_.resize(static_cast<std::size_t>(screen_.width) * screen_.height * 4);
+            for (std::size_t i = 0, n = rgba_.size() / 4; i < n; ++i) {
+                rgba_[i * 4] = screen_.rgb[i * 3];
+                rgba_[i * 4 + 1] = screen_.rgb[i * 3 + 1];
+                rgba_[i * 4 + 2] = screen_.rgb[i * 3 + 2];
+                rgba_[i * 4 + 3] = 255;
+            }
+            have_screen_ = true;
+            generation_ = video.generation();
+            mode_ = video.mode();
+            page_show_screen(rgba_.data(), screen_.width, screen_.height);
+        }
+        const CursorBox box = cursor_box(video);
+        if (!(box == cursor_)) {
+            cursor_ = box;
+            page_show_cursor(box.x, box.y, box.w, box.h, box.rgb);
+        }
+    }
+
+    std::optional<InputEvent> next_event(const Video& video, int wait_ms) override {
+        present(video);
+        if (auto ev = take()) return ev;
+        if (wait_ms <= 0) return std::nullopt;
+        // About to sleep: whatever the program wrote (a save) goes to storage first.
+        page_keep_files();
+        page_wait_input(wait_ms);
+        return take();
+    }
+
+private:
+    static std::optional<InputEvent> take() {
+        for (int packed; (packed = page_take_input()) >= 0;) {
+            const int kind = packed / kind_unit, payload = packed % kind_unit;
+            switch (kind) {
+            case input_key:
+                return InputEvent{InputEvent::Kind::key,
+                                  Key{static_cast<std::uint8_t>(payload >> 8), static_cast<std::uint8_t>(payload)}};
+            case input_text: {
+                // Control characters come from key presses, never from text.
+                const int ch = unicode_to_cp437(static_cast<char32_t>(payload));
+                if (ch >= 32 && ch != 127) {
+                    return InputEvent{InputEvent::Kind::key, Key::character(static_cast<std::uint8_t>(ch))};
+                }
+                break;
+            }
+            case input_break: return InputEvent{InputEvent::Kind::ctrl_break, {}};
+            case input_quit: return InputEvent{InputEvent::Kind::quit, {}};
+            default: break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The page blinks the cursor itself; it is told where it is and what it looks like.
+    static CursorBox cursor_box(const Video& video) {
+        if (video.is_graphics()) return {};
+        const int row = video.cursor_row(), col = video.cursor_col();
+        if (row < 0 || row >= Video::rows || col < 0 || col >= video.cols()) return {};
+        const CursorLines lines = cursor_lines(video.cursor_shape(), text_cell_height);
+        if (!lines.visible) return {};
+        // The cursor takes the colour of the character under it.
+        const Rgb c = video.colour_rgb(video.cell(row, col).attr & 0x0F);
+        return CursorBox{col * text_cell_width, row * text_cell_height + lines.first, text_cell_width,
+                         lines.last - lines.first + 1, (c.r << 16) | (c.g << 8) | c.b};
+    }
+
+    RgbImage screen_;
+    std::vector<std::uint8_t> rgba_;
+    bool have_screen_ = false;
+    std::uint64_t generation_ = 0;
+    int mode_ = -1;
+    CursorBox cursor_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_web_display() { return std::make_unique<WebDisplay>(); }
+
+// In the browser there is one live front end: the page (which has no window icon).
+std::unique_ptr<Display> open_display(const MachineOptions& options, Icon) {
+    if (options.display == "headless") return nullptr;
+    return make_web_display();
+}
+
+DisplayOpener display_opener(Icon icon) {
+    return [icon](const MachineOptions& options) { return open_display(options, icon); };
+}
+
+}  // namespace pc

@@ -1,0 +1,254 @@
+// The browser build in Debian's headless Chromium: each game typed a key script through
+// window.pc shows the same text dump and the same pixels as the native headless run;
+// tarnok typed with real key events shows the same pictures; a saved game outlives a
+// reload, and an uploaded file the game would not load changes nothing.
+//
+//   node tests/web/web_test.js SITE_DIR NATIVE_BUILD_DIR
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {Browser} = require('./browser');
+const {decodePng, firstDifference} = require('./png');
+
+const [siteDir, nativeDir] = process.argv.slice(2).map(p => path.resolve(p));
+if (!siteDir || !nativeDir) {
+  console.error('usage: node web_test.js SITE_DIR NATIVE_BUILD_DIR');
+  process.exit(2);
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pc-web-native-'));
+
+// Whole runs typed through window.pc, each against the native headless run.
+const jump = '<up><up><space><down><down><ret>';  // the first jump of a game, from the title
+const scriptCases = [
+  {name: 'tarnok in graphics', game: 'tarnok', keys: `x${jump}`},
+  {name: 'tarnok on the menu', game: 'tarnok', keys: 'm<dump><down>'},
+  {name: 'tarnok in text (/C)', game: 'tarnok', args: '/C', keys: `x<dump>${jump}`},
+  {name: 'tarnok on a CGA', game: 'tarnok', adapter: 'cga', keys: `x${jump}`},
+  {name: 'gusherquest map', game: 'gusherquest', ticks: 1000, keys: '<ret>'},
+  {name: 'gusherquest 3-D view', game: 'gusherquest', ticks: 1000, keys: '<ret><dump>m'},
+  {name: 'gusherquest drilled well', game: 'gusherquest', ticks: 1000, keys: '<ret>DH8<ret><dump>n<ret>'},
+];
+
+let failures = 0;
+function check(name, problem) {
+  if (problem) {
+    ++failures;
+    console.log(`FAIL ${name}: ${problem}`);
+  } else {
+    console.log(`ok   ${name}`);
+  }
+}
+
+// The first line where two text dumps differ.
+function textDifference(want, got) {
+  if (got === null || got === undefined) return 'no dump was written';
+  const w = want.split('\n'), g = got.split('\n');
+  for (let i = 0; i < Math.max(w.length, g.length); ++i) {
+    if (w[i] !== g[i]) return `line ${i + 1} is\n  "${g[i]}", expected\n  "${w[i]}"`;
+  }
+  return null;
+}
+
+let nativeRuns = 0;
+// The native program's dumps for a key script, in a folder of its own (with an
+// optional save file in it).
+function runNative(c, saveBytes = null) {
+  const dir = path.join(work, `run-${++nativeRuns}`);
+  fs.mkdirSync(dir);
+  if (saveBytes) fs.writeFileSync(path.join(dir, 'tarnok.sav'), saveBytes);
+  fs.writeFileSync(path.join(dir, 'keys.txt'), c.keys);
+  const env = {...process.env, PC_DISPLAY: 'headless', PC_KEYS: 'keys.txt', PC_DUMP: 'dump'};
+  if (c.adapter) env.PC_ADAPTER = c.adapter;
+  if (c.ticks !== undefined) env.PC_TICKS = String(c.ticks);
+  try {
+    execFileSync(path.join(nativeDir, c.game), c.args ? c.args.split(' ') : [], {cwd: dir, env, stdio: 'ignore'});
+  } catch (e) {
+    if (e.status !== 3 && e.status !== 0) throw new Error(`native ${c.game} ended with ${e.status}`);
+  }
+  const read = name => fs.readFileSync(path.join(dir, name));
+  const numbered = [];
+  for (let k = 1; fs.existsSync(path.join(dir, `dump-${k}.txt`)); ++k) numbered.push(read(`dump-${k}.txt`).toString());
+  return {dump: read('dump.txt').toString(), numbered, png: decodePng(read('dump.png')), dir};
+}
+
+async function canvasPicture(page) {
+  const url = await page.eval('pc.canvasPng()');
+  return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// The site over HTTP, as any static server gives it.
+function serve(dir) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
+  const server = http.createServer((req, res) => {
+    const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
+    const file = path.join(dir, name || 'index.html');
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Settings for pc.run / pc.restart, as the query string would give them.
+const options = c => JSON.stringify({args: c.args, adapter: c.adapter, ticks: c.ticks});
+
+async function scriptRuns(page, origin) {
+  for (const c of scriptCases) {
+    const native = runNative(c);
+    await page.goto(`${origin}/${c.game}.html`);
+    const got = await page.eval(`pc.run(${JSON.stringify(c.keys)}, ${options(c)})`);
+    let problem = textDifference(native.dump, got.dump);
+    if (!problem && got.dumps.length !== native.numbered.length) {
+      problem = `${got.dumps.length} numbered dumps, expected ${native.numbered.length}`;
+    }
+    for (let k = 0; !problem && k < native.numbered.length; ++k) {
+      const d = textDifference(native.numbered[k], got.dumps[k]);
+      if (d) problem = `dump ${k + 1}: ${d}`;
+    }
+    if (!problem) problem = firstDifference(native.png, await canvasPicture(page));
+    if (!problem && !(await page.eval('pc.ended()'))) problem = 'no end-of-program line';
+    check(`${c.name}: dump and picture as native`, problem);
+  }
+}
+
+// Real key events, one press at a time, each taken before the next.
+const keyNames = {
+  up: ['ArrowUp', 'ArrowUp', 38], down: ['ArrowDown', 'ArrowDown', 40], ret: ['Enter', 'Enter', 13, '\r'],
+  space: [' ', 'Space', 32, ' '], esc: ['Escape', 'Escape', 27],
+};
+async function typeKeys(page, presses) {
+  for (const p of presses) {
+    const named = keyNames[p];
+    if (named) {
+      const [key, code, keyCode, text] = named;
+      await page.press(key, {code, keyCode, text});
+    } else {
+      await page.press(p, {code: `Key${p.toUpperCase()}`, keyCode: p.toUpperCase().charCodeAt(0), text: p});
+    }
+    await page.eval('pc.idle()');
+  }
+}
+
+async function realKeys(page, origin) {
+  for (const c of [{name: 'graphics', args: undefined}, {name: 'text (/C)', args: '/C'}]) {
+    const presses = ['x', 'up', 'up', 'space', 'down', 'down', 'ret'];
+    const native = runNative({game: 'tarnok', args: c.args, keys: `x${jump}`});
+    await page.goto(`${origin}/tarnok.html${c.args ? `?args=${c.args}` : ''}`);
+    await page.eval('pc.idle()');
+    await page.send('Runtime.evaluate', {expression: 'document.getElementById("canvas").focus()'});
+    await typeKeys(page, presses);
+    check(`tarnok ${c.name} typed with real key events: picture as native`,
+          firstDifference(native.png, await canvasPicture(page)));
+  }
+  // The end of the program, and a key that starts it again.
+  await typeKeys(page, ['esc']);
+  const ended = await page.eval('pc.ended()');
+  check('the end-of-program line', ended && ended.includes('The game has ended. Press any key to play again.')
+    ? null : `the line is ${JSON.stringify(ended)}`);
+  await typeKeys(page, ['x']);
+  check('a key after the end plays again', (await page.eval('pc.ended()')) === null ? null : 'still ended');
+}
+
+async function uploadFile(page, bytes) {
+  const file = path.join(work, `upload-${Date.now()}.sav`);
+  fs.writeFileSync(file, bytes);
+  const {root} = await page.send('DOM.getDocument');
+  const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#upload'});
+  await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
+  await page.until('pc.note() !== ""');
+  return page.eval('pc.note()');
+}
+
+async function saveFile(page, origin) {
+  await page.goto(`${origin}/tarnok.html`);
+  await page.eval('pc.run(" <up><up><space><down><down><ret>ms")');
+  const afterSave = await canvasPicture(page);
+  const saved = await page.eval('pc.saveFile()');
+  check('a save in the page writes tarnok.sav', saved && saved.length === 77 ? null : `it holds ${JSON.stringify(saved)}`);
+
+  await page.reload();
+  await page.eval('pc.run(" ml")');
+  check('a reload and a load bring the saved game back', firstDifference(afterSave, await canvasPicture(page)));
+
+  const damaged = Buffer.from(saved);
+  damaged[1] = 200;  // a move from no hole
+  const note = await uploadFile(page, damaged);
+  const kept = await page.eval('pc.saveFile()');
+  await page.eval('pc.run(" ml")');
+  check('a damaged upload gets "File error!" and changes nothing',
+        note !== 'File error!' ? `the page says ${JSON.stringify(note)}`
+          : JSON.stringify(kept) !== JSON.stringify(saved) ? 'the saved game changed'
+            : firstDifference(afterSave, await canvasPicture(page)));
+
+  // A good file from elsewhere (the native game's) becomes the saved game.
+  const other = runNative({game: 'tarnok', keys: ' <left><left><space><right><right><ret>ms'});
+  const otherSave = fs.readFileSync(path.join(other.dir, 'tarnok.sav'));
+  const loaded = runNative({game: 'tarnok', keys: ' ml'}, otherSave);
+  await page.send('Runtime.evaluate', {expression: 'document.getElementById("note").textContent = ""'});
+  const goodNote = await uploadFile(page, otherSave);
+  await page.eval('pc.run(" ml")');
+  check('an uploaded save file loads in the game', /is now the saved game/.test(goodNote)
+    ? firstDifference(loaded.png, await canvasPicture(page)) : `the page says ${JSON.stringify(goodNote)}`);
+}
+
+// The page straight from disk, as a player might open it.
+async function fromDisk(page) {
+  for (const game of ['tarnok', 'gusherquest']) {
+    const before = page.errors.length;
+    await page.goto(`file://${siteDir}/${game}.html`);
+    await page.until('pc.framesDrawn() > 0');
+    check(`${game} opened from file:// draws its screen`,
+          page.errors.length > before ? JSON.stringify(page.errors[before]) : null);
+  }
+}
+
+// Main-thread time of the tab over a few seconds while the game waits for a key.
+async function idleCpu(page, origin, game) {
+  await page.goto(`${origin}/${game}.html${game === 'tarnok' ? '?args=/C' : ''}`);
+  await page.eval('pc.idle()');
+  await page.send('Performance.enable');
+  const metric = async () => {
+    const {metrics} = await page.send('Performance.getMetrics');
+    const m = Object.fromEntries(metrics.map(x => [x.name, x.value]));
+    return {task: m.TaskDuration, at: m.Timestamp};
+  };
+  const a = await metric();
+  await new Promise(r => setTimeout(r, 3000));
+  const b = await metric();
+  return (100 * (b.task - a.task)) / (b.at - a.at);
+}
+
+(async () => {
+  const server = await serve(siteDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    await scriptRuns(page, origin);
+    await realKeys(page, origin);
+    await saveFile(page, origin);
+    await fromDisk(page);
+    for (const game of ['tarnok', 'gusherquest']) {
+      const cpu = await idleCpu(page, origin, game);
+      console.log(`note ${game} waiting for a key: the tab's main thread busy ${cpu.toFixed(2)} % of the time`);
+    }
+    const errors = page.errors.map(e => (e.exception ? e.exception.description : e.text));
+    check('no uncaught errors in the pages', errors.length ? errors.join('\n') : null);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+  console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+  process.exit(failures ? 1 : 0);
+})().catch(e => {
+  console.error(`browser test broke off: ${e.stack || e}`);
+  process.exit(1);
+});
