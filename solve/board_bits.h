@@ -22,12 +22,12 @@ inline Bits hole_bit(int hole_index) { return Bits{1} << hole_index; }
 
 // One jump: the peg at `from` jumps over `over` into `to` (hole indices).
 struct Jump {
-  int from = 0;
-  int over = 0;
-  int to = 0;
-  Bits need = 0;  // from and over: both must hold a peg
-  Bits to_bit = 0;
-  Bits mask = 0;  // all three holes: a jump flips exactly these
+    int from = 0;
+    int over = 0;
+    int to = 0;
+    Bits need = 0;  // from and over: both must hold a peg
+    Bits to_bit = 0;
+    Bits mask = 0;  // all three holes: a jump flips exactly these
 };
 
 inline bool can_jump(Bits b, const Jump& j) { return (b & j.need) == j.need && !(b & j.to_bit); }
@@ -35,24 +35,24 @@ inline bool can_jump(Bits b, const Jump& j) { return (b & j.need) == j.need && !
 inline bool can_unjump(Bits b, const Jump& j) { return (b & j.to_bit) && !(b & j.need); }
 
 struct Geometry {
-  std::array<int, hole_count> row{};
-  std::array<int, hole_count> col{};
-  std::vector<Jump> jumps;  // every jump of the board, in the order of peg::jumps
-  // symmetry[g][i]: the hole index that hole index i goes to under symmetry g; g = 0 is the identity.
-  std::array<std::array<int, hole_count>, symmetry_count> symmetry{};
-  // The three diagonal colour classes in each direction: (row + col) mod 3 and (row - col) mod 3.
-  std::array<Bits, 3> sum_class{};
-  std::array<Bits, 3> diff_class{};
-  // 0/1 pagoda functions: sets of holes into which no jump can add a peg without taking one
-  // from the set, so the set's peg count never grows during a game.
-  std::vector<Bits> pagodas;
+    std::array<int, hole_count> row{};
+    std::array<int, hole_count> col{};
+    std::vector<Jump> jumps;  // every jump of the board, in the order of peg::jumps
+    // symmetry[g][i]: the hole index that hole index i goes to under symmetry g; g = 0 is the identity.
+    std::array<std::array<int, hole_count>, symmetry_count> symmetry{};
+    // The three diagonal colour classes in each direction: (row + col) mod 3 and (row - col) mod 3.
+    std::array<Bits, 3> sum_class{};
+    std::array<Bits, 3> diff_class{};
+    // 0/1 pagoda functions: sets of holes into which no jump can add a peg without taking one
+    // from the set, so the set's peg count never grows during a game.
+    std::vector<Bits> pagodas;
 
-  Bits transform(int g, Bits b) const;
+    Bits transform(int g, Bits b) const;
 
- private:
-  friend const Geometry& geometry();
-  Geometry();
-  std::array<std::array<std::array<Bits, 256>, 5>, symmetry_count> byte_table_{};
+private:
+    friend const Geometry& geometry();
+    Geometry();
+    std::array<std::array<std::array<Bits, 256>, 5>, symmetry_count> byte_table_{};
 };
 
 const Geometry& geometry();

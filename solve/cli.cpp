@@ -226,7 +226,6 @@ int run_count(Bits start, std::ostream& out, std::ostream& err, const Settings& 
     ProgressLine line(err, settings.options->show_progress);
     CountLimits limits;
     limits.memory_bytes = settings.memory_bytes;
-    limits.pass_entries = std::max<std::size_t>(std::size_t{1} << 12, std::min(limits.pass_entries, settings.memory_bytes / 16 / sizeof(Bits)));
     const auto counts = count_levels(start, limits, [&](int jumps, std::uint64_t n) {
         line.show("counting level " + std::to_string(jumps) + " (positions after " + std::to_string(jumps) +
                   " jumps): " + grouped(n) + " so far");
@@ -268,13 +267,15 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else if (a == "--count") {
             count = true;
         } else if (a.rfind("--start", 0) == 0) {
-            if (have_start || !value_of("--start", start_text)) return bad_input(err, "--start needs one hole list", true);
+            if (have_start || !value_of("--start", start_text))
+                return bad_input(err, "--start needs one hole list", true);
             have_start = true;
         } else if (a.rfind("--end", 0) == 0) {
             if (have_end || !value_of("--end", end_text)) return bad_input(err, "--end needs one hole list", true);
             have_end = true;
         } else if (a.rfind("--memory", 0) == 0) {
-            if (have_memory || !value_of("--memory", memory_text)) return bad_input(err, "--memory needs one size", true);
+            if (have_memory || !value_of("--memory", memory_text))
+                return bad_input(err, "--memory needs one size", true);
             have_memory = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return bad_input(err, "unknown option " + a, true);

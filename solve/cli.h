@@ -15,7 +15,7 @@ inline constexpr int status_bad_input = 2;
 inline constexpr int status_interrupted = 130;
 
 struct CliOptions {
-  bool show_progress = false;  // a one-line progress display on `err`, for terminals only
+    bool show_progress = false;  // a one-line progress display on `err`, for terminals only
 };
 
 // Out of memory, an interrupt (see request_stop) or a thread that cannot start end the run

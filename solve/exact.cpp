@@ -22,7 +22,9 @@ struct Side {
     std::vector<Level> levels;
     double growth = 4;  // the last level's size over the one before, to guess the next
     int pegs() const { return peg_count(from) - static_cast<int>(levels.size()) + 1; }
-    std::size_t next_guess() const { return static_cast<std::size_t>(static_cast<double>(levels.back().size()) * growth); }
+    std::size_t next_guess() const {
+        return static_cast<std::size_t>(static_cast<double>(levels.back().size()) * growth);
+    }
     std::size_t bytes() const {
         std::size_t n = 0;
         for (const Level& l : levels) n += l.bytes();
@@ -38,7 +40,8 @@ Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirro
     side.reduction.complement_keys = mirror;
     // When the group moves `toward`, a key stands for positions some of which may reach it
     // while others may not: it stays when any of them passes.
-    side.reduction.any_image = !std::all_of(group.begin(), group.end(), [&](int g) { return geometry().transform(g, toward) == toward; });
+    side.reduction.any_image =
+        !std::all_of(group.begin(), group.end(), [&](int g) { return geometry().transform(g, toward) == toward; });
     std::vector<Bits> sets;
     for (Bits p : geometry().pagodas)
         if (peg_count(toward & p) > 0) sets.push_back(p);
@@ -57,12 +60,13 @@ Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirro
     return side;
 }
 
-// From board b, whose key lies on levels[top], back to the first board: the jumps in the order
-// they are played, and the first board as the walk found it (an image of the true one).
-std::vector<Jump> walk_back(const Side& side, Bits b, Bits& first_board) {
+// From board b back to the first board: the jumps in the order they are played, and the first
+// board as the walk found it (an image of the true one). The key of b lies on the side's last
+// level, or with `beyond` on the level after it, which was never kept.
+std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_board) {
     const std::vector<Jump>& jumps = geometry().jumps;
     std::vector<Jump> path;
-    for (std::size_t k = side.levels.size() - 1; k > 0; --k) {
+    for (std::size_t k = side.levels.size() - (beyond ? 0 : 1); k > 0; --k) {
         bool stepped = false;
         for (const Jump& j : jumps) {
             if (!can_unjump(b, j)) continue;
@@ -81,36 +85,6 @@ std::vector<Jump> walk_back(const Side& side, Bits b, Bits& first_board) {
     return path;
 }
 
-// A board the two last levels share, if any: both key a board the same way and keep their
-// slices sorted, so each pair of slices is merged.
-bool find_meeting(const Level& forward, const Level& backward, std::size_t threads, Bits& board) {
-    std::atomic<bool> found{false};
-    std::atomic<Bits> meeting{0};
-    const std::size_t n = forward.size() + backward.size() < 8192 ? 1 : threads;
-    run_threads(n, [&](std::size_t t) {
-        for (std::size_t s = t; s < slice_count && !found; s += n) {
-            check_stop();
-            const auto& a = forward.slices[s];
-            const auto& b = backward.slices[s];
-            auto i = a.begin();
-            auto j = b.begin();
-            while (i != a.end() && j != b.end()) {
-                if (*i < *j) {
-                    ++i;
-                } else if (*j < *i) {
-                    ++j;
-                } else {
-                    meeting = *i;
-                    found = true;
-                    break;
-                }
-            }
-        }
-    });
-    board = meeting;
-    return found;
-}
-
 }  // namespace
 
 ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, const ExactProgressFn& progress) {
@@ -127,8 +101,6 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     MemoryBudget budget(options.memory_bytes);
     ExpandOptions expand_options;
     expand_options.threads = options.threads > 0 ? options.threads : worker_count();
-    // A chunk takes a sixteenth of the memory allowed, so the levels keep the rest.
-    expand_options.chunk_children = std::max<std::size_t>(std::size_t{1} << 12, options.memory_bytes / 16 / sizeof(Bits));
 
     ExactResult result;
     auto finish = [&](bool won) {
@@ -138,11 +110,24 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         result.peak_bytes = budget.peak();
         return result;
     };
+    if (peg_count(end) >= peg_count(start)) return finish(start == end);
+    // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
+    // beyond the last kept level of the side that grew it.
+    bool met_forward = true;
+    Bits meeting = 0;
     while (forward.pegs() > backward_pegs()) {
         const bool grow_forward = forward.next_guess() <= backward.next_guess();
         Side& side = grow_forward ? forward : backward;
+        Side& other = grow_forward ? backward : forward;
         expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
         const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
+        if (forward.pegs() - backward_pegs() == 1) {
+            if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, 0);
+            if (!meets(side.levels.back(), side.reduction, expand_options, budget, other.levels.back(), meeting))
+                return finish(false);
+            met_forward = grow_forward;
+            break;
+        }
         Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
             if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n);
         });
@@ -154,20 +139,16 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         // to the endgame.
         if (empty) return finish(false);
     }
-    Bits meeting = 0;
-    if (!find_meeting(forward.levels.back(), backward.levels.back(), expand_options.threads, meeting))
-        return finish(false);
-
     // The walks end on images of the two ends. With a group that fixes the board, the forward
     // walk ends on the board itself and the backward one on an image h(end), and the game
     // mapped back by h's inverse keeps the board and reaches the endgame; the other way round
     // with a group that fixes the endgame. So some symmetry maps the whole line onto a win.
     Bits first = 0, last_complement = 0;
-    std::vector<Jump> line = walk_back(forward, meeting, first);
+    std::vector<Jump> line = walk_back(forward, meeting, met_forward, first);
     // The backward side's jumps, walked back from the meeting on the complements, are the
     // game's next jumps from the meeting on, in that order.
     const std::vector<Jump> rest = [&] {
-        std::vector<Jump> r = walk_back(backward, all_holes & ~meeting, last_complement);
+        std::vector<Jump> r = walk_back(backward, all_holes & ~meeting, !met_forward, last_complement);
         std::reverse(r.begin(), r.end());
         return r;
     }();

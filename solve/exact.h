@@ -14,7 +14,7 @@
 namespace solve {
 
 struct ExactOptions {
-    std::size_t threads = 0;                           // 0: one per core
+    std::size_t threads = 0;                          // 0: one per core
     std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
 };
 

@@ -22,10 +22,9 @@ std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, c
         if (size == 0) break;
         counts.push_back(size);
         if (jumps == limits.most_jumps) break;
-        level = expand(level, all_symmetries, options, budget,
-                       [&](std::size_t found) {
-                           if (progress) progress(jumps + 1, found);
-                       });
+        level = expand(level, all_symmetries, options, budget, [&](std::size_t found) {
+            if (progress) progress(jumps + 1, found);
+        });
     }
     return counts;
 }

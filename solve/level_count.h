@@ -12,10 +12,10 @@
 namespace solve {
 
 struct CountLimits {
-  int threads = 0;               // 0: one per core
-  int most_jumps = 64;           // stop after this many levels of jumps
-  std::size_t pass_entries = std::size_t{1} << 25;  // children held at once, 8 bytes each
-  std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
+    int threads = 0;                                  // 0: one per core
+    int most_jumps = 64;                              // stop after this many levels of jumps
+    std::size_t pass_entries = 0;                     // children held at once, 8 bytes each; 0: what memory allows
+    std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
 };
 
 // Called between passes with the level being built and the positions found so far on it.

@@ -5,6 +5,7 @@
 #include "solve/levels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <iterator>
 #include <mutex>
@@ -19,8 +20,8 @@ namespace {
 // holes are numbered row by row, so the jumps of one group lie at fixed offsets from their from
 // hole, and shifts of the board find all of a group's legal jumps at once.
 struct JumpGroup {
-    int over = 0, to = 0;  // offsets from the from hole, in hole indices
-    Bits from = 0;         // the holes the group's jumps start from
+    int over = 0, to = 0;                         // offsets from the from hole, in hole indices
+    Bits from = 0;                                // the holes the group's jumps start from
     std::array<std::uint8_t, hole_count> jump{};  // from hole -> index in JumpImages::jumps
 };
 
@@ -43,7 +44,8 @@ const JumpImages& jump_images() {
             for (int g = 0; g < symmetry_count; ++g) im[g] = geo.transform(g, jump.mask);
             j.images.push_back(im);
             const int over = jump.over - jump.from, to = jump.to - jump.from;
-            auto group = std::find_if(j.groups.begin(), j.groups.end(), [&](const JumpGroup& g) { return g.over == over && g.to == to; });
+            auto group = std::find_if(j.groups.begin(), j.groups.end(),
+                                      [&](const JumpGroup& g) { return g.over == over && g.to == to; });
             if (group == j.groups.end()) {
                 j.groups.push_back({over, to, 0, {}});
                 group = j.groups.end() - 1;
@@ -120,31 +122,44 @@ bool Level::contains(Bits key) const {
     return std::binary_search(s.begin(), s.end(), key);
 }
 
-Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
-             const LevelProgressFn& progress) {
+namespace {
+
+// The children of `parents`, either merged into `next` or, with `meet`, looked up in it slice
+// by slice and not kept; gives true at the first one found there, with its key in `found`.
+bool make_children(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+                   const LevelProgressFn& progress, Level& next, const Level* meet, Bits& found) {
     const JumpImages& tables = jump_images();
     const Geometry& geo = geometry();
     const std::size_t n_group = reduction.group.size();
     std::array<std::array<Bits, symmetry_count>, 96> images{};  // each jump's mask under the group
     for (std::size_t m = 0; m < tables.jumps.size(); ++m)
-        for (std::size_t k = 0; k < n_group; ++k) images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
+        for (std::size_t k = 0; k < n_group; ++k)
+            images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
 
     const std::size_t parent_count = parents.size();
     // Few parents are quicker on one thread than the cost of starting the others.
     const std::size_t threads = parent_count < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
-    // Children a parent has on average: a board has at most 4 jumps a peg, usually far fewer.
-    const std::size_t chunk_parents = std::max<std::size_t>(threads, options.chunk_children / 16);
-
-    Level next;
+    std::atomic<bool> met{false};
+    std::atomic<Bits> met_key{0};
     // buffers[t][s]: keys made by thread t for slice s, one chunk at a time.
     std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(slice_count));
     std::size_t first_slice = 0;
     while (first_slice < slice_count) {
+        // Unless told its size, a chunk takes a third of what memory the levels leave (the rest
+        // is for sorting and merging it), at most a quarter of all; fewer, larger chunks mean
+        // fewer merges. A parent has about a dozen children while a level is wide.
+        constexpr std::size_t children_per_parent = 12;
+        const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
+        const std::size_t room = std::min(budget.cap() > held ? (budget.cap() - held) / 3 : 0, budget.cap() / 4);
+        const std::size_t chunk_children =
+            options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Bits), 4096);
+        const std::size_t chunk_parents = std::max(threads, chunk_children / children_per_parent);
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
         std::size_t last_slice = first_slice;
-        while (last_slice < slice_count && (spans.empty() || in_chunk + parents.slices[last_slice].size() <= chunk_parents)) {
+        while (last_slice < slice_count &&
+               (spans.empty() || in_chunk + parents.slices[last_slice].size() <= chunk_parents)) {
             const auto& s = parents.slices[last_slice];
             spans.push_back({s.data(), s.size()});
             in_chunk += s.size();
@@ -152,7 +167,7 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
         }
         // Children, the sorted copies of one slice's share and the merge of a slice: all at
         // most a few chunks' worth of keys beside the levels themselves.
-        const std::size_t chunk_bytes = in_chunk * 16 * sizeof(Bits);
+        const std::size_t chunk_bytes = in_chunk * children_per_parent * sizeof(Bits);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
         check_stop();
@@ -160,6 +175,9 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
         run_threads(threads, [&](std::size_t t) {
             const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
             auto& out = buffers[t];
+            // Room for a fair share, so that no buffer doubles far past what it holds.
+            const std::size_t share = (last - first) * children_per_parent / slice_count * 5 / 4 + 16;
+            for (auto& buffer : out) buffer.reserve(share);
             std::array<Bits, symmetry_count> im{};
             std::size_t at = 0;  // index of the first parent of the current span
             for (const Span& span : spans) {
@@ -212,6 +230,17 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
                 }
                 radix_sort(got, scratch);
                 got.erase(std::unique(got.begin(), got.end()), got.end());
+                if (meet) {
+                    const auto& other = meet->slices[s];
+                    std::vector<Bits> common;
+                    std::set_intersection(got.begin(), got.end(), other.begin(), other.end(),
+                                          std::back_inserter(common));
+                    if (!common.empty()) {
+                        met_key = common.front();
+                        met = true;
+                    }
+                    continue;
+                }
                 auto& slice = next.slices[s];
                 if (slice.empty()) {
                     slice.assign(got.begin(), got.end());
@@ -224,10 +253,30 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
                 std::vector<Bits>().swap(merged);
             }
         });
+        if (met) {
+            found = met_key;
+            return true;
+        }
         if (progress) progress(next.size());
         first_slice = last_slice;
     }
+    return false;
+}
+
+}  // namespace
+
+Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+             const LevelProgressFn& progress) {
+    Level next;
+    Bits unused = 0;
+    make_children(parents, reduction, options, budget, progress, next, nullptr, unused);
     return next;
+}
+
+bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+           const Level& other, Bits& key) {
+    Level none;
+    return make_children(parents, reduction, options, budget, nullptr, none, &other, key);
 }
 
 }  // namespace solve

@@ -14,8 +14,9 @@
 namespace solve {
 
 // A level is split into slices by a hash of the key, so that threads can build and search
-// slices of their own; each slice is sorted, without repeats.
-inline constexpr int slice_bits = 6;
+// slices of their own; each slice is sorted, without repeats. Many slices keep the part of a
+// chunk that one slice gets small enough to be sorted within a core's own cache.
+inline constexpr int slice_bits = 10;
 inline constexpr std::size_t slice_count = std::size_t{1} << slice_bits;
 
 std::size_t slice_of(Bits key);
@@ -49,7 +50,8 @@ Bits position_of(Bits key, const Reduction& reduction);
 
 struct ExpandOptions {
     std::size_t threads = 1;
-    std::size_t chunk_children = std::size_t{1} << 25;  // children made at once, 8 bytes each
+    // Children made at once (8 bytes each); 0: as many as the memory left allows.
+    std::size_t chunk_children = 0;
     bool release_parents = false;  // free each part of the parents once its children are made
     std::size_t kept_bytes = 0;    // memory held elsewhere, for the budget
 };
@@ -61,5 +63,10 @@ using LevelProgressFn = std::function<void(std::size_t positions)>;
 // chunk and the stop flag as it goes.
 Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
              const LevelProgressFn& progress = nullptr);
+
+// Whether a child of `parents` lies on `other`, a level keyed the same way; the new level is
+// never held whole, only one chunk of it at a time. Gives true with the first key found.
+bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
+           const Level& other, Bits& key);
 
 }  // namespace solve

@@ -9,9 +9,9 @@
 namespace solve {
 
 struct Problem {
-  std::string name;
-  Bits start = 0;
-  Bits end = 0;
+    std::string name;
+    Bits start = 0;
+    Bits end = 0;
 };
 
 // The standard board: a peg in every hole but the centre, 19.

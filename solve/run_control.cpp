@@ -1,6 +1,7 @@
 // The stop flag, the memory cap and the worker count.
 #include "solve/run_control.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -57,6 +58,11 @@ std::size_t default_memory_cap() {
 }
 
 std::size_t worker_count() {
+    // The cores this process may run on (taskset), not all the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
 }

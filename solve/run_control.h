@@ -93,7 +93,7 @@ void run_threads(std::size_t n, F&& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Threads to use: one per core.
+// Threads to use: one per core this process may run on.
 std::size_t worker_count();
 
 }  // namespace solve

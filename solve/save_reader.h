@@ -10,9 +10,9 @@
 namespace solve {
 
 struct SavedGame {
-  std::vector<Move> moves;
-  Bits cur_board = 0;
-  Bits end_board = 0;
+    std::vector<Move> moves;
+    Bits cur_board = 0;
+    Bits end_board = 0;
 };
 
 // The file is a count byte N (0 to 35), N jumps as (from, to) pairs of hole numbers, then 37

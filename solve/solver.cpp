@@ -25,281 +25,280 @@ enum class Outcome { won, no_win, out_of_budget };
 
 // Counts positions for both searches and reports them every few thousand.
 struct Counter {
-  std::uint64_t positions = 0;
-  const ProgressFn* progress = nullptr;
-  void add() {
-    if ((++positions & 0xfff) == 0) {
-      check_stop();
-      if (progress && *progress) (*progress)({Phase::depth_first, 0, positions});
+    std::uint64_t positions = 0;
+    const ProgressFn* progress = nullptr;
+    void add() {
+        if ((++positions & 0xfff) == 0) {
+            check_stop();
+            if (progress && *progress) (*progress)({Phase::depth_first, 0, positions});
+        }
     }
-  }
 };
 
 class Search {
- public:
-  // `tag` marks this search's keys in a dead table shared with the other search.
-  Search(Bits start, Bits end, DeadTable& dead, Bits tag, Counter& counter);
+public:
+    // `tag` marks this search's keys in a dead table shared with the other search.
+    Search(Bits start, Bits end, DeadTable& dead, Bits tag, Counter& counter);
 
-  // Works backwards from the endgame until a level passes `limit` positions; gives won or
-  // no_win when that alone settles it.
-  Outcome extend(std::size_t limit);
-  // One round of the forward search with room for `budget` more positions.
-  Outcome run_round(std::uint64_t budget);
-  const std::vector<Move>& moves() const { return path_; }
+    // Works backwards from the endgame until a level passes `limit` positions; gives won or
+    // no_win when that alone settles it.
+    Outcome extend(std::size_t limit);
+    // One round of the forward search with room for `budget` more positions.
+    Outcome run_round(std::uint64_t budget);
+    const std::vector<Move>& moves() const { return path_; }
 
- private:
-  Bits key_of(Bits b) const { return canonical(b, group_); }
-  bool pagoda_dead(Bits b) const {
-    for (std::size_t k = 0; k < pagodas_.size(); ++k)
-      if (peg_count(b & pagodas_[k]) < pagoda_need_[k]) return true;
-    return false;
-  }
-  // The least room any pagoda set has left over what it must still hold.
-  int pagoda_slack(Bits b) const {
-    int slack = hole_count;
-    for (std::size_t k = 0; k < pagodas_.size(); ++k)
-      slack = std::min(slack, peg_count(b & pagodas_[k]) - pagoda_need_[k]);
-    return slack;
-  }
-  void order_jumps();
-  void shuffle_order();
-  void pick_pagodas();
-  void tighten_pagodas();
-  bool dfs(Bits b, const std::array<Bits, symmetry_count>& images, int pegs);
-  void finish_from(Bits meet, int level);
+private:
+    Bits key_of(Bits b) const { return canonical(b, group_); }
+    bool pagoda_dead(Bits b) const {
+        for (std::size_t k = 0; k < pagodas_.size(); ++k)
+            if (peg_count(b & pagodas_[k]) < pagoda_need_[k]) return true;
+        return false;
+    }
+    // The least room any pagoda set has left over what it must still hold.
+    int pagoda_slack(Bits b) const {
+        int slack = hole_count;
+        for (std::size_t k = 0; k < pagodas_.size(); ++k)
+            slack = std::min(slack, peg_count(b & pagodas_[k]) - pagoda_need_[k]);
+        return slack;
+    }
+    void order_jumps();
+    void shuffle_order();
+    void pick_pagodas();
+    void tighten_pagodas();
+    bool dfs(Bits b, const std::array<Bits, symmetry_count>& images, int pegs);
+    void finish_from(Bits meet, int level);
 
-  Bits start_;
-  Bits end_;
-  std::vector<int> group_;  // the symmetries that keep the endgame in place
-  std::vector<Bits> pagodas_;
-  std::vector<int> pagoda_need_;
-  std::vector<Jump> order_;                                    // the order jumps are tried in
-  std::vector<std::array<Bits, symmetry_count>> jump_images_;  // each jump's mask under group_
-  std::vector<KeySet> back_;  // back_[k]: keys of positions that reach the endgame in k jumps
-  int meet_pegs_ = 0;
-  DeadTable& dead_;
-  Bits tag_;
-  Counter& counter_;
-  std::vector<Move> path_;
-  std::mt19937 rng_{37};
-  std::uint64_t stop_at_ = 0;
-  bool aborted_ = false;
-  int rounds_ = 0;
+    Bits start_;
+    Bits end_;
+    std::vector<int> group_;  // the symmetries that keep the endgame in place
+    std::vector<Bits> pagodas_;
+    std::vector<int> pagoda_need_;
+    std::vector<Jump> order_;                                    // the order jumps are tried in
+    std::vector<std::array<Bits, symmetry_count>> jump_images_;  // each jump's mask under group_
+    std::vector<KeySet> back_;  // back_[k]: keys of positions that reach the endgame in k jumps
+    int meet_pegs_ = 0;
+    DeadTable& dead_;
+    Bits tag_;
+    Counter& counter_;
+    std::vector<Move> path_;
+    std::mt19937 rng_{37};
+    std::uint64_t stop_at_ = 0;
+    bool aborted_ = false;
+    int rounds_ = 0;
 };
 
 Search::Search(Bits start, Bits end, DeadTable& dead, Bits tag, Counter& counter)
-    : start_(start), end_(end), group_(stabilizer(end)), dead_(dead), tag_(tag),
-      counter_(counter) {
-  pick_pagodas();
-  order_jumps();
+    : start_(start), end_(end), group_(stabilizer(end)), dead_(dead), tag_(tag), counter_(counter) {
+    pick_pagodas();
+    order_jumps();
 }
 
 // Pagoda sets the endgame uses, tightest first: those the board has the fewest pegs to spare in.
 void Search::pick_pagodas() {
-  std::vector<Bits> picked;
-  for (Bits p : geometry().pagodas)
-    if (end_ & p) picked.push_back(p);
-  auto spare = [&](Bits p) { return peg_count(start_ & p) - peg_count(end_ & p); };
-  std::stable_sort(picked.begin(), picked.end(), [&](Bits a, Bits b) { return spare(a) < spare(b); });
-  if (picked.size() > most_pagodas) picked.resize(most_pagodas);
-  pagodas_ = picked;
-  pagoda_need_.clear();
-  for (Bits p : pagodas_) pagoda_need_.push_back(peg_count(end_ & p));
+    std::vector<Bits> picked;
+    for (Bits p : geometry().pagodas)
+        if (end_ & p) picked.push_back(p);
+    auto spare = [&](Bits p) { return peg_count(start_ & p) - peg_count(end_ & p); };
+    std::stable_sort(picked.begin(), picked.end(), [&](Bits a, Bits b) { return spare(a) < spare(b); });
+    if (picked.size() > most_pagodas) picked.resize(most_pagodas);
+    pagodas_ = picked;
+    pagoda_need_.clear();
+    for (Bits p : pagodas_) pagoda_need_.push_back(peg_count(end_ & p));
 }
 
 void Search::order_jumps() {
-  const Geometry& geo = geometry();
-  order_ = geo.jumps;
-  // Among equally good jumps, those that bring a peg nearer the centre first.
-  auto centre_distance = [&](int i) { return std::abs(geo.row[i] - 4) + std::abs(geo.col[i] - 4); };
-  auto inward = [&](const Jump& j) { return centre_distance(j.to) - centre_distance(j.from); };
-  std::stable_sort(order_.begin(), order_.end(), [&](const Jump& a, const Jump& b) { return inward(a) < inward(b); });
-  for (const Jump& j : order_) {
-    std::array<Bits, symmetry_count> im{};
-    for (std::size_t k = 0; k < group_.size(); ++k) im[k] = geo.transform(group_[k], j.mask);
-    jump_images_.push_back(im);
-  }
+    const Geometry& geo = geometry();
+    order_ = geo.jumps;
+    // Among equally good jumps, those that bring a peg nearer the centre first.
+    auto centre_distance = [&](int i) { return std::abs(geo.row[i] - 4) + std::abs(geo.col[i] - 4); };
+    auto inward = [&](const Jump& j) { return centre_distance(j.to) - centre_distance(j.from); };
+    std::stable_sort(order_.begin(), order_.end(), [&](const Jump& a, const Jump& b) { return inward(a) < inward(b); });
+    for (const Jump& j : order_) {
+        std::array<Bits, symmetry_count> im{};
+        for (std::size_t k = 0; k < group_.size(); ++k) im[k] = geo.transform(group_[k], j.mask);
+        jump_images_.push_back(im);
+    }
 }
 
 void Search::shuffle_order() {
-  std::vector<std::size_t> perm(order_.size());
-  for (std::size_t i = 0; i < perm.size(); ++i) perm[i] = i;
-  std::shuffle(perm.begin(), perm.end(), rng_);
-  std::vector<Jump> order;
-  std::vector<std::array<Bits, symmetry_count>> images;
-  for (std::size_t i : perm) {
-    order.push_back(order_[i]);
-    images.push_back(jump_images_[i]);
-  }
-  order_.swap(order);
-  jump_images_.swap(images);
+    std::vector<std::size_t> perm(order_.size());
+    for (std::size_t i = 0; i < perm.size(); ++i) perm[i] = i;
+    std::shuffle(perm.begin(), perm.end(), rng_);
+    std::vector<Jump> order;
+    std::vector<std::array<Bits, symmetry_count>> images;
+    for (std::size_t i : perm) {
+        order.push_back(order_[i]);
+        images.push_back(jump_images_[i]);
+    }
+    order_.swap(order);
+    jump_images_.swap(images);
 }
 
 Outcome Search::extend(std::size_t limit) {
-  const Geometry& geo = geometry();
-  const int start_pegs = peg_count(start_);
-  if (back_.empty()) {
-    back_.emplace_back();
-    back_[0].insert(key_of(end_));
-  }
-  // Positions the start cannot reach by the pagoda sets need not be kept. A level keeps one key
-  // for all images of a position, so a key stays when any image could be reached.
-  std::vector<int> room;
-  for (Bits p : pagodas_) room.push_back(peg_count(start_ & p));
-  auto passes = [&](Bits q) {
-    for (std::size_t k = 0; k < pagodas_.size(); ++k)
-      if (peg_count(q & pagodas_[k]) > room[k]) return false;
-    return true;
-  };
-  const std::size_t n = group_.size();
-  std::array<Bits, symmetry_count> images{}, child{};
-  while (true) {
-    const int pegs = peg_count(end_) + static_cast<int>(back_.size()) - 1;
-    if (pegs == start_pegs) {
-      if (!back_.back().contains(key_of(start_))) return Outcome::no_win;
-      finish_from(start_, static_cast<int>(back_.size()) - 1);
-      return Outcome::won;
+    const Geometry& geo = geometry();
+    const int start_pegs = peg_count(start_);
+    if (back_.empty()) {
+        back_.emplace_back();
+        back_[0].insert(key_of(end_));
     }
-    if (back_.back().size() > limit) break;
-    KeySet next(back_.back().size() * 4);
-    back_.back().for_each([&](Bits p) {
-      for (std::size_t k = 0; k < n; ++k) images[k] = geo.transform(group_[k], p);
-      for (std::size_t m = 0; m < order_.size(); ++m) {
-        if (!can_unjump(p, order_[m])) continue;
-        bool keep = false;
-        for (std::size_t k = 0; k < n; ++k) {
-          child[k] = images[k] ^ jump_images_[m][k];
-          keep = keep || passes(child[k]);
+    // Positions the start cannot reach by the pagoda sets need not be kept. A level keeps one key
+    // for all images of a position, so a key stays when any image could be reached.
+    std::vector<int> room;
+    for (Bits p : pagodas_) room.push_back(peg_count(start_ & p));
+    auto passes = [&](Bits q) {
+        for (std::size_t k = 0; k < pagodas_.size(); ++k)
+            if (peg_count(q & pagodas_[k]) > room[k]) return false;
+        return true;
+    };
+    const std::size_t n = group_.size();
+    std::array<Bits, symmetry_count> images{}, child{};
+    while (true) {
+        const int pegs = peg_count(end_) + static_cast<int>(back_.size()) - 1;
+        if (pegs == start_pegs) {
+            if (!back_.back().contains(key_of(start_))) return Outcome::no_win;
+            finish_from(start_, static_cast<int>(back_.size()) - 1);
+            return Outcome::won;
         }
-        if (!keep) continue;
-        Bits key = child[0];
-        for (std::size_t k = 1; k < n; ++k) key = std::min(key, child[k]);
-        next.insert(key);
-      }
-      counter_.add();
-    });
-    if (next.size() == 0) return Outcome::no_win;  // nothing with more pegs leads to the endgame
-    back_.push_back(std::move(next));
-  }
-  meet_pegs_ = peg_count(end_) + static_cast<int>(back_.size()) - 1;
-  tighten_pagodas();
-  return Outcome::out_of_budget;
+        if (back_.back().size() > limit) break;
+        KeySet next(back_.back().size() * 4);
+        back_.back().for_each([&](Bits p) {
+            for (std::size_t k = 0; k < n; ++k) images[k] = geo.transform(group_[k], p);
+            for (std::size_t m = 0; m < order_.size(); ++m) {
+                if (!can_unjump(p, order_[m])) continue;
+                bool keep = false;
+                for (std::size_t k = 0; k < n; ++k) {
+                    child[k] = images[k] ^ jump_images_[m][k];
+                    keep = keep || passes(child[k]);
+                }
+                if (!keep) continue;
+                Bits key = child[0];
+                for (std::size_t k = 1; k < n; ++k) key = std::min(key, child[k]);
+                next.insert(key);
+            }
+            counter_.add();
+        });
+        if (next.size() == 0) return Outcome::no_win;  // nothing with more pegs leads to the endgame
+        back_.push_back(std::move(next));
+    }
+    meet_pegs_ = peg_count(end_) + static_cast<int>(back_.size()) - 1;
+    tighten_pagodas();
+    return Outcome::out_of_budget;
 }
 
 // Every win passes through a position of the last backward level, and a pagoda set never gains
 // pegs, so a position needs at least as many pegs in the set as the emptiest of those: usually
 // more than the endgame alone asks for, and sets the endgame leaves empty can count too.
 void Search::tighten_pagodas() {
-  const Geometry& geo = geometry();
-  const std::vector<Bits>& all = geo.pagodas;  // sorted, and closed under the symmetries
-  std::vector<int> least(all.size(), hole_count);
-  back_.back().for_each([&](Bits q) {
-    for (std::size_t k = 0; k < all.size(); ++k) least[k] = std::min(least[k], peg_count(q & all[k]));
-  });
-  // A level holds one image of each position; the others meet the set's images instead.
-  std::vector<int> need(all.size(), hole_count);
-  for (std::size_t k = 0; k < all.size(); ++k)
-    for (int g : group_) {
-      const Bits image = geo.transform(g, all[k]);
-      const auto at = std::lower_bound(all.begin(), all.end(), image) - all.begin();
-      need[k] = std::min(need[k], least[static_cast<std::size_t>(at)]);
+    const Geometry& geo = geometry();
+    const std::vector<Bits>& all = geo.pagodas;  // sorted, and closed under the symmetries
+    std::vector<int> least(all.size(), hole_count);
+    back_.back().for_each([&](Bits q) {
+        for (std::size_t k = 0; k < all.size(); ++k) least[k] = std::min(least[k], peg_count(q & all[k]));
+    });
+    // A level holds one image of each position; the others meet the set's images instead.
+    std::vector<int> need(all.size(), hole_count);
+    for (std::size_t k = 0; k < all.size(); ++k)
+        for (int g : group_) {
+            const Bits image = geo.transform(g, all[k]);
+            const auto at = std::lower_bound(all.begin(), all.end(), image) - all.begin();
+            need[k] = std::min(need[k], least[static_cast<std::size_t>(at)]);
+        }
+    std::vector<std::size_t> useful;
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (need[k] > 0) useful.push_back(k);
+    auto left = [&](std::size_t k) { return peg_count(start_ & all[k]) - need[k]; };
+    std::stable_sort(useful.begin(), useful.end(), [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
+    if (useful.size() > most_pagodas) useful.resize(most_pagodas);
+    pagodas_.clear();
+    pagoda_need_.clear();
+    for (std::size_t k : useful) {
+        pagodas_.push_back(all[k]);
+        pagoda_need_.push_back(need[k]);
     }
-  std::vector<std::size_t> useful;
-  for (std::size_t k = 0; k < all.size(); ++k)
-    if (need[k] > 0) useful.push_back(k);
-  auto left = [&](std::size_t k) { return peg_count(start_ & all[k]) - need[k]; };
-  std::stable_sort(useful.begin(), useful.end(), [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
-  if (useful.size() > most_pagodas) useful.resize(most_pagodas);
-  pagodas_.clear();
-  pagoda_need_.clear();
-  for (std::size_t k : useful) {
-    pagodas_.push_back(all[k]);
-    pagoda_need_.push_back(need[k]);
-  }
 }
 
 // From a position known to lie on level `level`, step down the levels to the endgame. The
 // levels hold keys under the endgame's own symmetries, so the walk ends on the endgame itself.
 void Search::finish_from(Bits meet, int level) {
-  const Geometry& geo = geometry();
-  Bits b = meet;
-  for (int k = level; k > 0; --k) {
-    for (const Jump& j : geo.jumps) {
-      if (can_jump(b, j) && back_[k - 1].contains(key_of(b ^ j.mask))) {
-        path_.push_back({j.from + 1, j.to + 1});
-        b ^= j.mask;
-        break;
-      }
+    const Geometry& geo = geometry();
+    Bits b = meet;
+    for (int k = level; k > 0; --k) {
+        for (const Jump& j : geo.jumps) {
+            if (can_jump(b, j) && back_[k - 1].contains(key_of(b ^ j.mask))) {
+                path_.push_back({j.from + 1, j.to + 1});
+                b ^= j.mask;
+                break;
+            }
+        }
     }
-  }
 }
 
 bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int pegs) {
-  const std::size_t n = group_.size();
-  Bits key = images[0];
-  for (std::size_t k = 1; k < n; ++k) key = std::min(key, images[k]);
-  counter_.add();
-  if (pegs == meet_pegs_) {
-    if (!back_.back().contains(key)) return false;
-    finish_from(b, static_cast<int>(back_.size()) - 1);
-    return true;
-  }
-  if (pagoda_dead(b) || dead_.contains(key | tag_)) return false;
-  if (counter_.positions >= stop_at_) {
-    aborted_ = true;
+    const std::size_t n = group_.size();
+    Bits key = images[0];
+    for (std::size_t k = 1; k < n; ++k) key = std::min(key, images[k]);
+    counter_.add();
+    if (pegs == meet_pegs_) {
+        if (!back_.back().contains(key)) return false;
+        finish_from(b, static_cast<int>(back_.size()) - 1);
+        return true;
+    }
+    if (pagoda_dead(b) || dead_.contains(key | tag_)) return false;
+    if (counter_.positions >= stop_at_) {
+        aborted_ = true;
+        return false;
+    }
+    // The legal jumps, with the children's table slots fetched ahead: the table is far larger
+    // than the caches, and waiting for memory is much of the cost of a position.
+    std::array<std::uint8_t, 96> legal;
+    std::array<int, 96> score;
+    int count = 0;
+    const bool order_by_slack = pegs - 1 > meet_pegs_;
+    for (std::size_t m = 0; m < order_.size(); ++m) {
+        if (!can_jump(b, order_[m])) continue;
+        // Jumps that leave the most room in the tightest pagoda set go first: they spend least of
+        // what the endgame needs.
+        const int s = order_by_slack ? -pagoda_slack(b ^ order_[m].mask) : 0;
+        if (order_by_slack) {
+            Bits child_key = images[0] ^ jump_images_[m][0];
+            for (std::size_t k = 1; k < n; ++k) child_key = std::min(child_key, images[k] ^ jump_images_[m][k]);
+            dead_.prefetch(child_key | tag_);
+        }
+        int at = count++;
+        while (at > 0 && score[at - 1] > s) {
+            score[at] = score[at - 1];
+            legal[at] = legal[at - 1];
+            --at;
+        }
+        score[at] = s;
+        legal[at] = static_cast<std::uint8_t>(m);
+    }
+    std::array<Bits, symmetry_count> child{};
+    for (int i = 0; i < count; ++i) {
+        const std::size_t m = legal[i];
+        const Jump& j = order_[m];
+        for (std::size_t k = 0; k < n; ++k) child[k] = images[k] ^ jump_images_[m][k];
+        path_.push_back({j.from + 1, j.to + 1});
+        if (dfs(b ^ j.mask, child, pegs - 1)) return true;
+        path_.pop_back();
+        if (aborted_) return false;  // not proved dead: part of it was never looked at
+    }
+    dead_.insert(key | tag_);
     return false;
-  }
-  // The legal jumps, with the children's table slots fetched ahead: the table is far larger
-  // than the caches, and waiting for memory is much of the cost of a position.
-  std::array<std::uint8_t, 96> legal;
-  std::array<int, 96> score;
-  int count = 0;
-  const bool order_by_slack = pegs - 1 > meet_pegs_;
-  for (std::size_t m = 0; m < order_.size(); ++m) {
-    if (!can_jump(b, order_[m])) continue;
-    // Jumps that leave the most room in the tightest pagoda set go first: they spend least of
-    // what the endgame needs.
-    const int s = order_by_slack ? -pagoda_slack(b ^ order_[m].mask) : 0;
-    if (order_by_slack) {
-      Bits child_key = images[0] ^ jump_images_[m][0];
-      for (std::size_t k = 1; k < n; ++k) child_key = std::min(child_key, images[k] ^ jump_images_[m][k]);
-      dead_.prefetch(child_key | tag_);
-    }
-    int at = count++;
-    while (at > 0 && score[at - 1] > s) {
-      score[at] = score[at - 1];
-      legal[at] = legal[at - 1];
-      --at;
-    }
-    score[at] = s;
-    legal[at] = static_cast<std::uint8_t>(m);
-  }
-  std::array<Bits, symmetry_count> child{};
-  for (int i = 0; i < count; ++i) {
-    const std::size_t m = legal[i];
-    const Jump& j = order_[m];
-    for (std::size_t k = 0; k < n; ++k) child[k] = images[k] ^ jump_images_[m][k];
-    path_.push_back({j.from + 1, j.to + 1});
-    if (dfs(b ^ j.mask, child, pegs - 1)) return true;
-    path_.pop_back();
-    if (aborted_) return false;  // not proved dead: part of it was never looked at
-  }
-  dead_.insert(key | tag_);
-  return false;
 }
 
 // A search that goes wrong early can spend long in one dead region while another order would
 // have found a win at once. So each round after the first tries the jumps in a fresh order;
 // dead positions stay proved from round to round, and a round with room enough is exhaustive.
 Outcome Search::run_round(std::uint64_t budget) {
-  if (rounds_++ > 0) shuffle_order();
-  std::array<Bits, symmetry_count> images{};
-  for (std::size_t k = 0; k < group_.size(); ++k) images[k] = geometry().transform(group_[k], start_);
-  stop_at_ = counter_.positions + budget;
-  aborted_ = false;
-  path_.clear();
-  if (dfs(start_, images, peg_count(start_))) return Outcome::won;
-  return aborted_ ? Outcome::out_of_budget : Outcome::no_win;
+    if (rounds_++ > 0) shuffle_order();
+    std::array<Bits, symmetry_count> images{};
+    for (std::size_t k = 0; k < group_.size(); ++k) images[k] = geometry().transform(group_[k], start_);
+    stop_at_ = counter_.positions + budget;
+    aborted_ = false;
+    path_.clear();
+    if (dfs(start_, images, peg_count(start_))) return Outcome::won;
+    return aborted_ ? Outcome::out_of_budget : Outcome::no_win;
 }
 
 // A game played backwards is a game on the complements: a jump from a over b into c turns
@@ -311,89 +310,91 @@ std::vector<Move> from_mirror(const std::vector<Move>& moves) { return {moves.rb
 }  // namespace
 
 Reason quick_verdict(Bits start, Bits end) {
-  if (start == end) return Reason::already_there;
-  const int start_pegs = peg_count(start), end_pegs = peg_count(end);
-  if (end_pegs > start_pegs) return Reason::more_end_pegs;
-  if (end_pegs == start_pegs) return Reason::same_peg_count;
-  if (end_pegs == 0) return Reason::empty_end;
-  if (std::none_of(geometry().jumps.begin(), geometry().jumps.end(), [&](const Jump& j) { return can_jump(start, j); }))
-    return Reason::no_jump;
-  if (position_class(start) != position_class(end)) return Reason::position_class;
-  for (Bits p : geometry().pagodas)
-    if (peg_count(start & p) < peg_count(end & p)) return Reason::pagoda;
-  return Reason::solved;
+    if (start == end) return Reason::already_there;
+    const int start_pegs = peg_count(start), end_pegs = peg_count(end);
+    if (end_pegs > start_pegs) return Reason::more_end_pegs;
+    if (end_pegs == start_pegs) return Reason::same_peg_count;
+    if (end_pegs == 0) return Reason::empty_end;
+    if (std::none_of(geometry().jumps.begin(), geometry().jumps.end(),
+                     [&](const Jump& j) { return can_jump(start, j); }))
+        return Reason::no_jump;
+    if (position_class(start) != position_class(end)) return Reason::position_class;
+    for (Bits p : geometry().pagodas)
+        if (peg_count(start & p) < peg_count(end & p)) return Reason::pagoda;
+    return Reason::solved;
 }
 
 SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const ProgressFn& progress) {
-  start &= all_holes;
-  end &= all_holes;
-  SolveResult result;
-  result.reason = quick_verdict(start, end);
-  if (result.reason == Reason::already_there) {
-    result.winnable = true;
-    return result;
-  }
-  if (result.reason != Reason::solved) return result;
-
-  Counter counter;
-  counter.progress = &progress;
-  if (limits.quick_search_positions > 0) {
-    // The two searches decide the same question; which is quicker depends on the boards, and
-    // neither can be told beforehand, so they take turns with equal budgets.
-    DeadTable dead(std::min(limits.dead_table_entries, limits.memory_bytes / 8 / sizeof(Bits)));
-    Search forward(start, end, dead, 0, counter);
-    Search mirror(all_holes & ~end, all_holes & ~start, dead, Bits{1} << 62, counter);
-    auto finish = [&](Outcome o, const std::vector<Move>& moves) {
-      result.winnable = o == Outcome::won;
-      result.reason = result.winnable ? Reason::solved : Reason::searched;
-      result.moves = moves;
-      result.positions = counter.positions;
-      return result;
-    };
-    Outcome o = forward.extend(limits.back_level_limit);
-    if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-    o = mirror.extend(limits.back_level_limit);
-    if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
-    for (std::uint64_t budget = first_round_budget; counter.positions < limits.quick_search_positions; budget *= 2) {
-      o = forward.run_round(budget);
-      if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-      o = mirror.run_round(budget);
-      if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
+    start &= all_holes;
+    end &= all_holes;
+    SolveResult result;
+    result.reason = quick_verdict(start, end);
+    if (result.reason == Reason::already_there) {
+        result.winnable = true;
+        return result;
     }
-  }
+    if (result.reason != Reason::solved) return result;
 
-  // No quick win: the exact search decides.
-  ExactOptions options;
-  options.threads = limits.threads;
-  options.memory_bytes = limits.memory_bytes;
-  const ExactResult exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
-    if (progress) progress({side == ExactSide::forward ? Phase::forward_level : Phase::backward_level, pegs, n});
-  });
-  result.winnable = exact.winnable;
-  result.reason = exact.winnable ? Reason::solved : Reason::searched;
-  result.moves = exact.moves;
-  result.positions = counter.positions + exact.positions;
-  result.peak_bytes = exact.peak_bytes;
-  return result;
+    Counter counter;
+    counter.progress = &progress;
+    if (limits.quick_search_positions > 0) {
+        // The two searches decide the same question; which is quicker depends on the boards, and
+        // neither can be told beforehand, so they take turns with equal budgets.
+        DeadTable dead(std::min(limits.dead_table_entries, limits.memory_bytes / 8 / sizeof(Bits)));
+        Search forward(start, end, dead, 0, counter);
+        Search mirror(all_holes & ~end, all_holes & ~start, dead, Bits{1} << 62, counter);
+        auto finish = [&](Outcome o, const std::vector<Move>& moves) {
+            result.winnable = o == Outcome::won;
+            result.reason = result.winnable ? Reason::solved : Reason::searched;
+            result.moves = moves;
+            result.positions = counter.positions;
+            return result;
+        };
+        Outcome o = forward.extend(limits.back_level_limit);
+        if (o != Outcome::out_of_budget) return finish(o, forward.moves());
+        o = mirror.extend(limits.back_level_limit);
+        if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
+        for (std::uint64_t budget = first_round_budget; counter.positions < limits.quick_search_positions;
+             budget *= 2) {
+            o = forward.run_round(budget);
+            if (o != Outcome::out_of_budget) return finish(o, forward.moves());
+            o = mirror.run_round(budget);
+            if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
+        }
+    }
+
+    // No quick win: the exact search decides.
+    ExactOptions options;
+    options.threads = limits.threads;
+    options.memory_bytes = limits.memory_bytes;
+    const ExactResult exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
+        if (progress) progress({side == ExactSide::forward ? Phase::forward_level : Phase::backward_level, pegs, n});
+    });
+    result.winnable = exact.winnable;
+    result.reason = exact.winnable ? Reason::solved : Reason::searched;
+    result.moves = exact.moves;
+    result.positions = counter.positions + exact.positions;
+    result.peak_bytes = exact.peak_bytes;
+    return result;
 }
 
 bool replay(Bits start, const std::vector<Move>& moves, Bits& result) {
-  const Geometry& geo = geometry();
-  Bits b = start;
-  for (const Move& m : moves) {
-    bool done = false;
-    for (const Jump& j : geo.jumps) {
-      if (j.from + 1 == m.from && j.to + 1 == m.to) {
-        if (!can_jump(b, j)) return false;
-        b ^= j.mask;
-        done = true;
-        break;
-      }
+    const Geometry& geo = geometry();
+    Bits b = start;
+    for (const Move& m : moves) {
+        bool done = false;
+        for (const Jump& j : geo.jumps) {
+            if (j.from + 1 == m.from && j.to + 1 == m.to) {
+                if (!can_jump(b, j)) return false;
+                b ^= j.mask;
+                done = true;
+                break;
+            }
+        }
+        if (!done) return false;
     }
-    if (!done) return false;
-  }
-  result = b;
-  return true;
+    result = b;
+    return true;
 }
 
 }  // namespace solve

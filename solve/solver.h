@@ -12,40 +12,40 @@ namespace solve {
 
 // Why the answer is what it is; the quick tests come first, in the order they are tried.
 enum class Reason {
-  solved,          // a winning line was found
-  already_there,   // the board is the endgame: nothing to do
-  more_end_pegs,   // the endgame has more pegs than the board
-  same_peg_count,  // as many pegs, on other holes: a jump always removes one
-  empty_end,       // no pegs at all can never be left
-  no_jump,         // not one jump can be made on the board
-  position_class,  // the rule of three
-  pagoda,          // a pagoda set holds fewer pegs on the board than the endgame needs there
-  searched,        // every reachable position was examined
+    solved,          // a winning line was found
+    already_there,   // the board is the endgame: nothing to do
+    more_end_pegs,   // the endgame has more pegs than the board
+    same_peg_count,  // as many pegs, on other holes: a jump always removes one
+    empty_end,       // no pegs at all can never be left
+    no_jump,         // not one jump can be made on the board
+    position_class,  // the rule of three
+    pagoda,          // a pagoda set holds fewer pegs on the board than the endgame needs there
+    searched,        // every reachable position was examined
 };
 
 struct Move {
-  int from = 0;  // hole numbers 1 to 37
-  int to = 0;
+    int from = 0;  // hole numbers 1 to 37
+    int to = 0;
 };
 
 struct SolveResult {
-  bool winnable = false;
-  Reason reason = Reason::searched;
-  std::vector<Move> moves;
-  std::uint64_t positions = 0;  // positions examined by the search
-  std::size_t peak_bytes = 0;   // the most memory the exact search's levels took
+    bool winnable = false;
+    Reason reason = Reason::searched;
+    std::vector<Move> moves;
+    std::uint64_t positions = 0;  // positions examined by the search
+    std::size_t peak_bytes = 0;   // the most memory the exact search's levels took
 };
 
 struct SolveLimits {
-  // The depth-first search looks for a quick win among this many positions before the exact
-  // search takes over; 0 leaves the question to the exact search alone.
-  std::uint64_t quick_search_positions = std::uint64_t{3} << 20;
-  std::size_t memory_bytes = std::size_t{4} << 30;
-  std::size_t threads = 0;  // for the exact search; 0: one per core
-  // The depth-first search's table of dead positions.
-  std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
-  // The levels worked backwards from the endgame stop growing past this many positions.
-  std::size_t back_level_limit = 20000;
+    // The depth-first search looks for a quick win among this many positions before the exact
+    // search takes over; 0 leaves the question to the exact search alone.
+    std::uint64_t quick_search_positions = std::uint64_t{3} << 20;
+    std::size_t memory_bytes = std::size_t{4} << 30;
+    std::size_t threads = 0;  // for the exact search; 0: one per core
+    // The depth-first search's table of dead positions.
+    std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
+    // The levels worked backwards from the endgame stop growing past this many positions.
+    std::size_t back_level_limit = 20000;
 };
 
 enum class Phase { depth_first, forward_level, backward_level };
@@ -53,16 +53,15 @@ enum class Phase { depth_first, forward_level, backward_level };
 // What the search is doing: in the depth-first phase, the positions examined so far; in the
 // exact one, the level being built (its peg count) and the positions it holds so far.
 struct SearchProgress {
-  Phase phase = Phase::depth_first;
-  int pegs = 0;
-  std::uint64_t positions = 0;
+    Phase phase = Phase::depth_first;
+    int pegs = 0;
+    std::uint64_t positions = 0;
 };
 
 // Called every few thousand positions or between chunks of a level, for a progress display.
 using ProgressFn = std::function<void(const SearchProgress&)>;
 
-SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits = {},
-                        const ProgressFn& progress = nullptr);
+SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits = {}, const ProgressFn& progress = nullptr);
 
 // The first quick test that proves `start` cannot reach `end`, or Reason::solved when none does
 // (Reason::already_there when they are equal).

@@ -3,6 +3,7 @@
 # game uses over 10 s while it waits for a key, on a private Xvfb display.
 #   tools/bench_window.sh [program [arguments]]   (default: each of build/tarnok,
 #   build/tarnok /C and build/gusherquest that exists)
+#   BENCH_HELD=1 tools/bench_window.sh [other-build/tarnok]   the cost of a held key
 # Needs Xvfb (Debian package xvfb). Set BENCH_SECONDS to measure longer or shorter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,6 +65,61 @@ bench() {
                name, ff, 100 * dt / hz / s, dw / s, st
     }'
 }
+
+# held NAME KEYS... : the CPU a game uses while a key is held, as 25 presses a second of
+# the arrow keys on tarnok's board (the pointer moves on each), in its first window
+# (960 x 720) and at the size of the whole screen; with the CPU time of each press.
+held() {
+    local label="$1" program
+    program="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+    shift 2
+    (cd "$work" && exec env DISPLAY=":$display" PC_DISPLAY=window "$@" "$program" </dev/null >/dev/null 2>&1) &
+    game_pid=$!
+    local win=""
+    for _ in $(seq 200); do
+        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || { echo "bench_window: $label showed no window" >&2; return 1; }
+    sleep 0.5
+    xdotool key --window "$win" x  # past the title to the board
+    sleep 1
+    local size
+    for size in window full; do
+        if [ "$size" = full ]; then
+            # The whole screen (without a window manager to take F11's full screen).
+            xdotool windowsize "$win" 1280 1024
+            sleep 1
+        fi
+        local presses=$((seconds * 25)) t0 t1 w0 w1 keys=()
+        for _ in $(seq $((presses / 2))); do keys+=(Right Left); done
+        t0="$(cpu_ticks "$game_pid")"
+        w0="$(now_ms)"
+        xdotool key --window "$win" --delay 40 "${keys[@]}"
+        t1="$(cpu_ticks "$game_pid")"
+        w1="$(now_ms)"
+        local geometry
+        geometry="$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')"
+        awk -v name="$label" -v size="$geometry" -v dt="$((t1 - t0))" -v hz="$hz" -v ms="$((w1 - w0))" -v n="$presses" 'BEGIN {
+            printf "%-24s held key at %-9s %5.2f %% of a core   %4.2f ms a press\n", name, size,
+                   100 * dt / hz / (ms / 1000), 1000 * dt / hz / n
+        }'
+    done
+    kill -TERM "$game_pid"
+    wait "$game_pid" || true
+    game_pid=""
+}
+
+if [ "${BENCH_HELD:-}" ]; then
+    # BENCH_HELD=1 tools/bench_window.sh [other-build/tarnok]: the held-key cost of
+    # build/tarnok, sharp and nearest, beside that of another build when given.
+    command -v xdotool >/dev/null || { echo "bench_window: xdotool is missing" >&2; exit 2; }
+    held "tarnok sharp" build/tarnok env PC_SCALE=sharp
+    held "tarnok nearest" build/tarnok env PC_SCALE=nearest
+    [ "$#" -gt 0 ] && held "$1" "$1" env
+    exit 0
+fi
 
 if [ "$#" -gt 0 ]; then
     bench "$@"

@@ -129,6 +129,12 @@ private:
     Placement taps_for_{};
     int taps_src_w_ = 0, taps_src_h_ = 0;
     std::vector<Uint32> scaled_;         // one scaled region on its way to the texture
+    // SDL's software renderer draws into the window's own surface, which keeps its
+    // pixels from frame to frame: a frame then copies only what was scaled again,
+    // unless the window asked to be drawn whole.
+    std::vector<SDL_Rect> scaled_rects_;
+    bool whole_frame_ = true;
+    Placement frame_placement_{};
 
     RgbImage screen_;                    // the picture as render_screen draws it
     std::vector<Uint32> pixels_;         // the same in the texture's format
@@ -273,7 +279,10 @@ void SdlWindow::handle(const SDL_Event& event, const Video& video) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: frame_dirty_ = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            frame_dirty_ = true;
+            whole_frame_ = true;
+            break;
         default: break;
         }
         break;
@@ -419,6 +428,7 @@ void SdlWindow::upload_scaled(Region out_region) {
     scale_region(shown_.data(), screen_.width, x_taps_, y_taps_, out_region, scaled_.data());
     const SDL_Rect rect{out_region.x0, out_region.y0, w, h};
     SDL_UpdateTexture(texture_, &rect, scaled_.data(), w * 4);
+    scaled_rects_.push_back(rect);
 }
 
 bool SdlWindow::fill_scaled_texture(const std::vector<Region>& changes, const Placement& p) {
@@ -435,6 +445,7 @@ bool SdlWindow::fill_scaled_texture(const std::vector<Region>& changes, const Pl
     if (texture_stale_) {
         upload_scaled(Region{0, 0, p.w, p.h});
         texture_stale_ = false;
+        whole_frame_ = true;
         return true;
     }
     // SDL's software renderer would scale the whole picture for every frame, the
@@ -479,14 +490,25 @@ bool SdlWindow::draw_frame(const Cursor& cursor) {
     const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height, options_.scale);
     if (p.w <= 0 || p.h <= 0) return false;
     const std::vector<Region> changes = compose(cursor);
+    scaled_rects_.clear();
+    if (!(p == frame_placement_)) whole_frame_ = true;
+    frame_placement_ = p;
     if (!(scale_on_cpu_ ? fill_scaled_texture(changes, p) : fill_source_texture(changes))) return false;
-    // The whole frame every time: after a present the back buffer's contents are
-    // not defined.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (!scale_on_cpu_) {
+        // The whole frame every time: after a present the back buffer's contents are
+        // not defined.
         SDL_RenderClear(renderer_);
         return copy_through_gpu(p);
     }
+    if (!whole_frame_) {
+        for (const SDL_Rect& r : scaled_rects_) {
+            const SDL_Rect dst{p.x + r.x, p.y + r.y, r.w, r.h};
+            if (SDL_RenderCopy(renderer_, texture_, &r, &dst) != 0) return false;
+        }
+        return true;
+    }
+    whole_frame_ = false;
     // Only the bars: the picture covers the rest.
     const SDL_Rect bars[] = {{0, 0, out_w, p.y},
                              {0, p.y + p.h, out_w, out_h - p.y - p.h},

@@ -18,264 +18,270 @@
 namespace {
 
 struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
+    int status;
+    std::string out;
+    std::string err;
 };
 
 CliRun run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = solve::run_solve(args, out, err);
-  return {status, out.str(), err.str()};
+    std::ostringstream out, err;
+    const int status = solve::run_solve(args, out, err);
+    return {status, out.str(), err.str()};
 }
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Replays printed "from - to" lines with the game's jump rules; gives the final board.
 std::uint64_t replay_output(std::uint64_t board, const std::string& out, bool& legal) {
-  std::istringstream lines(out);
-  std::string line;
-  legal = true;
-  while (std::getline(lines, line)) {
-    int from = 0, to = 0;
-    char dash = 0;
-    std::istringstream in(line);
-    if (!(in >> from >> dash >> to) || dash != '-' || !solve_test::try_jump(board, from, to)) {
-      legal = false;
-      break;
+    std::istringstream lines(out);
+    std::string line;
+    legal = true;
+    while (std::getline(lines, line)) {
+        int from = 0, to = 0;
+        char dash = 0;
+        std::istringstream in(line);
+        if (!(in >> from >> dash >> to) || dash != '-' || !solve_test::try_jump(board, from, to)) {
+            legal = false;
+            break;
+        }
     }
-  }
-  return board;
+    return board;
 }
 
 TEST(SolveCli, SolvesBoardsGivenAsHoleLists) {
-  const CliRun r = run({"--start", "6,12,17-21,26,32", "--end", "19"});
-  EXPECT_EQ(r.status, solve::status_winnable) << r.err;
-  EXPECT_TRUE(r.err.empty());
-  bool legal = false;
-  const std::uint64_t cross = 0b1ull << 5 | 1ull << 11 | 0b11111ull << 16 | 1ull << 25 | 1ull << 31;
-  EXPECT_EQ(replay_output(cross, r.out, legal), 1ull << 18);
-  EXPECT_TRUE(legal) << r.out;
-  EXPECT_NE(r.out.find(" - "), std::string::npos);
+    const CliRun r = run({"--start", "6,12,17-21,26,32", "--end", "19"});
+    EXPECT_EQ(r.status, solve::status_winnable) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    bool legal = false;
+    const std::uint64_t cross = 0b1ull << 5 | 1ull << 11 | 0b11111ull << 16 | 1ull << 25 | 1ull << 31;
+    EXPECT_EQ(replay_output(cross, r.out, legal), 1ull << 18);
+    EXPECT_TRUE(legal) << r.out;
+    EXPECT_NE(r.out.find(" - "), std::string::npos);
 }
 
 TEST(SolveCli, StandardGameIsRefusedByPositionClass) {
-  const CliRun r = run({"--start=1-18,20-37", "--end=19"});
-  EXPECT_EQ(r.status, solve::status_no_win);
-  EXPECT_EQ(r.out,
-            "No win is possible from this board.\n"
-            "The pegs and the endgame lie in different position classes.\n");
+    const CliRun r = run({"--start=1-18,20-37", "--end=19"});
+    EXPECT_EQ(r.status, solve::status_no_win);
+    EXPECT_EQ(r.out,
+              "No win is possible from this board.\n"
+              "The pegs and the endgame lie in different position classes.\n");
 }
 
 TEST(SolveCli, ProvesALossBySearch) {
-  // Same position class and no pagoda set against it, yet no order of jumps gets there.
-  const CliRun r = run({"--start", "17,18,20-22", "--end", "16"});
-  EXPECT_EQ(r.status, solve::status_no_win);
-  EXPECT_EQ(r.out.rfind("No win is possible from this board.\nNo sequence of jumps reaches the endgame", 0), 0u)
-      << r.out;
+    // Same position class and no pagoda set against it, yet no order of jumps gets there.
+    const CliRun r = run({"--start", "17,18,20-22", "--end", "16"});
+    EXPECT_EQ(r.status, solve::status_no_win);
+    EXPECT_EQ(r.out.rfind("No win is possible from this board.\nNo sequence of jumps reaches the endgame", 0), 0u)
+        << r.out;
 }
 
 TEST(SolveCli, ReadsTheSavedGame) {
-  // The Cross as a saved game in the default file.
-  std::vector<unsigned char> bytes{0};
-  for (int h = 1; h <= 37; ++h) {
-    const bool peg = h == 6 || h == 12 || (h >= 17 && h <= 21) || h == 26 || h == 32;
-    bytes.push_back(peg ? 1 : 0);
-    bytes.push_back(h == 19 ? 1 : 0);
-  }
-  write_file("tarnok.sav", bytes);
-  const CliRun r = run({});
-  EXPECT_EQ(r.status, solve::status_winnable) << r.err;
-  write_file("other.sav", bytes);
-  EXPECT_EQ(run({"other.sav"}).out, r.out);
-  std::remove("tarnok.sav");
+    // The Cross as a saved game in the default file.
+    std::vector<unsigned char> bytes{0};
+    for (int h = 1; h <= 37; ++h) {
+        const bool peg = h == 6 || h == 12 || (h >= 17 && h <= 21) || h == 26 || h == 32;
+        bytes.push_back(peg ? 1 : 0);
+        bytes.push_back(h == 19 ? 1 : 0);
+    }
+    write_file("tarnok.sav", bytes);
+    const CliRun r = run({});
+    EXPECT_EQ(r.status, solve::status_winnable) << r.err;
+    write_file("other.sav", bytes);
+    EXPECT_EQ(run({"other.sav"}).out, r.out);
+    std::remove("tarnok.sav");
 }
 
 TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
-  write_file("short.sav", {0, 1, 0});
-  // A FIFO with no writer: opening it the usual way would wait for good.
-  std::remove("pipe.sav");
-  ASSERT_EQ(mkfifo("pipe.sav", 0600), 0);
-  const std::vector<std::vector<std::string>> cases = {
-      {"no-such-file.sav"},
-      {"short.sav"},
-      {"pipe.sav"},
-      {"."},
-      {"--start", "1-18,20-38", "--end", "19"},
-      {"--start", "1-18", "--end", ""},
-      {"--start", "19"},
-      {"--end", "19"},
-      {"--start"},
-      {"--builtin", "--count"},
-      {"--count", "--end", "19"},
-      {"--bogus"},
-      {"a.sav", "b.sav"},
-      {"--memory", "lots", "--start", "1-18,20-37", "--end", "10,12,14"},
-      {"--memory", "0", "--count"},
-      {"--memory"},
-  };
-  for (const auto& args : cases) {
-    const CliRun r = run(args);
-    EXPECT_EQ(r.status, solve::status_bad_input) << args[0];
-    EXPECT_TRUE(r.out.empty()) << args[0];
-    EXPECT_EQ(r.err.rfind("tarnok-solve: ", 0), 0u) << args[0] << ": " << r.err;
-  }
+    write_file("short.sav", {0, 1, 0});
+    // A FIFO with no writer: opening it the usual way would wait for good.
+    std::remove("pipe.sav");
+    ASSERT_EQ(mkfifo("pipe.sav", 0600), 0);
+    const std::vector<std::vector<std::string>> cases = {
+        {"no-such-file.sav"},
+        {"short.sav"},
+        {"pipe.sav"},
+        {"."},
+        {"--start", "1-18,20-38", "--end", "19"},
+        {"--start", "1-18", "--end", ""},
+        {"--start", "19"},
+        {"--end", "19"},
+        {"--start"},
+        {"--builtin", "--count"},
+        {"--count", "--end", "19"},
+        {"--bogus"},
+        {"a.sav", "b.sav"},
+        {"--memory", "lots", "--start", "1-18,20-37", "--end", "10,12,14"},
+        {"--memory", "0", "--count"},
+        {"--memory"},
+    };
+    for (const auto& args : cases) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, solve::status_bad_input) << args[0];
+        EXPECT_TRUE(r.out.empty()) << args[0];
+        EXPECT_EQ(r.err.rfind("tarnok-solve: ", 0), 0u) << args[0] << ": " << r.err;
+    }
 }
 
 TEST(SolveCli, BuiltinGivesOneLinePerProblem) {
-  const CliRun r = run({"--builtin"});
-  EXPECT_EQ(r.status, solve::status_winnable);
-  std::istringstream lines(r.out);
-  std::string line;
-  std::vector<std::string> got;
-  while (std::getline(lines, line)) got.push_back(line);
-  const char* names[] = {"Standard Tarnok:", "The Cross:", "Angles:", "Corners:", "One way:", "Cardinal points:", "Letter E:"};
-  ASSERT_EQ(got.size(), 7u) << r.out;
-  for (std::size_t i = 0; i < 7; ++i) {
-    EXPECT_EQ(got[i].rfind(names[i], 0), 0u) << got[i];
-    EXPECT_NE(got[i].find(" ms"), std::string::npos) << got[i];
-    EXPECT_NE(got[i].find(i == 0 ? "no win (position classes)" : "won in "), std::string::npos) << got[i];
-  }
+    const CliRun r = run({"--builtin"});
+    EXPECT_EQ(r.status, solve::status_winnable);
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line)) got.push_back(line);
+    const char* names[] = {
+        "Standard Tarnok:", "The Cross:", "Angles:", "Corners:", "One way:", "Cardinal points:", "Letter E:"};
+    ASSERT_EQ(got.size(), 7u) << r.out;
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(got[i].rfind(names[i], 0), 0u) << got[i];
+        EXPECT_NE(got[i].find(" ms"), std::string::npos) << got[i];
+        EXPECT_NE(got[i].find(i == 0 ? "no win (position classes)" : "won in "), std::string::npos) << got[i];
+    }
 }
 
 // The program itself: its exit status, and no progress line when its output is not a terminal.
 TEST(SolveCli, ProgramExitsWithTheStatusAndKeepsPipesClean) {
-  const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
-  struct Case {
-    const char* args;
-    int status;
-  };
-  const Case cases[] = {{"--start 6,12,17-21,26,32 --end 19", 0}, {"--start 1-18,20-37 --end 19", 1}, {"--start 0 --end 19", 2}};
-  for (const Case& c : cases) {
-    const int raw = std::system((program + " " + c.args + " > run.out 2> run.err < /dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(raw)) << c.args;
-    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
-    std::ifstream err("run.err");
-    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text.find('\r'), std::string::npos) << c.args;
-    EXPECT_EQ(text.empty(), c.status != 2) << c.args << ": " << text;
-  }
+    const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
+    struct Case {
+        const char* args;
+        int status;
+    };
+    const Case cases[] = {
+        {"--start 6,12,17-21,26,32 --end 19", 0}, {"--start 1-18,20-37 --end 19", 1}, {"--start 0 --end 19", 2}};
+    for (const Case& c : cases) {
+        const int raw = std::system((program + " " + c.args + " > run.out 2> run.err < /dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+        std::ifstream err("run.err");
+        const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find('\r'), std::string::npos) << c.args;
+        EXPECT_EQ(text.empty(), c.status != 2) << c.args << ": " << text;
+    }
 }
 
 TEST(SolveCli, HelpAndVersionOnStandardOutput) {
-  const CliRun help = run({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: tarnok-solve", 0), 0u) << help.out;
-  EXPECT_TRUE(help.err.empty());
-  const CliRun version = run({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tarnok-solve " PROJECT_VERSION "\n");
+    const CliRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tarnok-solve", 0), 0u) << help.out;
+    EXPECT_TRUE(help.err.empty());
+    const CliRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tarnok-solve " PROJECT_VERSION "\n");
 }
 
 // Too little memory allowed: status 2, what it would need, and no half an answer.
 TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--memory", "2M", "--start", "1-18,20-37", "--end", "10,12,14"},
-                                               std::vector<std::string>{"--memory=2M", "--count"}}) {
-    const CliRun r = run(args);
-    EXPECT_EQ(r.status, solve::status_bad_input) << args[1];
-    EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("out of memory: this needs at least "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("more than the 2 MiB allowed"), std::string::npos) << r.err;
-  }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--memory", "2M", "--start", "1-18,20-37", "--end", "10,12,14"},
+          std::vector<std::string>{"--memory=2M", "--count"}}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, solve::status_bad_input) << args[1];
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("out of memory: this needs at least "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("more than the 2 MiB allowed"), std::string::npos) << r.err;
+    }
 }
 
 // The program run in a child process, its standard output where `out_to` says ("" for a
 // file, "-" for closed), under an address-space limit when `memory_limit` is not 0, and sent
 // SIGINT after its first progress when `interrupt` is set.
 struct ProgramRun {
-  int status = -1;  // the exit status, or 128 + a signal that ended it
-  std::string out, err;
+    int status = -1;  // the exit status, or 128 + a signal that ended it
+    std::string out, err;
 };
 
 std::string read_all(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 ProgramRun run_program(const std::vector<std::string>& args, const std::string& out_to, rlim_t memory_limit = 0,
                        bool interrupt = false) {
-  const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
-  // Cases run side by side in one folder: each keeps files of its own.
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string out_file = name + ".out", err_file = name + ".err";
-  std::remove(out_file.c_str());
-  std::remove(err_file.c_str());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    if (out_to == "-") {
-      close(1);
-    } else {
-      const int out = open(out_to.empty() ? out_file.c_str() : out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
+    const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
+    // Cases run side by side in one folder: each keeps files of its own.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string out_file = name + ".out", err_file = name + ".err";
+    std::remove(out_file.c_str());
+    std::remove(err_file.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        if (out_to == "-") {
+            close(1);
+        } else {
+            const int out =
+                open(out_to.empty() ? out_file.c_str() : out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+        }
+        if (memory_limit) {
+            const rlimit limit{memory_limit, memory_limit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
     }
-    if (memory_limit) {
-      const rlimit limit{memory_limit, memory_limit};
-      setrlimit(RLIMIT_AS, &limit);
+    if (interrupt) {
+        // Long enough for the search to be well under way.
+        usleep(700 * 1000);
+        kill(pid, SIGINT);
     }
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  if (interrupt) {
-    // Long enough for the search to be well under way.
-    usleep(700 * 1000);
-    kill(pid, SIGINT);
-  }
-  int raw = 0;
-  waitpid(pid, &raw, 0);
-  ProgramRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  r.out = read_all(out_file);
-  r.err = read_all(err_file);
-  return r;
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    ProgramRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    r.out = read_all(out_file);
+    r.err = read_all(err_file);
+    return r;
 }
 
 // A lost answer is a failure: a full device or a closed standard output gives status 2 and says so.
 TEST(SolveProgram, LostOutputIsAnError) {
-  const std::vector<std::string> win = {"--start", "2-37", "--end", "3"};
-  for (const char* to : {"/dev/full", "-"}) {
-    const ProgramRun r = run_program(win, to);
-    EXPECT_EQ(r.status, solve::status_bad_input) << to;
-    EXPECT_NE(r.err.find("tarnok-solve: cannot write to standard output"), std::string::npos) << to << ": " << r.err;
-  }
-  const ProgramRun fine = run_program(win, "");
-  EXPECT_EQ(fine.status, solve::status_winnable) << fine.err;
-  EXPECT_FALSE(fine.out.empty());
+    const std::vector<std::string> win = {"--start", "2-37", "--end", "3"};
+    for (const char* to : {"/dev/full", "-"}) {
+        const ProgramRun r = run_program(win, to);
+        EXPECT_EQ(r.status, solve::status_bad_input) << to;
+        EXPECT_NE(r.err.find("tarnok-solve: cannot write to standard output"), std::string::npos)
+            << to << ": " << r.err;
+    }
+    const ProgramRun fine = run_program(win, "");
+    EXPECT_EQ(fine.status, solve::status_winnable) << fine.err;
+    EXPECT_FALSE(fine.out.empty());
 }
 
 // Ctrl-C ends a long search with status 130 and nothing on standard output.
 TEST(SolveProgram, InterruptEndsTheSearch) {
-  const ProgramRun r = run_program({"--start", "1-18,20-37", "--end", "10,12,14"}, "", 0, true);
-  EXPECT_EQ(r.status, solve::status_interrupted) << r.err;
-  EXPECT_TRUE(r.out.empty()) << r.out;
-  EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+    const ProgramRun r = run_program({"--start", "1-18,20-37", "--end", "10,12,14"}, "", 0, true);
+    EXPECT_EQ(r.status, solve::status_interrupted) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
 }
 
 // Under an address-space limit, counting runs out of memory: status 2 and a message, whether
 // the program's own cap stops it (taken from the limit) or the system refuses it memory first.
 TEST(SolveProgram, CountOutOfMemoryUnderALimit) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer maps more address space than any small limit allows";
+    GTEST_SKIP() << "AddressSanitizer maps more address space than any small limit allows";
 #endif
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--count"}, std::vector<std::string>{"--memory", "8G", "--count"}}) {
-    const ProgramRun r = run_program(args, "", rlim_t{256} << 20);
-    EXPECT_EQ(r.status, solve::status_bad_input) << args[0] << ": " << r.err;
-    EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << args[0] << ": " << r.err;
-  }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--count"}, std::vector<std::string>{"--memory", "8G", "--count"}}) {
+        const ProgramRun r = run_program(args, "", rlim_t{256} << 20);
+        EXPECT_EQ(r.status, solve::status_bad_input) << args[0] << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << args[0] << ": " << r.err;
+    }
 }
 
 TEST(SolveCli, CountsLevelsFromAGivenBoard) {
-  const CliRun r = run({"--count", "--start", "18-20"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "0 1\n1 1\ntotal 2\n");
+    const CliRun r = run({"--count", "--start", "18-20"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 1\n1 1\ntotal 2\n");
 }
 
 }  // namespace

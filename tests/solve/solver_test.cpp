@@ -19,148 +19,149 @@ namespace {
 using solve::Bits;
 
 Bits replayed(Bits start, const std::vector<solve::Move>& moves, bool& legal) {
-  legal = true;
-  for (const solve::Move& m : moves)
-    if (!solve_test::try_jump(start, m.from, m.to)) {
-      legal = false;
-      break;
-    }
-  return start;
+    legal = true;
+    for (const solve::Move& m : moves)
+        if (!solve_test::try_jump(start, m.from, m.to)) {
+            legal = false;
+            break;
+        }
+    return start;
 }
 
 bool plain_search(Bits b, Bits end, std::unordered_set<Bits>& seen) {
-  if (b == end) return true;
-  if (!seen.insert(b).second) return false;
-  for (const auto& j : solve_test::all_plain_jumps()) {
-    Bits c = b;
-    if (solve_test::plain_jump(c, j) && plain_search(c, end, seen)) return true;
-  }
-  return false;
+    if (b == end) return true;
+    if (!seen.insert(b).second) return false;
+    for (const auto& j : solve_test::all_plain_jumps()) {
+        Bits c = b;
+        if (solve_test::plain_jump(c, j) && plain_search(c, end, seen)) return true;
+    }
+    return false;
 }
 
 void expect_sound(Bits start, Bits end, const solve::SolveResult& r, const char* what) {
-  if (!r.winnable) return;
-  bool legal = false;
-  const Bits final_board = replayed(start, r.moves, legal);
-  EXPECT_TRUE(legal) << what << ": a printed jump is illegal";
-  EXPECT_EQ(final_board, end) << what << ": the jumps do not end on the endgame";
+    if (!r.winnable) return;
+    bool legal = false;
+    const Bits final_board = replayed(start, r.moves, legal);
+    EXPECT_TRUE(legal) << what << ": a printed jump is illegal";
+    EXPECT_EQ(final_board, end) << what << ": the jumps do not end on the endgame";
 }
 
 TEST(SolveBuiltin, AllSevenDecidedAndReplayed) {
-  ASSERT_EQ(solve::builtin_problems().size(), 7u);
-  for (const solve::Problem& p : solve::builtin_problems()) {
-    const solve::SolveResult r = solve::solve_board(p.start, p.end);
-    if (p.name == "Standard Tarnok") {
-      EXPECT_FALSE(r.winnable);
-      EXPECT_EQ(r.reason, solve::Reason::position_class) << "the standard game must be refused at once";
-      EXPECT_EQ(r.positions, 0u);
-      continue;
+    ASSERT_EQ(solve::builtin_problems().size(), 7u);
+    for (const solve::Problem& p : solve::builtin_problems()) {
+        const solve::SolveResult r = solve::solve_board(p.start, p.end);
+        if (p.name == "Standard Tarnok") {
+            EXPECT_FALSE(r.winnable);
+            EXPECT_EQ(r.reason, solve::Reason::position_class) << "the standard game must be refused at once";
+            EXPECT_EQ(r.positions, 0u);
+            continue;
+        }
+        EXPECT_TRUE(r.winnable) << p.name;
+        EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(p.start) - solve::peg_count(p.end)))
+            << p.name;
+        expect_sound(p.start, p.end, r, p.name.c_str());
     }
-    EXPECT_TRUE(r.winnable) << p.name;
-    EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(p.start) - solve::peg_count(p.end)))
-        << p.name;
-    expect_sound(p.start, p.end, r, p.name.c_str());
-  }
 }
 
 TEST(SolveQuick, ReasonsTable) {
-  auto holes = [](std::initializer_list<int> list) {
-    Bits b = 0;
-    for (int h : list) b |= Bits{1} << (h - 1);
-    return b;
-  };
-  struct Case {
-    Bits start, end;
-    solve::Reason reason;
-  };
-  const Case cases[] = {
-      {holes({17, 18}), holes({17, 18}), solve::Reason::already_there},
-      {holes({17}), holes({17, 18}), solve::Reason::more_end_pegs},
-      {holes({17, 18}), holes({18, 19}), solve::Reason::same_peg_count},
-      {holes({17, 18}), 0, solve::Reason::empty_end},
-      {holes({1, 37, 19}), holes({19}), solve::Reason::no_jump},
-      {solve::standard_board() | holes({19}), holes({19}), solve::Reason::no_jump},  // a full board
-      {solve::standard_board(), holes({19}), solve::Reason::position_class},
-      {holes({17, 18}), holes({19}), solve::Reason::solved},  // passes every quick test
-  };
-  for (const Case& c : cases) EXPECT_EQ(solve::quick_verdict(c.start, c.end), c.reason);
-  const solve::SolveResult same = solve::solve_board(holes({5}), holes({5}));
-  EXPECT_TRUE(same.winnable);
-  EXPECT_TRUE(same.moves.empty());
+    auto holes = [](std::initializer_list<int> list) {
+        Bits b = 0;
+        for (int h : list) b |= Bits{1} << (h - 1);
+        return b;
+    };
+    struct Case {
+        Bits start, end;
+        solve::Reason reason;
+    };
+    const Case cases[] = {
+        {holes({17, 18}), holes({17, 18}), solve::Reason::already_there},
+        {holes({17}), holes({17, 18}), solve::Reason::more_end_pegs},
+        {holes({17, 18}), holes({18, 19}), solve::Reason::same_peg_count},
+        {holes({17, 18}), 0, solve::Reason::empty_end},
+        {holes({1, 37, 19}), holes({19}), solve::Reason::no_jump},
+        {solve::standard_board() | holes({19}), holes({19}), solve::Reason::no_jump},  // a full board
+        {solve::standard_board(), holes({19}), solve::Reason::position_class},
+        {holes({17, 18}), holes({19}), solve::Reason::solved},  // passes every quick test
+    };
+    for (const Case& c : cases) EXPECT_EQ(solve::quick_verdict(c.start, c.end), c.reason);
+    const solve::SolveResult same = solve::solve_board(holes({5}), holes({5}));
+    EXPECT_TRUE(same.winnable);
+    EXPECT_TRUE(same.moves.empty());
 }
 
 // Random boards of up to 14 pegs, with endgames both played out (so winnable) and drawn at
 // random, each decided by the solver under roomy and under tiny tables and by the plain search.
 TEST(SolveCrossCheck, AgreesWithPlainSearchOnSmallBoards) {
-  std::mt19937_64 rng(20261220);
-  solve::SolveLimits tiny;
-  tiny.dead_table_entries = 16;
-  tiny.back_level_limit = 2;
-  int winnable = 0, lost = 0;
-  for (int round = 0; round < 400; ++round) {
-    // Pegs packed into a random window of the board, so that jumps are plentiful.
-    const int pegs = 4 + static_cast<int>(rng() % 11);
-    Bits start = 0;
-    const int r0 = 1 + static_cast<int>(rng() % 4), c0 = 1 + static_cast<int>(rng() % 4);
-    for (int tries = 0; solve::peg_count(start) < pegs && tries < 1000; ++tries) {
-      const int h = solve_test::hole_at(r0 + static_cast<int>(rng() % 4), c0 + static_cast<int>(rng() % 4));
-      if (h) start |= Bits{1} << (h - 1);
-    }
-    Bits end = start;
-    if (round % 2 == 0) {
-      // Play random jumps for a while.
-      const int steps = 1 + static_cast<int>(rng() % 12);
-      for (int s = 0; s < steps; ++s) {
-        std::vector<solve_test::PlainJump> legal;
-        for (const auto& j : solve_test::all_plain_jumps()) {
-          Bits c = end;
-          if (solve_test::plain_jump(c, j)) legal.push_back(j);
+    std::mt19937_64 rng(20261220);
+    solve::SolveLimits tiny;
+    tiny.dead_table_entries = 16;
+    tiny.back_level_limit = 2;
+    int winnable = 0, lost = 0;
+    for (int round = 0; round < 400; ++round) {
+        // Pegs packed into a random window of the board, so that jumps are plentiful.
+        const int pegs = 4 + static_cast<int>(rng() % 11);
+        Bits start = 0;
+        const int r0 = 1 + static_cast<int>(rng() % 4), c0 = 1 + static_cast<int>(rng() % 4);
+        for (int tries = 0; solve::peg_count(start) < pegs && tries < 1000; ++tries) {
+            const int h = solve_test::hole_at(r0 + static_cast<int>(rng() % 4), c0 + static_cast<int>(rng() % 4));
+            if (h) start |= Bits{1} << (h - 1);
         }
-        if (legal.empty()) break;
-        const auto& j = legal[rng() % legal.size()];
-        solve_test::try_jump(end, j.from, j.to);
-      }
-    } else {
-      // A random endgame of one to three pegs near the start's pegs.
-      end = 0;
-      const int want = 1 + static_cast<int>(rng() % 3);
-      while (solve::peg_count(end) < want) {
-        const int h = solve_test::hole_at(r0 - 1 + static_cast<int>(rng() % 6), c0 - 1 + static_cast<int>(rng() % 6));
-        if (h) end |= Bits{1} << (h - 1);
-      }
+        Bits end = start;
+        if (round % 2 == 0) {
+            // Play random jumps for a while.
+            const int steps = 1 + static_cast<int>(rng() % 12);
+            for (int s = 0; s < steps; ++s) {
+                std::vector<solve_test::PlainJump> legal;
+                for (const auto& j : solve_test::all_plain_jumps()) {
+                    Bits c = end;
+                    if (solve_test::plain_jump(c, j)) legal.push_back(j);
+                }
+                if (legal.empty()) break;
+                const auto& j = legal[rng() % legal.size()];
+                solve_test::try_jump(end, j.from, j.to);
+            }
+        } else {
+            // A random endgame of one to three pegs near the start's pegs.
+            end = 0;
+            const int want = 1 + static_cast<int>(rng() % 3);
+            while (solve::peg_count(end) < want) {
+                const int h =
+                    solve_test::hole_at(r0 - 1 + static_cast<int>(rng() % 6), c0 - 1 + static_cast<int>(rng() % 6));
+                if (h) end |= Bits{1} << (h - 1);
+            }
+        }
+        std::unordered_set<Bits> seen;
+        const bool expected = plain_search(start, end, seen);
+        (expected ? winnable : lost)++;
+        const solve::SolveResult roomy = solve::solve_board(start, end);
+        ASSERT_EQ(roomy.winnable, expected) << "start " << start << " end " << end;
+        expect_sound(start, end, roomy, "roomy");
+        // Without room to remember dead positions the search grows exponentially: smaller boards only.
+        if (pegs <= 9) {
+            const solve::SolveResult cramped = solve::solve_board(start, end, tiny);
+            ASSERT_EQ(cramped.winnable, expected) << "tiny tables, start " << start << " end " << end;
+            expect_sound(start, end, cramped, "tiny tables");
+        }
     }
-    std::unordered_set<Bits> seen;
-    const bool expected = plain_search(start, end, seen);
-    (expected ? winnable : lost)++;
-    const solve::SolveResult roomy = solve::solve_board(start, end);
-    ASSERT_EQ(roomy.winnable, expected) << "start " << start << " end " << end;
-    expect_sound(start, end, roomy, "roomy");
-    // Without room to remember dead positions the search grows exponentially: smaller boards only.
-    if (pegs <= 9) {
-      const solve::SolveResult cramped = solve::solve_board(start, end, tiny);
-      ASSERT_EQ(cramped.winnable, expected) << "tiny tables, start " << start << " end " << end;
-      expect_sound(start, end, cramped, "tiny tables");
-    }
-  }
-  // Both verdicts must have been put to the test.
-  EXPECT_GT(winnable, 100);
-  EXPECT_GT(lost, 100);
+    // Both verdicts must have been put to the test.
+    EXPECT_GT(winnable, 100);
+    EXPECT_GT(lost, 100);
 }
 
 // A plain breadth-first search with the game's own rules: every board after k jumps, no
 // symmetry, no pruning. The endgame is reached exactly when it lies on its level.
 bool plain_breadth_first(Bits start, Bits end) {
-  std::set<Bits> level{start};
-  for (int jumps = solve::peg_count(start) - solve::peg_count(end); jumps > 0 && !level.empty(); --jumps) {
-    std::set<Bits> next;
-    for (Bits b : level)
-      for (const auto& j : solve_test::all_plain_jumps()) {
-        Bits c = b;
-        if (solve_test::plain_jump(c, j)) next.insert(c);
-      }
-    level.swap(next);
-  }
-  return level.count(end) > 0;
+    std::set<Bits> level{start};
+    for (int jumps = solve::peg_count(start) - solve::peg_count(end); jumps > 0 && !level.empty(); --jumps) {
+        std::set<Bits> next;
+        for (Bits b : level)
+            for (const auto& j : solve_test::all_plain_jumps()) {
+                Bits c = b;
+                if (solve_test::plain_jump(c, j)) next.insert(c);
+            }
+        level.swap(next);
+    }
+    return level.count(end) > 0;
 }
 
 // A board made symmetric under one of the board's symmetries, so that the search's keys use
@@ -171,174 +172,176 @@ Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
 // wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
 // through, with either end symmetric or neither.
 TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
-  std::mt19937_64 rng(37);
-  solve::SolveLimits exact_only;
-  exact_only.quick_search_positions = 0;
-  exact_only.threads = 2;
-  int wins = 0, losses = 0;
-  for (int round = 0; round < 600; ++round) {
-    const int r0 = 1 + static_cast<int>(rng() % 3), c0 = 1 + static_cast<int>(rng() % 3);
-    auto random_board = [&](int pegs, int span) {
-      Bits b = 0;
-      for (int tries = 0; solve::peg_count(b) < pegs && tries < 1000; ++tries)
-        if (const int h = solve_test::hole_at(r0 + static_cast<int>(rng() % span), c0 + static_cast<int>(rng() % span)))
-          b |= Bits{1} << (h - 1);
-      return b;
-    };
-    Bits start = random_board(6 + static_cast<int>(rng() % 6), 5);
-    if (round % 3 == 1) start = symmetric(start, static_cast<int>(rng() % 8));
-    // The endgame: played out from the start; then, every other time, one of its pegs moved
-    // three holes along a row or column, which keeps the position class (mostly a loss).
-    Bits end = start;
-    for (int s = 0, steps = 2 + static_cast<int>(rng() % 8); s < steps; ++s) {
-      std::vector<solve_test::PlainJump> legal;
-      for (const auto& j : solve_test::all_plain_jumps()) {
-        Bits c = end;
-        if (solve_test::plain_jump(c, j)) legal.push_back(j);
-      }
-      if (legal.empty()) break;
-      const auto& j = legal[rng() % legal.size()];
-      solve_test::try_jump(end, j.from, j.to);
+    std::mt19937_64 rng(37);
+    solve::SolveLimits exact_only;
+    exact_only.quick_search_positions = 0;
+    exact_only.threads = 2;
+    int wins = 0, losses = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int r0 = 1 + static_cast<int>(rng() % 3), c0 = 1 + static_cast<int>(rng() % 3);
+        auto random_board = [&](int pegs, int span) {
+            Bits b = 0;
+            for (int tries = 0; solve::peg_count(b) < pegs && tries < 1000; ++tries)
+                if (const int h =
+                        solve_test::hole_at(r0 + static_cast<int>(rng() % span), c0 + static_cast<int>(rng() % span)))
+                    b |= Bits{1} << (h - 1);
+            return b;
+        };
+        Bits start = random_board(6 + static_cast<int>(rng() % 6), 5);
+        if (round % 3 == 1) start = symmetric(start, static_cast<int>(rng() % 8));
+        // The endgame: played out from the start; then, every other time, one of its pegs moved
+        // three holes along a row or column, which keeps the position class (mostly a loss).
+        Bits end = start;
+        for (int s = 0, steps = 2 + static_cast<int>(rng() % 8); s < steps; ++s) {
+            std::vector<solve_test::PlainJump> legal;
+            for (const auto& j : solve_test::all_plain_jumps()) {
+                Bits c = end;
+                if (solve_test::plain_jump(c, j)) legal.push_back(j);
+            }
+            if (legal.empty()) break;
+            const auto& j = legal[rng() % legal.size()];
+            solve_test::try_jump(end, j.from, j.to);
+        }
+        if (round % 2 == 1) {
+            std::vector<std::pair<int, int>> moves;  // (from hole, to hole)
+            for (int h = 1; h <= 37; ++h) {
+                if (!(end >> (h - 1) & 1)) continue;
+                int r = 0, c = 0;
+                solve_test::cell_of(h, r, c);
+                for (const auto& [dr, dc] : {std::pair{0, 3}, {0, -3}, {3, 0}, {-3, 0}})
+                    if (const int to = solve_test::hole_at(r + dr, c + dc); to && !(end >> (to - 1) & 1))
+                        moves.push_back({h, to});
+            }
+            if (moves.empty()) continue;
+            const auto [from, to] = moves[rng() % moves.size()];
+            end ^= Bits{1} << (from - 1) | Bits{1} << (to - 1);
+        }
+        if (round % 3 == 2) end = symmetric(end, static_cast<int>(rng() % 8));
+        if (solve::quick_verdict(start, end) != solve::Reason::solved) continue;
+        const bool expected = plain_breadth_first(start, end);
+        (expected ? wins : losses)++;
+        const solve::SolveResult r = solve::solve_board(start, end, exact_only);
+        ASSERT_EQ(r.winnable, expected) << "start " << start << " end " << end;
+        if (expected) {
+            EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(start) - solve::peg_count(end)));
+            expect_sound(start, end, r, "exact search");
+        } else {
+            EXPECT_EQ(r.reason, solve::Reason::searched);
+        }
     }
-    if (round % 2 == 1) {
-      std::vector<std::pair<int, int>> moves;  // (from hole, to hole)
-      for (int h = 1; h <= 37; ++h) {
-        if (!(end >> (h - 1) & 1)) continue;
-        int r = 0, c = 0;
-        solve_test::cell_of(h, r, c);
-        for (const auto& [dr, dc] : {std::pair{0, 3}, {0, -3}, {3, 0}, {-3, 0}})
-          if (const int to = solve_test::hole_at(r + dr, c + dc); to && !(end >> (to - 1) & 1)) moves.push_back({h, to});
-      }
-      if (moves.empty()) continue;
-      const auto [from, to] = moves[rng() % moves.size()];
-      end ^= Bits{1} << (from - 1) | Bits{1} << (to - 1);
-    }
-    if (round % 3 == 2) end = symmetric(end, static_cast<int>(rng() % 8));
-    if (solve::quick_verdict(start, end) != solve::Reason::solved) continue;
-    const bool expected = plain_breadth_first(start, end);
-    (expected ? wins : losses)++;
-    const solve::SolveResult r = solve::solve_board(start, end, exact_only);
-    ASSERT_EQ(r.winnable, expected) << "start " << start << " end " << end;
-    if (expected) {
-      EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(start) - solve::peg_count(end)));
-      expect_sound(start, end, r, "exact search");
-    } else {
-      EXPECT_EQ(r.reason, solve::Reason::searched);
-    }
-  }
-  // Both verdicts must have been put to the test.
-  EXPECT_GT(wins, 100);
-  EXPECT_GT(losses, 20);
+    // Both verdicts must have been put to the test.
+    EXPECT_GT(wins, 100);
+    EXPECT_GT(losses, 20);
 }
 
 // Levels of the two searches meet on a board of the standard game's middle: the exact search
 // alone finds the pattern Cardinal points from the standard board, a long line replayed whole.
 TEST(SolveExact, WinsABuiltinPatternOnItsOwn) {
-  const solve::Problem& p = solve::builtin_problems()[5];
-  solve::SolveLimits exact_only;
-  exact_only.quick_search_positions = 0;
-  const solve::SolveResult r = solve::solve_board(p.start, p.end, exact_only);
-  ASSERT_TRUE(r.winnable) << p.name;
-  expect_sound(p.start, p.end, r, p.name.c_str());
+    const solve::Problem& p = solve::builtin_problems()[5];
+    solve::SolveLimits exact_only;
+    exact_only.quick_search_positions = 0;
+    const solve::SolveResult r = solve::solve_board(p.start, p.end, exact_only);
+    ASSERT_TRUE(r.winnable) << p.name;
+    expect_sound(p.start, p.end, r, p.name.c_str());
 }
 
 // A cap too small for the levels stops the search with what it needed; a stop request ends it.
 TEST(SolveExact, StopsForMemoryAndForAnInterrupt) {
-  const Bits start = solve::standard_board();
-  const Bits end = Bits{1} << 9 | Bits{1} << 11 | Bits{1} << 13;  // holes 10, 12, 14
-  solve::ExactOptions small;
-  small.memory_bytes = std::size_t{1} << 20;
-  try {
-    solve::exact_search(start, end, small);
-    FAIL() << "1 MiB held every level";
-  } catch (const solve::OutOfMemory& e) {
-    EXPECT_GT(e.needed_bytes, e.cap_bytes);
-    EXPECT_EQ(e.cap_bytes, small.memory_bytes);
-  }
-  solve::CountLimits count_small;
-  count_small.memory_bytes = std::size_t{1} << 20;
-  EXPECT_THROW(solve::count_levels(start, count_small), solve::OutOfMemory);
+    const Bits start = solve::standard_board();
+    const Bits end = Bits{1} << 9 | Bits{1} << 11 | Bits{1} << 13;  // holes 10, 12, 14
+    solve::ExactOptions small;
+    small.memory_bytes = std::size_t{1} << 20;
+    try {
+        solve::exact_search(start, end, small);
+        FAIL() << "1 MiB held every level";
+    } catch (const solve::OutOfMemory& e) {
+        EXPECT_GT(e.needed_bytes, e.cap_bytes);
+        EXPECT_EQ(e.cap_bytes, small.memory_bytes);
+    }
+    solve::CountLimits count_small;
+    count_small.memory_bytes = std::size_t{1} << 20;
+    EXPECT_THROW(solve::count_levels(start, count_small), solve::OutOfMemory);
 
-  solve::request_stop();
-  EXPECT_THROW(solve::exact_search(start, end), solve::Interrupted);
-  EXPECT_THROW(solve::count_levels(start), solve::Interrupted);
-  solve::clear_stop();
+    solve::request_stop();
+    EXPECT_THROW(solve::exact_search(start, end), solve::Interrupted);
+    EXPECT_THROW(solve::count_levels(start), solve::Interrupted);
+    solve::clear_stop();
 }
 
 // A worker's failure comes back to the caller once every thread is joined, never a terminate.
 TEST(SolveThreads, AFailingWorkerIsJoinedAndRethrown) {
-  std::atomic<int> finished{0};
-  EXPECT_THROW(solve::run_threads(4,
-                                  [&](std::size_t t) {
-                                    if (t == 2) throw std::bad_alloc();
-                                    ++finished;
-                                  }),
-               std::bad_alloc);
-  EXPECT_EQ(finished, 3);
+    std::atomic<int> finished{0};
+    EXPECT_THROW(solve::run_threads(4,
+                                    [&](std::size_t t) {
+                                        if (t == 2) throw std::bad_alloc();
+                                        ++finished;
+                                    }),
+                 std::bad_alloc);
+    EXPECT_EQ(finished, 3);
 }
 
 // The pruning is only sound if no jump can add a peg to a pagoda set without taking one from it,
 // and the symmetry reduction only if every symmetry maps jumps onto jumps.
 TEST(SolveTables, PagodaSetsAndSymmetriesHold) {
-  const solve::Geometry& geo = solve::geometry();
-  ASSERT_EQ(geo.jumps.size(), solve_test::all_plain_jumps().size());
-  ASSERT_FALSE(geo.pagodas.empty());
-  for (Bits p : geo.pagodas)
-    for (const auto& j : solve_test::all_plain_jumps()) {
-      if (p >> (j.to - 1) & 1) {
-        EXPECT_TRUE((p >> (j.from - 1) & 1) || (p >> (j.over - 1) & 1)) << "pagoda " << p;
-      }
-    }
-  for (int g = 0; g < solve::symmetry_count; ++g)
-    for (const auto& j : solve_test::all_plain_jumps()) {
-      Bits board = (Bits{1} << 37) - 1;
-      board &= ~(Bits{1} << (j.to - 1));
-      const Bits before = geo.transform(g, board);
-      Bits after = board;
-      solve_test::try_jump(after, j.from, j.to);
-      const int from = geo.symmetry[g][j.from - 1] + 1, to = geo.symmetry[g][j.to - 1] + 1;
-      Bits moved = before;
-      ASSERT_TRUE(solve_test::try_jump(moved, from, to)) << "symmetry " << g;
-      EXPECT_EQ(moved, geo.transform(g, after));
-    }
+    const solve::Geometry& geo = solve::geometry();
+    ASSERT_EQ(geo.jumps.size(), solve_test::all_plain_jumps().size());
+    ASSERT_FALSE(geo.pagodas.empty());
+    for (Bits p : geo.pagodas)
+        for (const auto& j : solve_test::all_plain_jumps()) {
+            if (p >> (j.to - 1) & 1) {
+                EXPECT_TRUE((p >> (j.from - 1) & 1) || (p >> (j.over - 1) & 1)) << "pagoda " << p;
+            }
+        }
+    for (int g = 0; g < solve::symmetry_count; ++g)
+        for (const auto& j : solve_test::all_plain_jumps()) {
+            Bits board = (Bits{1} << 37) - 1;
+            board &= ~(Bits{1} << (j.to - 1));
+            const Bits before = geo.transform(g, board);
+            Bits after = board;
+            solve_test::try_jump(after, j.from, j.to);
+            const int from = geo.symmetry[g][j.from - 1] + 1, to = geo.symmetry[g][j.to - 1] + 1;
+            Bits moved = before;
+            ASSERT_TRUE(solve_test::try_jump(moved, from, to)) << "symmetry " << g;
+            EXPECT_EQ(moved, geo.transform(g, after));
+        }
 }
 
 // A full table forgets some positions, but never reports one it was not given, and growing
 // it keeps everything it still knew.
 TEST(SolveTables, DeadTableForgetsButNeverInvents) {
-  std::mt19937_64 rng(7);
-  solve::DeadTable dead(64);
-  std::vector<Bits> given, kept;
-  for (int i = 0; i < 500; ++i) {
-    const Bits key = rng() & solve::all_holes;
-    given.push_back(key);
-    dead.insert(key);
-  }
-  for (Bits key : given)
-    if (dead.contains(key)) kept.push_back(key);
-  EXPECT_GT(kept.size(), 16u);
-  EXPECT_LT(kept.size(), given.size());
-  for (int i = 0; i < 500; ++i) EXPECT_FALSE(dead.contains((rng() & solve::all_holes) | Bits{1} << 40));
-  dead.grow(4096);
-  for (Bits key : kept) EXPECT_TRUE(dead.contains(key));
+    std::mt19937_64 rng(7);
+    solve::DeadTable dead(64);
+    std::vector<Bits> given, kept;
+    for (int i = 0; i < 500; ++i) {
+        const Bits key = rng() & solve::all_holes;
+        given.push_back(key);
+        dead.insert(key);
+    }
+    for (Bits key : given)
+        if (dead.contains(key)) kept.push_back(key);
+    EXPECT_GT(kept.size(), 16u);
+    EXPECT_LT(kept.size(), given.size());
+    for (int i = 0; i < 500; ++i) EXPECT_FALSE(dead.contains((rng() & solve::all_holes) | Bits{1} << 40));
+    dead.grow(4096);
+    for (Bits key : kept) EXPECT_TRUE(dead.contains(key));
 }
 
 TEST(SolveCount, FirstTenLevelsFromTheStandardBoard) {
-  solve::CountLimits limits;
-  limits.most_jumps = 9;
-  limits.threads = 2;
-  const std::vector<std::uint64_t> want = {1, 1, 3, 15, 70, 341, 1604, 6950, 27948, 102261};
-  EXPECT_EQ(solve::count_levels(solve::standard_board(), limits), want);
+    solve::CountLimits limits;
+    limits.most_jumps = 9;
+    limits.threads = 2;
+    const std::vector<std::uint64_t> want = {1, 1, 3, 15, 70, 341, 1604, 6950, 27948, 102261};
+    EXPECT_EQ(solve::count_levels(solve::standard_board(), limits), want);
 }
 
 TEST(SolveCount, SmallBoardCountsEveryLevelAndStops) {
-  // Pegs in 18, 19 and 20: the middle one jumps left or right, and the two results are
-  // mirror images, so they count once; then no jump is left.
-  const Bits row = Bits{1} << 17 | Bits{1} << 18 | Bits{1} << 19;
-  const std::vector<std::uint64_t> want = {1, 1};
-  solve::CountLimits limits;
-  limits.pass_entries = 1;  // many passes, to exercise the slicing
-  EXPECT_EQ(solve::count_levels(row, limits), want);
+    // Pegs in 18, 19 and 20: the middle one jumps left or right, and the two results are
+    // mirror images, so they count once; then no jump is left.
+    const Bits row = Bits{1} << 17 | Bits{1} << 18 | Bits{1} << 19;
+    const std::vector<std::uint64_t> want = {1, 1};
+    solve::CountLimits limits;
+    limits.pass_entries = 1;  // many passes, to exercise the slicing
+    EXPECT_EQ(solve::count_levels(row, limits), want);
 }
 
 }  // namespace
