@@ -234,6 +234,16 @@ async function saveFile(page, origin) {
           : JSON.stringify(kept) !== JSON.stringify(saved) ? 'the saved game changed'
             : firstDifference(afterSave, await canvasPicture(page)));
 
+  // The download button gives the saved game's bytes as tarnok.sav.
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, {recursive: true});
+  await page.browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.eval('document.getElementById("download").click()');
+  const downloaded = path.join(downloads, 'tarnok.sav');
+  for (let i = 0; i < 100 && !fs.existsSync(downloaded); ++i) await new Promise(r => setTimeout(r, 50));
+  check('the download button gives tarnok.sav', !fs.existsSync(downloaded) ? 'no file arrived'
+    : Buffer.compare(fs.readFileSync(downloaded), Buffer.from(saved)) ? 'it holds other bytes' : null);
+
   // A good file from elsewhere (the native game's) becomes the saved game.
   const other = runNative({game: 'tarnok', keys: ' <left><left><space><right><right><ret>ms'});
   const otherSave = fs.readFileSync(path.join(other.dir, 'tarnok.sav'));
