@@ -206,6 +206,7 @@ async function refusedSetting(page, origin) {
 async function uploadFile(page, bytes) {
   const file = path.join(work, `upload-${Date.now()}.sav`);
   fs.writeFileSync(file, bytes);
+  await page.eval('document.getElementById("note").textContent = ""');
   const {root} = await page.send('DOM.getDocument');
   const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#upload'});
   await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
@@ -224,15 +225,22 @@ async function saveFile(page, origin) {
   await page.eval('pc.run(" ml")');
   check('a reload and a load bring the saved game back', firstDifference(afterSave, await canvasPicture(page)));
 
-  const damaged = Buffer.from(saved);
-  damaged[1] = 200;  // a move from no hole
-  const note = await uploadFile(page, damaged);
-  const kept = await page.eval('pc.saveFile()');
-  await page.eval('pc.run(" ml")');
-  check('a damaged upload gets "File error!" and changes nothing',
-        note !== 'File error!' ? `the page says ${JSON.stringify(note)}`
-          : JSON.stringify(kept) !== JSON.stringify(saved) ? 'the saved game changed'
-            : firstDifference(afterSave, await canvasPicture(page)));
+  const moveFromNowhere = Buffer.from(saved);
+  moveFromNowhere[1] = 200;
+  const damagedFiles = [
+    {name: 'a move from no hole', bytes: moveFromNowhere},
+    {name: 'too short', bytes: Buffer.from(saved).subarray(0, 74)},
+    {name: 'a megabyte', bytes: Buffer.alloc(1 << 20, 1)},
+  ];
+  for (const d of damagedFiles) {
+    const note = await uploadFile(page, d.bytes);
+    const kept = await page.eval('pc.saveFile()');
+    await page.eval('pc.run(" ml")');
+    check(`a damaged upload (${d.name}) gets "File error!" and changes nothing`,
+          note !== 'File error!' ? `the page says ${JSON.stringify(note)}`
+            : JSON.stringify(kept) !== JSON.stringify(saved) ? 'the saved game changed'
+              : firstDifference(afterSave, await canvasPicture(page)));
+  }
 
   // The download button gives the saved game's bytes as tarnok.sav.
   const downloads = path.join(work, 'downloads');
@@ -248,7 +256,6 @@ async function saveFile(page, origin) {
   const other = runNative({game: 'tarnok', keys: ' <left><left><space><right><right><ret>ms'});
   const otherSave = fs.readFileSync(path.join(other.dir, 'tarnok.sav'));
   const loaded = runNative({game: 'tarnok', keys: ' ml'}, otherSave);
-  await page.send('Runtime.evaluate', {expression: 'document.getElementById("note").textContent = ""'});
   const goodNote = await uploadFile(page, otherSave);
   await page.eval('pc.run(" ml")');
   check('an uploaded save file loads in the game', /is now the saved game/.test(goodNote)

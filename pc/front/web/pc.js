@@ -141,6 +141,7 @@
     const m = current.module;
     if (typeof m._save_file_is_valid !== 'function') return false;
     const p = m._malloc(Math.max(bytes.length, 1));
+    if (!p) return false;
     m.HEAPU8.set(bytes, p);
     const ok = m._save_file_is_valid(p, bytes.length) !== 0;
     m._free(p);
@@ -353,10 +354,13 @@
     canvas.focus();
   });
   const upload = document.getElementById('upload');
+  // Far more than any save file: such a file is refused unread.
+  const largestUpload = 64 * 1024;
   upload.addEventListener('change', async () => {
     const file = upload.files[0];
     upload.value = '';
-    if (file) await loadSave(new Uint8Array(await file.arrayBuffer()), file.name);
+    if (file && file.size > largestUpload) say('File error!');
+    else if (file) await loadSave(new Uint8Array(await file.arrayBuffer()), file.name);
     canvas.focus();
   });
 
