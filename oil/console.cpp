@@ -359,6 +359,7 @@ void Console::report_error(const RuntimeError& error) {
     // Also on standard output: going back to the start-up mode may clear the screen.
     machine_.dos.write_stdout("Error" + format_number(error.number) + " at pgm-ctr:" +
                               format_number(error.position) + "\n");
+    fixed_screen_ = false;  // the report is the last thing shown: it may scroll
     if (col_ != 1) end_line();
     print_text("Error");
     print_number(error.number);

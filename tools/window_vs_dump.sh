@@ -153,8 +153,50 @@ check_icon() {
     fi
 }
 
+# check_sharp NAME SCRIPT XDOTOOL-KEYS WIDTH HEIGHT PROGRAM: the default, sharp picture in a
+# window of WIDTH x HEIGHT against the headless dump: the window's 4:3 picture averaged
+# back to the dump's size differs from it by little (the linear filter's blending), and
+# the picture fills the 4:3 placement (bars black, corners lit).
+check_sharp() {
+    local name="$1" script="$2" keys="$3" ww="$4" wh="$5"
+    shift 5
+    printf '%s' "$script" >"$work/$name.keys"
+    (cd "$work" && PC_DISPLAY=headless PC_KEYS="$name.keys" PC_DUMP="$name-dump" "$root/$1" >/dev/null 2>&1) || true
+    (cd "$work" && exec env PC_DISPLAY=window PC_SCALE=sharp "$root/$1" >/dev/null 2>&1) &
+    game_pid=$!
+    local win
+    win="$(game_window)" || { echo "FAIL $name: no window"; failures=$((failures + 1)); return; }
+    xdotool windowmove "$win" 0 0 windowsize "$win" "$ww" "$wh"
+    [ -n "$keys" ] && xdotool key --window "$win" --delay 30 $keys
+    local pw ph x y error="" size=""
+    if [ $((3 * ww)) -le $((4 * wh)) ]; then pw=$ww ph=$(((3 * ww + 2) / 4)); else ph=$wh pw=$(((4 * wh + 1) / 3)); fi
+    x=$(((ww - pw) / 2)) y=$(((wh - ph) / 2))
+    for _ in $(seq 20); do
+        sleep 0.3
+        import -window "$win" "$work/$name-window.png"
+        size="$(identify -format '%wx%h' "$work/$name-window.png")"
+        [ "$size" = "${ww}x$wh" ] || continue
+        convert "$work/$name-window.png" -crop "${pw}x${ph}+${x}+${y}" +repage -filter box -resize '640x350!' \
+            "$work/$name-picture.png"
+        error="$(compare -metric RMSE "$work/$name-picture.png" "$work/$name-dump-1.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)"
+        awk -v e="$error" 'BEGIN { exit !(e < 0.06) }' && break
+    done
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    [ -n "${KEEP_PICTURES:-}" ] && cp "$work/$name-window.png" "$KEEP_PICTURES/" 2>/dev/null
+    if [ "$size" = "${ww}x$wh" ] && awk -v e="$error" 'BEGIN { exit !(e < 0.06) }'; then
+        echo "ok   $name: the sharp ${ww}x$wh window shows the headless dump (RMSE $error of full scale)"
+    else
+        echo "FAIL $name: the sharp window ($size) differs from the headless dump (RMSE ${error:-none})"
+        failures=$((failures + 1))
+    fi
+}
+
 if [ -x build/tarnok ]; then
     check_icon tarnok-icon build/dist/pictures/64x64/tarnok.png build/tarnok
+    check_sharp tarnok-sharp-800 'x<dump>' 'x' 800 600 build/tarnok
+    check_sharp tarnok-sharp-wide 'x<dump>' 'x' 1200 675 build/tarnok
     check tarnok-board 'x<left><left><ret><right><right><ret>' 'x Left Left Return Right Right Return' 0 build/tarnok
     check tarnok-text 'x<left><left><ret><right><right><ret>' 'x Left Left Return Right Right Return' 0 build/tarnok /C
 fi

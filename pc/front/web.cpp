@@ -40,7 +40,6 @@ EM_JS(void, page_closed, (), { Module.page.closed(); });
 constexpr int input_key = 1;    // payload: code << 8 | scan
 constexpr int input_text = 2;   // payload: a Unicode code point, typed as text
 constexpr int input_break = 3;  // Ctrl+Break
-constexpr int input_quit = 4;
 constexpr int kind_unit = 1 << 24;
 
 // render_screen draws text modes with the 8 x 14 font.
@@ -107,7 +106,6 @@ private:
                 break;
             }
             case input_break: return InputEvent{InputEvent::Kind::ctrl_break, {}};
-            case input_quit: return InputEvent{InputEvent::Kind::quit, {}};
             default: break;
             }
         }

@@ -445,6 +445,21 @@ TEST(ProgramEnd, RunTimeErrorReport) {
     Headless overflow("", pc::AdapterKind::vga, 2);
     EXPECT_THROW(run_program(overflow.machine, [](Console&) { to_int(40000); }), pc::ProgramEnd);
     EXPECT_EQ(overflow.row(1), padded("Error 6  at pgm-ctr: 0"));
+
+    // On the fixed prospect screen, with the cursor already on row 24, the report
+    // still shows: it scrolls, as the last thing the program writes.
+    Headless fixed("", pc::AdapterKind::vga, 2);
+    EXPECT_THROW(run_program(fixed.machine,
+                             [](Console& c) {
+                                 c.set_screen_mode(text_mode);
+                                 c.set_fixed_screen(true);
+                                 c.locate(24, 1);
+                                 c.print_text("LAST");
+                                 c.end_line();
+                                 to_int(40000);
+                             }),
+                 pc::ProgramEnd);
+    EXPECT_EQ(fixed.row(23), padded("Error 6  at pgm-ctr: 0"));
 }
 
 }  // namespace

@@ -156,9 +156,57 @@ async function realKeys(page, origin) {
   check('a key after the end plays again', (await page.eval('pc.ended()')) === null ? null : 'still ended');
 }
 
+// Key presses as the keyboard sends them (DevTools modifiers: 2 Ctrl, 8 Shift) and what
+// each gives the program, as the window front end maps them; null: the browser keeps it.
+const ctrl = 2, shift = 8;
+const keyCases = [
+  {key: 'ArrowUp', keyCode: 38, want: {scan: 72}},
+  {key: 'ArrowRight', keyCode: 39, modifiers: ctrl, want: {scan: 116}},
+  {key: 'PageDown', keyCode: 34, want: {scan: 81}},
+  {key: 'Home', code: 'Numpad7', keyCode: 36, want: {scan: 71}},  // the keypad without Num Lock
+  {key: 'Insert', keyCode: 45, want: {scan: 82}},
+  {key: 'Delete', keyCode: 46, want: {scan: 83}},
+  {key: 'F1', keyCode: 112, want: {scan: 59}},
+  {key: 'F10', keyCode: 121, modifiers: shift, want: {scan: 93}},
+  {key: 'Tab', keyCode: 9, want: {code: 9}},
+  {key: 'Tab', keyCode: 9, modifiers: shift, want: {scan: 15}},
+  {key: 'Backspace', keyCode: 8, want: {code: 8}},
+  {key: 'Enter', keyCode: 13, text: '\r', want: {code: 13}},
+  {key: 'a', code: 'KeyA', keyCode: 65, modifiers: ctrl, want: {code: 1}},
+  {key: 'Z', code: 'KeyZ', keyCode: 90, modifiers: shift, text: 'Z', want: {text: 'Z'}},
+  {key: '\u00e9', code: 'Digit2', keyCode: 50, text: '\u00e9', want: {text: '\u00e9'}},  // a layout's letter
+  {key: 'F5', keyCode: 116, want: null},
+  {key: 'r', code: 'KeyR', keyCode: 82, modifiers: ctrl, want: null},
+  {key: 'c', code: 'KeyC', keyCode: 67, modifiers: ctrl, want: 'break'},
+];
+
+async function keyMapping(page, origin) {
+  await page.goto(`${origin}/tarnok.html?args=/C`);
+  await page.eval('pc.idle()');
+  await page.eval('pc.typed()');
+  for (const c of keyCases) {
+    await page.press(c.key, {code: c.code || c.key, keyCode: c.keyCode, text: c.text, modifiers: c.modifiers || 0});
+    const got = await page.eval('pc.typed()');
+    const want = c.want === null ? [] : [c.want];
+    const name = `${c.modifiers & ctrl ? 'Ctrl+' : ''}${c.modifiers & shift ? 'Shift+' : ''}${c.key}`;
+    check(`the key ${name} gives ${JSON.stringify(want)}`,
+          JSON.stringify(got) === JSON.stringify(want) ? null : `it gave ${JSON.stringify(got)}`);
+  }
+}
+
+// A setting the program refuses ends it with its message on the end-of-program line.
+async function refusedSetting(page, origin) {
+  await page.goto(`${origin}/gusherquest.html?adapter=hercules`);
+  const line = await page.until('pc.ended()');
+  check('a refused setting shows its message on the end-of-program line',
+        /unknown PC_ADAPTER 'hercules'/.test(line) && line.endsWith('Press any key to play again.')
+          ? null : `the line is ${JSON.stringify(line)}`);
+}
+
 async function uploadFile(page, bytes) {
   const file = path.join(work, `upload-${Date.now()}.sav`);
   fs.writeFileSync(file, bytes);
+  await page.eval('document.getElementById("note").textContent = ""');
   const {root} = await page.send('DOM.getDocument');
   const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#upload'});
   await page.send('DOM.setFileInputFiles', {nodeId, files: [file]});
@@ -177,21 +225,37 @@ async function saveFile(page, origin) {
   await page.eval('pc.run(" ml")');
   check('a reload and a load bring the saved game back', firstDifference(afterSave, await canvasPicture(page)));
 
-  const damaged = Buffer.from(saved);
-  damaged[1] = 200;  // a move from no hole
-  const note = await uploadFile(page, damaged);
-  const kept = await page.eval('pc.saveFile()');
-  await page.eval('pc.run(" ml")');
-  check('a damaged upload gets "File error!" and changes nothing',
-        note !== 'File error!' ? `the page says ${JSON.stringify(note)}`
-          : JSON.stringify(kept) !== JSON.stringify(saved) ? 'the saved game changed'
-            : firstDifference(afterSave, await canvasPicture(page)));
+  const moveFromNowhere = Buffer.from(saved);
+  moveFromNowhere[1] = 200;
+  const damagedFiles = [
+    {name: 'a move from no hole', bytes: moveFromNowhere},
+    {name: 'too short', bytes: Buffer.from(saved).subarray(0, 74)},
+    {name: 'a megabyte', bytes: Buffer.alloc(1 << 20, 1)},
+  ];
+  for (const d of damagedFiles) {
+    const note = await uploadFile(page, d.bytes);
+    const kept = await page.eval('pc.saveFile()');
+    await page.eval('pc.run(" ml")');
+    check(`a damaged upload (${d.name}) gets "File error!" and changes nothing`,
+          note !== 'File error!' ? `the page says ${JSON.stringify(note)}`
+            : JSON.stringify(kept) !== JSON.stringify(saved) ? 'the saved game changed'
+              : firstDifference(afterSave, await canvasPicture(page)));
+  }
+
+  // The download button gives the saved game's bytes as tarnok.sav.
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, {recursive: true});
+  await page.browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.eval('document.getElementById("download").click()');
+  const downloaded = path.join(downloads, 'tarnok.sav');
+  for (let i = 0; i < 100 && !fs.existsSync(downloaded); ++i) await new Promise(r => setTimeout(r, 50));
+  check('the download button gives tarnok.sav', !fs.existsSync(downloaded) ? 'no file arrived'
+    : Buffer.compare(fs.readFileSync(downloaded), Buffer.from(saved)) ? 'it holds other bytes' : null);
 
   // A good file from elsewhere (the native game's) becomes the saved game.
   const other = runNative({game: 'tarnok', keys: ' <left><left><space><right><right><ret>ms'});
   const otherSave = fs.readFileSync(path.join(other.dir, 'tarnok.sav'));
   const loaded = runNative({game: 'tarnok', keys: ' ml'}, otherSave);
-  await page.send('Runtime.evaluate', {expression: 'document.getElementById("note").textContent = ""'});
   const goodNote = await uploadFile(page, otherSave);
   await page.eval('pc.run(" ml")');
   check('an uploaded save file loads in the game', /is now the saved game/.test(goodNote)
@@ -233,6 +297,8 @@ async function idleCpu(page, origin, game) {
     const page = await browser.newPage();
     await scriptRuns(page, origin);
     await realKeys(page, origin);
+    await keyMapping(page, origin);
+    await refusedSetting(page, origin);
     await saveFile(page, origin);
     await fromDisk(page);
     for (const game of ['tarnok', 'gusherquest']) {

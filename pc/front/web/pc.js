@@ -141,6 +141,7 @@
     const m = current.module;
     if (typeof m._save_file_is_valid !== 'function') return false;
     const p = m._malloc(Math.max(bytes.length, 1));
+    if (!p) return false;
     m.HEAPU8.set(bytes, p);
     const ok = m._save_file_is_valid(p, bytes.length) !== 0;
     m._free(p);
@@ -254,8 +255,11 @@
     keepFiles(run).then(() => run.resolveDone());
   }
 
+  const typed = [];  // the last inputs the keys gave, for tests
   function push(packed) {
     const run = current;
+    typed.push(packed);
+    if (typed.length > 100) typed.shift();
     run.queue.push(packed);
     if (run.waiter) run.waiter();
   }
@@ -350,10 +354,13 @@
     canvas.focus();
   });
   const upload = document.getElementById('upload');
+  // Far more than any save file: such a file is refused unread.
+  const largestUpload = 64 * 1024;
   upload.addEventListener('change', async () => {
     const file = upload.files[0];
     upload.value = '';
-    if (file) await loadSave(new Uint8Array(await file.arrayBuffer()), file.name);
+    if (file && file.size > largestUpload) say('File error!');
+    else if (file) await loadSave(new Uint8Array(await file.arrayBuffer()), file.name);
     canvas.focus();
   });
 
@@ -394,6 +401,14 @@
         frames = framesDrawn;
       }
     },
+    // What the keys pressed since the last call gave the program, oldest first: a
+    // one-code key as {code}, a two-code key as {scan}, text as {text}, Ctrl+Break.
+    typed: () => typed.splice(0).map(p => {
+      const kind = Math.floor(p / UNIT), v = p % UNIT;
+      if (kind === KEY) return v >= 256 ? {code: v >> 8} : {scan: v};
+      if (kind === TEXT) return {text: String.fromCodePoint(v)};
+      return kind === BREAK ? 'break' : kind;
+    }),
     canvasPng: () => canvas.toDataURL('image/png'),
     ended: () => (current.ended ? endedLine.textContent : null),
     note: () => note.textContent,
