@@ -20,6 +20,8 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
+// Games longer than this are long enough for their middle levels to be very wide.
+constexpr int long_game_jumps = 24;
 // Rounds this long mean a hard board.
 constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
@@ -357,10 +359,11 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
         o = mirror.extend(limits.back_level_limit);
         if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
         // The fewer symmetries fix either end, the larger the exact search's levels (up to eight
-        // times, which from a nearly full board no longer fit in a few GiB), and the longer a
-        // depth-first search pays.
+        // times), and in a long game, whose middle levels are the widest, they no longer fit in
+        // a few GiB: there a longer depth-first search pays.
         const std::uint64_t fewer = symmetry_count / std::max(stabilizer(start).size(), stabilizer(end).size());
-        const std::uint64_t quick_budget = limits.quick_search_positions * fewer * fewer * fewer;
+        const bool long_game = peg_count(start) - peg_count(end) > long_game_jumps;
+        const std::uint64_t quick_budget = limits.quick_search_positions * (long_game ? fewer * fewer * fewer : 1);
         bool grown = false;
         for (std::uint64_t budget = first_round_budget; counter.positions < quick_budget; budget *= 2) {
             if (budget >= hard_budget && !grown) {

@@ -38,7 +38,8 @@ struct SolveResult {
 
 struct SolveLimits {
     // The depth-first search looks for a quick win among this many positions before the exact
-    // search takes over, or (8 / n)^3 times as many when only n symmetries fix either end; 0
+    // search takes over, or in a game of more than 24 jumps (8 / n)^3 times as many when only n
+    // symmetries fix either end; 0
     // leaves the question to the exact search alone.
     std::uint64_t quick_search_positions = std::uint64_t{2} << 20;
     std::size_t memory_bytes = std::size_t{4} << 30;
