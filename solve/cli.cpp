@@ -121,6 +121,8 @@ public:
             if (seconds > 0)
                 s << ", " << grouped(static_cast<std::uint64_t>(static_cast<double>(p.positions) / seconds))
                   << " a second";
+        } else if (p.phase == Phase::meeting_level) {
+            s << "exact search, meeting on the level of " << p.pegs << " pegs";
         } else {
             s << "exact search, " << (p.phase == Phase::forward_level ? "forward" : "backward") << " level of "
               << p.pegs << " pegs: " << grouped(p.positions) << " positions";

@@ -119,7 +119,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
         const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
         if (forward.pegs() - backward_pegs() == 1) {
-            if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, 0);
+            if (progress) progress(ExactSide::meeting, pegs, 0);
             if (!meets(side.levels.back(), side.reduction, expand_options, budget, other.levels.back(), meeting))
                 return finish(false);
             met_forward = grow_forward;

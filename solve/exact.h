@@ -18,10 +18,11 @@ struct ExactOptions {
     std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
 };
 
-enum class ExactSide { forward, backward };
+// The level being grown: a kept one on either side, or the last, where the sides meet.
+enum class ExactSide { forward, backward, meeting };
 
-// Called between chunks: the side being grown, the number of pegs on its new level and how
-// many positions that level holds so far.
+// Called between chunks: the level being grown, its number of pegs and how many positions it
+// holds so far (the meeting level is never held: 0).
 using ExactProgressFn = std::function<void(ExactSide side, int pegs, std::size_t positions)>;
 
 struct ExactResult {

@@ -10,7 +10,6 @@
 #include <iterator>
 #include <mutex>
 
-
 namespace solve {
 
 namespace {
@@ -203,7 +202,8 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         }
         // Children, the sorted copies of one slice's share and the merge of a slice: all at
         // most a few chunks' worth of keys beside the levels themselves.
-        const auto chunk_bytes = static_cast<std::size_t>(static_cast<double>(in_chunk * sizeof(Low)) * children_per_parent * 1.25);
+        const auto chunk_bytes =
+            static_cast<std::size_t>(static_cast<double>(in_chunk * sizeof(Low)) * children_per_parent * 1.25);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
         check_stop();
@@ -213,7 +213,9 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
             auto& out = buffers[t];
             std::size_t made_here = 0;  // counted locally: neighbouring counters share a cache line
             // Room for a fair share, so that no buffer doubles far past what it holds.
-            const auto share = static_cast<std::size_t>(static_cast<double>(last - first) * children_per_parent * 1.25 / slice_count) + 16;
+            const auto share =
+                static_cast<std::size_t>(static_cast<double>(last - first) * children_per_parent * 1.25 / slice_count) +
+                16;
             for (auto& buffer : out) buffer.reserve(share);
             std::array<Bits, symmetry_count> im{};
             std::size_t at = 0;  // index of the first parent of the current span
@@ -257,7 +259,8 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         });
         std::size_t children = 0;
         for (std::size_t m : made) children += m;
-        if (in_chunk > 0) children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(in_chunk));
+        if (in_chunk > 0)
+            children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(in_chunk));
         if (options.release_parents)
             for (std::size_t s = first_slice; s < last_slice; ++s) std::vector<Low>().swap(parents.slices[s]);
         run_threads(threads, [&](std::size_t t) {

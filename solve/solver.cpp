@@ -369,7 +369,8 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
             if (budget >= hard_budget && !grown) {
                 // A long search: a larger table of dead positions pays for itself now.
                 grown = true;
-                const std::size_t most = std::min(limits.dead_table_most_entries, limits.memory_bytes / 8 / sizeof(Bits));
+                const std::size_t most =
+                    std::min(limits.dead_table_most_entries, limits.memory_bytes / 8 / sizeof(Bits));
                 if (dead.entries() < most) dead.grow(most);
             }
             o = forward.run_round(budget);
@@ -384,7 +385,10 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     options.threads = limits.threads;
     options.memory_bytes = limits.memory_bytes;
     const ExactResult exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
-        if (progress) progress({side == ExactSide::forward ? Phase::forward_level : Phase::backward_level, pegs, n});
+        const Phase phase = side == ExactSide::forward    ? Phase::forward_level
+                            : side == ExactSide::backward ? Phase::backward_level
+                                                          : Phase::meeting_level;
+        if (progress) progress({phase, pegs, n});
     });
     result.winnable = exact.winnable;
     result.reason = exact.winnable ? Reason::solved : Reason::searched;

@@ -52,7 +52,7 @@ struct SolveLimits {
     std::size_t back_level_limit = 20000;
 };
 
-enum class Phase { depth_first, forward_level, backward_level };
+enum class Phase { depth_first, forward_level, backward_level, meeting_level };
 
 // What the search is doing: in the depth-first phase, the positions examined so far; in the
 // exact one, the level being built (its peg count) and the positions it holds so far.

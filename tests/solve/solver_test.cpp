@@ -8,8 +8,8 @@
 
 #include "solve/exact.h"
 #include "solve/key_tables.h"
-#include "solve/levels.h"
 #include "solve/level_count.h"
+#include "solve/levels.h"
 #include "solve/problems.h"
 #include "solve/run_control.h"
 #include "solve/solver.h"
