@@ -53,10 +53,7 @@ Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirro
         side.reduction.pagodas.push_back(p);
         side.reduction.need.push_back(peg_count(toward & p));
     }
-    Level first;
-    const Bits key = key_for(from, side.reduction);
-    first.slices[slice_of(key)].push_back(key);
-    side.levels.push_back(std::move(first));
+    side.levels.push_back(Level::of(key_for(from, side.reduction)));
     return side;
 }
 

@@ -13,9 +13,7 @@ std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, c
     options.release_parents = true;
     MemoryBudget budget(limits.memory_bytes);
 
-    Level level;
-    const Bits first = canonical(start & all_holes, all_symmetries.group);
-    level.slices[slice_of(first)].push_back(first);
+    Level level = Level::of(canonical(start & all_holes, all_symmetries.group));
     std::vector<std::uint64_t> counts;
     for (int jumps = 0;; ++jumps) {
         const std::size_t size = level.size();

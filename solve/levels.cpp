@@ -10,7 +10,6 @@
 #include <iterator>
 #include <mutex>
 
-#include "solve/key_tables.h"  // hash_key
 
 namespace solve {
 
@@ -58,36 +57,48 @@ const JumpImages& jump_images() {
     return t;
 }
 
-// Sorts board keys (37 bits) in three passes of 13 bits: linear, and several times quicker
-// than a comparison sort on the millions of keys a chunk brings.
-void radix_sort(std::vector<Bits>& keys, std::vector<Bits>& scratch) {
+// Sorts a slice's keys (27 bits) in three passes of 9 bits: linear, and quicker than a
+// comparison sort on the many keys a chunk brings.
+void radix_sort(std::vector<Low>& keys, std::vector<Low>& scratch) {
     if (keys.size() < 4096) {
         std::sort(keys.begin(), keys.end());
         return;
     }
-    constexpr int digit_bits = 13;
+    constexpr int digit_bits = 9;
     constexpr std::size_t digits = std::size_t{1} << digit_bits;
     scratch.resize(keys.size());
     std::vector<std::size_t> count(digits);
-    for (int shift = 0; shift < hole_count; shift += digit_bits) {
+    for (int shift = 0; shift < low_bits; shift += digit_bits) {
         std::fill(count.begin(), count.end(), 0);
-        for (Bits k : keys) ++count[(k >> shift) & (digits - 1)];
+        for (Low k : keys) ++count[(k >> shift) & (digits - 1)];
         std::size_t at = 0;
         for (auto& c : count) {
             const std::size_t n = c;
             c = at;
             at += n;
         }
-        for (Bits k : keys) scratch[count[(k >> shift) & (digits - 1)]++] = k;
+        for (Low k : keys) scratch[count[(k >> shift) & (digits - 1)]++] = k;
         keys.swap(scratch);
     }
 }
 
-// Pieces of the parents taken in one chunk.
+// Pieces of the parents taken in one chunk: part of a slice.
 struct Span {
-    const Bits* data;
+    const Low* data;
     std::size_t size;
+    std::size_t slice;
 };
+
+constexpr Bits key_mask = (Bits{1} << hole_count) - 1;
+constexpr Bits mix_a = 0x9e3779b97f4a7c15ull, mix_b = 0xbf58476d1ce4e5b9ull;  // odd
+
+// The inverse of an odd number modulo 2^64, and so modulo 2^37 (Newton's iteration).
+constexpr Bits inverse_of(Bits a) {
+    Bits x = a;
+    for (int i = 0; i < 6; ++i) x *= 2 - a * x;
+    return x;
+}
+static_assert(inverse_of(mix_a) * mix_a == 1 && inverse_of(mix_b) * mix_b == 1);
 
 bool passes(Bits b, const Reduction& r) {
     for (std::size_t k = 0; k < r.pagodas.size(); ++k)
@@ -103,7 +114,27 @@ Bits key_for(Bits b, const Reduction& reduction) {
 
 Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
 
-std::size_t slice_of(Bits key) { return hash_key(key) >> (64 - slice_bits); }
+// Multiplying by an odd number and x ^= x >> 18 can both be undone on 37 bits; the product
+// carries every bit of the key into the top ones, which pick the slice.
+Bits mix_key(Bits key) {
+    Bits m = (key * mix_a) & key_mask;
+    m ^= m >> 18;
+    return (m * mix_b) & key_mask;
+}
+
+Bits unmix_key(Bits mixed) {
+    Bits m = (mixed * inverse_of(mix_b)) & key_mask;
+    m ^= m >> 18;
+    m ^= m >> 36;
+    return (m * inverse_of(mix_a)) & key_mask;
+}
+
+Level Level::of(Bits key) {
+    Level level;
+    const Bits m = mix_key(key);
+    level.slices[slice_of_mixed(m)].push_back(low_of_mixed(m));
+    return level;
+}
 
 std::size_t Level::size() const {
     std::size_t n = 0;
@@ -113,13 +144,14 @@ std::size_t Level::size() const {
 
 std::size_t Level::bytes() const {
     std::size_t n = 0;
-    for (const auto& s : slices) n += s.capacity() * sizeof(Bits);
+    for (const auto& s : slices) n += s.capacity() * sizeof(Low);
     return n;
 }
 
 bool Level::contains(Bits key) const {
-    const auto& s = slices[slice_of(key)];
-    return std::binary_search(s.begin(), s.end(), key);
+    const Bits m = mix_key(key);
+    const auto& s = slices[slice_of_mixed(m)];
+    return std::binary_search(s.begin(), s.end(), low_of_mixed(m));
 }
 
 namespace {
@@ -142,18 +174,22 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
     std::atomic<bool> met{false};
     std::atomic<Bits> met_key{0};
     // buffers[t][s]: keys made by thread t for slice s, one chunk at a time.
-    std::vector<std::vector<std::vector<Bits>>> buffers(threads, std::vector<std::vector<Bits>>(slice_count));
+    std::vector<std::vector<std::vector<Low>>> buffers(threads, std::vector<std::vector<Low>>(slice_count));
+    // Children a parent has, as the last chunk had them (at first, more than most levels
+    // have), to size the next chunk and its buffers.
+    double children_per_parent = 16;
+    std::vector<std::size_t> made(threads);
     std::size_t first_slice = 0;
     while (first_slice < slice_count) {
         // Unless told its size, a chunk takes a third of what memory the levels leave (the rest
         // is for sorting and merging it), at most a quarter of all; fewer, larger chunks mean
-        // fewer merges. A parent has about a dozen children while a level is wide.
-        constexpr std::size_t children_per_parent = 12;
+        // fewer merges.
         const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
         const std::size_t room = std::min(budget.cap() > held ? (budget.cap() - held) / 3 : 0, budget.cap() / 4);
         const std::size_t chunk_children =
-            options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Bits), 4096);
-        const std::size_t chunk_parents = std::max(threads, chunk_children / children_per_parent);
+            options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Low), 4096);
+        const std::size_t chunk_parents =
+            std::max(threads, static_cast<std::size_t>(static_cast<double>(chunk_children) / children_per_parent));
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
@@ -161,13 +197,13 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         while (last_slice < slice_count &&
                (spans.empty() || in_chunk + parents.slices[last_slice].size() <= chunk_parents)) {
             const auto& s = parents.slices[last_slice];
-            spans.push_back({s.data(), s.size()});
+            spans.push_back({s.data(), s.size(), last_slice});
             in_chunk += s.size();
             ++last_slice;
         }
         // Children, the sorted copies of one slice's share and the merge of a slice: all at
         // most a few chunks' worth of keys beside the levels themselves.
-        const std::size_t chunk_bytes = in_chunk * children_per_parent * sizeof(Bits);
+        const auto chunk_bytes = static_cast<std::size_t>(static_cast<double>(in_chunk * sizeof(Low)) * children_per_parent * 1.25);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
         check_stop();
@@ -175,8 +211,9 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         run_threads(threads, [&](std::size_t t) {
             const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
             auto& out = buffers[t];
+            std::size_t made_here = 0;  // counted locally: neighbouring counters share a cache line
             // Room for a fair share, so that no buffer doubles far past what it holds.
-            const std::size_t share = (last - first) * children_per_parent / slice_count * 5 / 4 + 16;
+            const auto share = static_cast<std::size_t>(static_cast<double>(last - first) * children_per_parent * 1.25 / slice_count) + 16;
             for (auto& buffer : out) buffer.reserve(share);
             std::array<Bits, symmetry_count> im{};
             std::size_t at = 0;  // index of the first parent of the current span
@@ -184,7 +221,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 const std::size_t lo = std::max(first, at), hi = std::min(last, at + span.size);
                 for (std::size_t i = lo; i < hi; ++i) {
                     if (((i - lo) & 0xfff) == 0) check_stop();
-                    const Bits b = position_of(span.data[i - at], reduction);
+                    const Bits b = position_of(key_at(span.slice, span.data[i - at]), reduction);
                     for (std::size_t k = 0; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
                     // A jump takes at most two pegs from a set: with two to spare in every
                     // set, every child passes.
@@ -206,17 +243,25 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                             }
                             // The complement's least image is the complement of the most.
                             const Bits key = reduction.complement_keys ? all_holes & ~most : least;
-                            if (keep) out[slice_of(key)].push_back(key);
+                            if (keep) {
+                                ++made_here;
+                                const Bits m = mix_key(key);
+                                out[slice_of_mixed(m)].push_back(low_of_mixed(m));
+                            }
                         }
                     }
                 }
                 at += span.size;
             }
+            made[t] = made_here;
         });
+        std::size_t children = 0;
+        for (std::size_t m : made) children += m;
+        if (in_chunk > 0) children_per_parent = std::max(1.0, static_cast<double>(children) / static_cast<double>(in_chunk));
         if (options.release_parents)
-            for (std::size_t s = first_slice; s < last_slice; ++s) std::vector<Bits>().swap(parents.slices[s]);
+            for (std::size_t s = first_slice; s < last_slice; ++s) std::vector<Low>().swap(parents.slices[s]);
         run_threads(threads, [&](std::size_t t) {
-            std::vector<Bits> got, scratch, merged;
+            std::vector<Low> got, scratch, merged;
             for (std::size_t s = t; s < slice_count; s += threads) {
                 check_stop();
                 std::size_t total = 0;
@@ -226,17 +271,17 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 got.reserve(total);
                 for (std::size_t u = 0; u < threads; ++u) {
                     got.insert(got.end(), buffers[u][s].begin(), buffers[u][s].end());
-                    std::vector<Bits>().swap(buffers[u][s]);
+                    std::vector<Low>().swap(buffers[u][s]);
                 }
                 radix_sort(got, scratch);
                 got.erase(std::unique(got.begin(), got.end()), got.end());
                 if (meet) {
                     const auto& other = meet->slices[s];
-                    std::vector<Bits> common;
+                    std::vector<Low> common;
                     std::set_intersection(got.begin(), got.end(), other.begin(), other.end(),
                                           std::back_inserter(common));
                     if (!common.empty()) {
-                        met_key = common.front();
+                        met_key = key_at(s, common.front());
                         met = true;
                     }
                     continue;
@@ -250,7 +295,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 merged.reserve(slice.size() + got.size());
                 std::set_union(slice.begin(), slice.end(), got.begin(), got.end(), std::back_inserter(merged));
                 slice.swap(merged);
-                std::vector<Bits>().swap(merged);
+                std::vector<Low>().swap(merged);
             }
         });
         if (met) {

@@ -13,17 +13,27 @@
 
 namespace solve {
 
-// A level is split into slices by a hash of the key, so that threads can build and search
-// slices of their own; each slice is sorted, without repeats. Many slices keep the part of a
-// chunk that one slice gets small enough to be sorted within a core's own cache.
+// A level is split into slices so that threads can build and search slices of their own. A
+// key (37 bits) is first scrambled by an invertible mix: its top 10 bits name the slice and its
+// low 27 bits are what the slice keeps, sorted and without repeats. So a level takes 4 bytes a
+// position, and the part of a chunk one slice gets is small enough to sort within a core's
+// own cache.
 inline constexpr int slice_bits = 10;
 inline constexpr std::size_t slice_count = std::size_t{1} << slice_bits;
+inline constexpr int low_bits = hole_count - slice_bits;
+using Low = std::uint32_t;
+static_assert(low_bits <= 32);
 
-std::size_t slice_of(Bits key);
+Bits mix_key(Bits key);
+Bits unmix_key(Bits mixed);
+inline std::size_t slice_of_mixed(Bits mixed) { return static_cast<std::size_t>(mixed >> low_bits); }
+inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} << low_bits) - 1)); }
+inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
 
 struct Level {
-    std::array<std::vector<Bits>, slice_count> slices;
+    std::array<std::vector<Low>, slice_count> slices;
 
+    static Level of(Bits key);  // a level of one key
     std::size_t size() const;
     std::size_t bytes() const;  // memory held, capacity included
     bool contains(Bits key) const;

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     // Each thread's own malloc arena would reserve 64 MiB of address space, which counts
     // against a limit on it (ulimit -v) though the levels' large arrays never come from there.
     mallopt(M_ARENA_MAX, 2);
+    // The slices of a level are large arrays that come and go: always mapped on their own, so
+    // that memory given back goes back to the system and the cap holds for what is resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // A closed pipe on standard output is a failed write, reported like any other.
     signal(SIGPIPE, SIG_IGN);
 

@@ -20,6 +20,8 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
+// Rounds this long mean a hard board.
+constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
 enum class Outcome { won, no_win, out_of_budget };
 
@@ -354,8 +356,19 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
         if (o != Outcome::out_of_budget) return finish(o, forward.moves());
         o = mirror.extend(limits.back_level_limit);
         if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
-        for (std::uint64_t budget = first_round_budget; counter.positions < limits.quick_search_positions;
-             budget *= 2) {
+        // The fewer symmetries fix either end, the larger the exact search's levels (up to eight
+        // times, which from a nearly full board no longer fit in a few GiB), and the longer a
+        // depth-first search pays.
+        const std::uint64_t fewer = symmetry_count / std::max(stabilizer(start).size(), stabilizer(end).size());
+        const std::uint64_t quick_budget = limits.quick_search_positions * fewer * fewer * fewer;
+        bool grown = false;
+        for (std::uint64_t budget = first_round_budget; counter.positions < quick_budget; budget *= 2) {
+            if (budget >= hard_budget && !grown) {
+                // A long search: a larger table of dead positions pays for itself now.
+                grown = true;
+                const std::size_t most = std::min(limits.dead_table_most_entries, limits.memory_bytes / 8 / sizeof(Bits));
+                if (dead.entries() < most) dead.grow(most);
+            }
             o = forward.run_round(budget);
             if (o != Outcome::out_of_budget) return finish(o, forward.moves());
             o = mirror.run_round(budget);

@@ -38,12 +38,15 @@ struct SolveResult {
 
 struct SolveLimits {
     // The depth-first search looks for a quick win among this many positions before the exact
-    // search takes over; 0 leaves the question to the exact search alone.
-    std::uint64_t quick_search_positions = std::uint64_t{3} << 20;
+    // search takes over, or (8 / n)^3 times as many when only n symmetries fix either end; 0
+    // leaves the question to the exact search alone.
+    std::uint64_t quick_search_positions = std::uint64_t{2} << 20;
     std::size_t memory_bytes = std::size_t{4} << 30;
     std::size_t threads = 0;  // for the exact search; 0: one per core
-    // The depth-first search's table of dead positions.
-    std::size_t dead_table_entries = std::size_t{1} << 22;  // 32 MiB
+    // The depth-first search's table of dead positions, and what it grows to once a search has
+    // run long.
+    std::size_t dead_table_entries = std::size_t{1} << 22;       // 32 MiB
+    std::size_t dead_table_most_entries = std::size_t{1} << 25;  // 256 MiB
     // The levels worked backwards from the endgame stop growing past this many positions.
     std::size_t back_level_limit = 20000;
 };

@@ -8,6 +8,7 @@
 
 #include "solve/exact.h"
 #include "solve/key_tables.h"
+#include "solve/levels.h"
 #include "solve/level_count.h"
 #include "solve/problems.h"
 #include "solve/run_control.h"
@@ -304,6 +305,18 @@ TEST(SolveTables, PagodaSetsAndSymmetriesHold) {
             ASSERT_TRUE(solve_test::try_jump(moved, from, to)) << "symmetry " << g;
             EXPECT_EQ(moved, geo.transform(g, after));
         }
+}
+
+// A level keeps 27 bits of a scrambled key and names its slice by the rest: the scramble must
+// come undone for every board, the full one and the empty one included.
+TEST(SolveTables, LevelKeysComeBackWhole) {
+    std::mt19937_64 rng(27);
+    std::vector<Bits> keys = {0, solve::all_holes, 1, Bits{1} << 36};
+    for (int i = 0; i < 10000; ++i) keys.push_back(rng() & solve::all_holes);
+    for (Bits key : keys) {
+        const Bits mixed = solve::mix_key(key);
+        EXPECT_EQ(solve::key_at(solve::slice_of_mixed(mixed), solve::low_of_mixed(mixed)), key);
+    }
 }
 
 // A full table forgets some positions, but never reports one it was not given, and growing
