@@ -96,9 +96,14 @@ bool Machine::fetch(bool wait) {
     }
     if (!wait) {
         // A program polling in a loop gets a short, growing nap on each empty test,
-        // at most about one clock tick, so that it does not spin a core; the front
-        // end wakes at once when input arrives.
-        if (auto ev = display_->next_event(video, idle_polls_ < 4 ? 0 : std::min(idle_polls_, 55))) {
+        // so that it does not spin a core; the front end wakes at once when input
+        // arrives. While the program also reads the clock, the nap stays within
+        // about one tick, so that its pauses keep time. A program that only tests
+        // the keyboard sees nothing of the time between its tests: its naps go on
+        // growing to half a second, and an idle game wakes twice a second.
+        const bool clock_watched = clock_read_since_poll_;
+        clock_read_since_poll_ = false;
+        if (auto ev = display_->next_event(video, idle_nap_ms(idle_polls_, clock_watched))) {
             idle_polls_ = 0;
             handle(*ev);
             take_arrived_input();
@@ -112,6 +117,13 @@ bool Machine::fetch(bool wait) {
         if (auto ev = display_->next_event(video, 500)) handle(*ev);
     }
     return true;
+}
+
+int idle_nap_ms(int empty_polls, bool clock_watched) {
+    constexpr int tick_ms = 55, longest_ms = 500;
+    if (empty_polls < 4) return 0;
+    if (empty_polls <= tick_ms || clock_watched) return std::min(empty_polls, tick_ms);
+    return std::min(tick_ms << std::min(empty_polls - tick_ms, 4), longest_ms);
 }
 
 bool Machine::key_waiting() {
@@ -151,6 +163,7 @@ bool Machine::take_break() {
 }
 
 std::uint32_t Machine::real_ticks() {
+    clock_read_since_poll_ = true;
     std::uint32_t now = clock_.read();
     if (now == last_tick_read_) {
         // The program is watching the clock: sleep until it moves, still taking keys.

@@ -87,7 +87,13 @@ private:
     bool live_ = false;
     bool keys_arrive_live_ = false;
     int idle_polls_ = 0;
+    bool clock_read_since_poll_ = false;
 };
+
+// How long an empty keyboard test of a live program sleeps (at most; input wakes
+// it), after empty_polls empty tests in a row, with or without a clock read since
+// the last one.
+int idle_nap_ms(int empty_polls, bool clock_watched);
 
 // A setting that cannot be followed; run reports it and returns 2.
 struct SettingError : std::runtime_error {

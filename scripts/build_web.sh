@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 warnings=OFF
 [ "${1:-}" = "-Werror" ] && warnings=ON
-# Debian's em++ runs the machine's node, which finds acorn only here.
-export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DWARNINGS_AS_ERRORS="$warnings" >/dev/null
-cmake --build build-web -j"$(nproc)" >/dev/null
+# The preset (CMakePresets.json) names Emscripten's toolchain and the NODE_PATH that
+# Debian's em++ needs to find acorn.
+cmake --preset web -DWARNINGS_AS_ERRORS="$warnings" >/dev/null
+cmake --build --preset web -j"$(nproc)" >/dev/null
 echo "build-web/site/ is ready"

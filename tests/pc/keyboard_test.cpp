@@ -2,6 +2,7 @@
 // keys, Ctrl-Break, and a front end that types as the program asks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -105,6 +106,37 @@ TEST(KeyboardBuffer, AFrontEndOnTheVirtualClockLosesNoKey) {
     Machine m(live_options(true), std::make_unique<PendingInput>(&events));
     for (int i = 0; i < 5; ++i) m.ticks();
     EXPECT_EQ(codes_waiting(m), codes_from(1, 100));
+}
+
+// A front end with no input that notes how long each look at it could sleep.
+class NoInput : public Display {
+public:
+    explicit NoInput(std::vector<int>* waits) : waits_(waits) {}
+    void present(const Video&) override {}
+    std::optional<InputEvent> next_event(const Video&, int wait_ms) override {
+        waits_->push_back(wait_ms);
+        return std::nullopt;
+    }
+
+private:
+    std::vector<int>* waits_;
+};
+
+// A program that only waits for a key sleeps longer and longer; one that reads
+// the clock between its tests keeps naps within a tick, so its pauses keep time.
+TEST(IdleNaps, GrowPastATickOnlyWhileTheClockIsNotRead) {
+    for (const bool reads_clock : {false, true}) {
+        std::vector<int> waits;
+        Machine m(live_options(false), std::make_unique<NoInput>(&waits));
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_FALSE(m.key_waiting());
+            if (reads_clock) m.ticks();
+        }
+        ASSERT_FALSE(waits.empty());
+        const int longest = *std::max_element(waits.begin(), waits.end());
+        EXPECT_EQ(longest, reads_clock ? 55 : 500) << (reads_clock ? "reading the clock" : "only polling");
+        EXPECT_EQ(waits.front(), 0) << "the first empty tests do not sleep";
+    }
 }
 
 }  // namespace

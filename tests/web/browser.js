@@ -106,10 +106,19 @@ class Browser {
     } catch (e) { /* already gone */ }
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
     await this.exited;
-    try {
-      fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
-    } catch (e) {
-      console.log(`note: the browser profile ${this.profile} could not be removed (${e.code})`);
+    // Chromium's helper processes outlive the browser process by a moment and may still
+    // write into the profile: try again for a few seconds.
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        fs.rmSync(this.profile, {recursive: true, force: true});
+        break;
+      } catch (e) {
+        if (attempt === 30) {
+          console.log(`note: the browser profile ${this.profile} could not be removed (${e.code})`);
+          break;
+        }
+        await new Promise(r => setTimeout(r, 100));
+      }
     }
   }
 }

@@ -273,6 +273,18 @@ async function fromDisk(page) {
   }
 }
 
+// A page whose program did not come along says so instead of showing nothing.
+async function missingProgram(page) {
+  const dir = path.join(work, 'site-without-program');
+  fs.mkdirSync(dir);
+  for (const f of ['tarnok.html', 'page.css', 'pc.js']) fs.copyFileSync(path.join(siteDir, f), path.join(dir, f));
+  const before = page.errors.length;
+  await page.goto(`file://${dir}/tarnok.html`);
+  const line = await page.eval('document.getElementById("ended").hidden ? null : document.getElementById("ended").textContent');
+  check('a page without its program says it could not be loaded',
+        /could not be loaded/.test(line || '') && page.errors.length === before ? null : `the line is ${JSON.stringify(line)}`);
+}
+
 // Main-thread time of the tab over a few seconds while the game waits for a key.
 async function idleCpu(page, origin, game) {
   await page.goto(`${origin}/${game}.html${game === 'tarnok' ? '?args=/C' : ''}`);
@@ -301,6 +313,7 @@ async function idleCpu(page, origin, game) {
     await refusedSetting(page, origin);
     await saveFile(page, origin);
     await fromDisk(page);
+    await missingProgram(page);
     for (const game of ['tarnok', 'gusherquest']) {
       const cpu = await idleCpu(page, origin, game);
       console.log(`note ${game} waiting for a key: the tab's main thread busy ${cpu.toFixed(2)} % of the time`);

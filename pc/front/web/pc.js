@@ -421,6 +421,12 @@
     framesDrawn: () => framesDrawn,
   };
 
-  start();
-  canvas.focus();
+  if (typeof createGame === 'function') {
+    start();
+    canvas.focus();
+  } else {
+    // The game's program (GAME.js beside this page) did not load.
+    endedLine.textContent = 'The game could not be loaded: its program file is missing here.';
+    endedLine.hidden = false;
+  }
 })();
