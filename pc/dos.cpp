@@ -50,8 +50,8 @@ std::vector<std::string> folder_names() {
     return names;
 }
 
-// The name a file has here: the name itself if there is one, else the first
-// that differs only in case, else the name as given (for a file to be made).
+}  // namespace
+
 std::string host_name(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) == 0) return name;
@@ -61,6 +61,8 @@ std::string host_name(const std::string& name) {
     }
     return found.empty() ? name : found;
 }
+
+namespace {
 
 bool is_read_only(const std::string& name, const struct stat& st) {
     // DOS's read-only attribute is the owner's write bit; even root keeps off.

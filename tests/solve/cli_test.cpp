@@ -92,6 +92,12 @@ TEST(SolveCli, ReadsTheSavedGame) {
     write_file("other.sav", bytes);
     EXPECT_EQ(run({"other.sav"}).out, r.out);
     std::remove("tarnok.sav");
+    // As the game finds it: a save copied from a DOS disk has its name in capitals.
+    write_file("TARNOK.SAV", bytes);
+    const CliRun upper = run({});
+    EXPECT_EQ(upper.status, solve::status_winnable) << upper.err;
+    EXPECT_EQ(upper.out, r.out);
+    std::remove("TARNOK.SAV");
 }
 
 TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
