@@ -1,9 +1,11 @@
 // The video adapter: modes, text cells, pixels, palette, cursor, and the BIOS video services.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -60,8 +62,8 @@ public:
     bool set_mode(int mode);
     int mode() const { return mode_; }
     bool is_graphics() const { return facts_.graphics; }
-    int cols() const { return facts_.cols; }                // 80, or 40 in mode 5
-    int width() const { return facts_.width; }              // pixels, 0 in text modes
+    int cols() const { return facts_.cols; }    // 80, or 40 in mode 5
+    int width() const { return facts_.width; }  // pixels, 0 in text modes
     int height() const { return facts_.height; }
     int cell_height() const { return facts_.cell_height; }  // glyph height used for characters in this mode
     int colours() const { return facts_.colours; }          // colours a pixel can take: 2, 4 or 16 (16 in text modes)
@@ -69,8 +71,12 @@ public:
     // INT 10h AH=01h / AH=03h.
     void set_cursor_shape(CursorShape shape);
     CursorShape cursor_shape() const { return shape_; }
-    // INT 10h AH=02h / AH=03h (page 0).
-    void set_cursor(int row, int col);
+    // INT 10h AH=02h / AH=03h (page 0). Inline: text is written a character at a time.
+    void set_cursor(int row, int col) {
+        cur_row_ = std::clamp(row, 0, 255);
+        cur_col_ = std::clamp(col, 0, 255);
+        touch();
+    }
     int cursor_row() const { return cur_row_; }
     int cursor_col() const { return cur_col_; }
 
@@ -81,6 +87,9 @@ public:
     // graphics modes the glyph replaces its cell (glyph in colour, rest 0), or with
     // bit 7 of colour set the glyph pixels are exclusive-or'ed into the cell.
     void write_char(std::uint8_t ch, std::uint8_t colour, int count = 1);
+    // Each character of text at (row, col + its index), as set_cursor then
+    // write_char once for each: the cursor is left on the last one.
+    void write_text(int row, int col, std::string_view text, std::uint8_t colour);
 
     // INT 10h AX=1000h: one palette register (mode 16), 6-bit value.
     void set_palette_register(int index, std::uint8_t value);
