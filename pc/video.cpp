@@ -74,6 +74,8 @@ bool Video::set_mode(int mode) {
     const ModeFacts m = info_of(mode);
     facts_ = m;
     pixels_.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    blank_due_.fill(0);
+    any_blank_due_ = false;
     const std::uint8_t blank_attr = m.graphics ? 0 : 0x07;
     const std::uint8_t blank_ch = m.graphics ? 0 : 0x20;
     std::fill(cells_.begin(), cells_.end(), Cell{blank_ch, blank_attr});
@@ -103,6 +105,7 @@ void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bot
         return;
     }
     const bool g = is_graphics();
+    if (g && any_blank_due_) draw_due_blanks();  // the pixels move with their cells
     const int ch = cell_height();
     auto move_row = [&](int to, int from) {
         std::copy(cells_.begin() + from * max_cols + left, cells_.begin() + from * max_cols + right + 1,
@@ -155,19 +158,29 @@ void Video::blank_cells(int top, int left, int bottom, int right, std::uint8_t f
         std::fill(row + left, row + right + 1, blank);
     }
     if (!g) return;
-    const int ch = cell_height();
-    const std::size_t w = static_cast<std::size_t>(width());
-    const int cells = right - left + 1;
-    const std::uint64_t eight = in_every_byte(fill & colour_mask());
-    const std::uint64_t sixteen[2] = {eight, eight};
-    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(top * ch) * w + static_cast<std::size_t>(left) * 8;
-    // Two character cells a store, and never a store across another's bytes: the
-    // glyphs drawn next read these bytes straight back, a cell at a time.
-    for (int y = top * ch; y < (bottom + 1) * ch; ++y, line += w) {
-        int c = 0;
-        for (; c + 2 <= cells; c += 2) std::memcpy(line + 8 * c, sixteen, 16);
-        if (c < cells) std::memcpy(line + 8 * c, &eight, 8);
+    const auto due = static_cast<std::uint8_t>((fill & colour_mask()) + 1);
+    for (int r = top; r <= bottom; ++r) {
+        std::uint8_t* const row = &blank_due_[static_cast<std::size_t>(r) * max_cols];
+        std::fill(row + left, row + right + 1, due);
     }
+    any_blank_due_ = true;
+}
+
+void Video::draw_due_blank(std::size_t cell) const {
+    const std::uint8_t due = blank_due_[cell];
+    if (due == 0) return;
+    blank_due_[cell] = 0;
+    const int h = facts_.cell_height;
+    const std::size_t w = static_cast<std::size_t>(facts_.width);
+    const std::uint64_t eight = in_every_byte(static_cast<std::uint8_t>(due - 1));
+    const auto row = static_cast<int>(cell / max_cols), col = static_cast<int>(cell % max_cols);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
+    for (int y = 0; y < h; ++y, line += w) std::memcpy(line, &eight, 8);
+}
+
+void Video::draw_due_blanks() const {
+    any_blank_due_ = false;
+    for (std::size_t cell = 0; cell < blank_due_.size(); ++cell) draw_due_blank(cell);
 }
 
 void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
@@ -176,18 +189,23 @@ void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     const std::uint64_t ink = in_every_byte(colour & colour_mask());
     const std::size_t w = static_cast<std::size_t>(facts_.width);
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
-    if ((colour & 0x80) != 0) {
+    const std::size_t cell = static_cast<std::size_t>(row) * max_cols + col;
+    const std::uint8_t due = blank_due_[cell];
+    blank_due_[cell] = 0;
+    if ((colour & 0x80) == 0 || due != 0) {
+        // The glyph replaces the cell, or is exclusive-or'ed into a blank one's colour.
+        const std::uint64_t under = (colour & 0x80) != 0 ? in_every_byte(static_cast<std::uint8_t>(due - 1)) : 0;
         for (int y = 0; y < h; ++y, line += w) {
-            std::uint64_t cell;
-            std::memcpy(&cell, line, 8);
-            cell ^= glyph_row_masks[rows_of[y]] & ink;
-            std::memcpy(line, &cell, 8);
+            const std::uint64_t cell_pixels = under ^ (glyph_row_masks[rows_of[y]] & ink);
+            std::memcpy(line, &cell_pixels, 8);
         }
         return;
     }
     for (int y = 0; y < h; ++y, line += w) {
-        const std::uint64_t cell = glyph_row_masks[rows_of[y]] & ink;  // the glyph replaces the cell
-        std::memcpy(line, &cell, 8);
+        std::uint64_t cell_pixels;
+        std::memcpy(&cell_pixels, line, 8);
+        cell_pixels ^= glyph_row_masks[rows_of[y]] & ink;
+        std::memcpy(line, &cell_pixels, 8);
     }
 }
 
@@ -236,6 +254,10 @@ void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) 
     const int first = std::max(0, -x);
     const int last = std::min(count, facts_.width - x);  // one past
     if (first >= last) return;
+    if (any_blank_due_) {
+        const std::size_t row_cells = static_cast<std::size_t>(y / facts_.cell_height) * max_cols;
+        for (int c = (x + first) / 8; c <= (x + last - 1) / 8; ++c) draw_due_blank(row_cells + c);
+    }
     std::uint8_t* to = &pixels_[static_cast<std::size_t>(y) * facts_.width + x + first];
     const std::uint8_t* from = colours + first;
     const std::uint8_t mask = colour_mask();
@@ -253,6 +275,8 @@ void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) 
 }
 
 void Video::fill_pixels(std::uint8_t colour) {
+    blank_due_.fill(0);
+    any_blank_due_ = false;
     std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask());
     touch();
 }

@@ -96,10 +96,14 @@ public:
     std::uint8_t palette_register(int index) const { return palette_[index & 15]; }
 
     const Cell& cell(int row, int col) const { return cells_[row * max_cols + col]; }
-    std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * facts_.width + x]; }
+    std::uint8_t pixel(int x, int y) const {
+        if (any_blank_due_) draw_due_blanks();
+        return pixels_[static_cast<std::size_t>(y) * facts_.width + x];
+    }
     // Ignores points off the screen. Inline: the drawing library sets pixels one by one.
     void set_pixel(int x, int y, std::uint8_t colour) {
         if (x < 0 || y < 0 || x >= facts_.width || y >= facts_.height) return;
+        if (any_blank_due_) draw_due_blanks();
         pixels_[static_cast<std::size_t>(y) * facts_.width + x] = colour & colour_mask();
         ++generation_;
     }
@@ -116,6 +120,12 @@ public:
 private:
     void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
+    // Blanked character cells in graphics modes are drawn when their pixels are
+    // next needed: a glyph written there takes the blank colour as it is drawn, and
+    // a cell blanked again before that costs nothing. Until then blank_due_ holds
+    // the cell's colour plus one (0: its pixels are drawn).
+    void draw_due_blanks() const;
+    void draw_due_blank(std::size_t cell) const;
     // The colour bits a pixel of the current mode can hold.
     std::uint8_t colour_mask() const { return static_cast<std::uint8_t>(facts_.colours - 1); }
 
@@ -125,7 +135,9 @@ private:
     CursorShape shape_{};
     int cur_row_ = 0, cur_col_ = 0;
     std::vector<Cell> cells_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::array<std::uint8_t, rows * max_cols> blank_due_{};
+    mutable bool any_blank_due_ = false;
     std::array<std::uint8_t, 16> palette_{};
     std::uint64_t generation_ = 0;
 };

@@ -165,6 +165,62 @@ TEST(Video, BlankedBoxesAndPixelRunsKeepToTheirBounds) {
     }
 }
 
+// A blanked box in graphics, then each kind of drawing over part of it: what is
+// read back is the blank where nothing else was drawn, whenever it is read.
+TEST(Video, BlanksShowUnderWhateverIsDrawnAfterThem) {
+    const auto g = glyph(14, 'A');
+    const auto ink = [&](int x, int y) { return x < 8 && ((g[y % 14] >> (7 - x)) & 1) != 0; };
+    struct Case {
+        const char* what;
+        void (*draw)(Video&);
+        int (*expect)(int x, int y, bool glyph_pixel);  // cell (0, 0) and (0, 1), pixels x 0-15, y 0-13
+        int outside = 1;                                // cell (0, 2), never blanked
+    };
+    const Case cases[] = {
+        {"xor glyph", [](Video& v) { v.write_text(0, 0, "A", 0x80 | 3); },
+         [](int, int, bool on) { return on ? 6 : 5; }},
+        {"plain glyph", [](Video& v) { v.write_text(0, 0, "A", 3); },
+         [](int x, int, bool on) { return on      ? 3
+                                          : x < 8 ? 0
+                                                  : 5; }},
+        {"two xor glyphs",
+         [](Video& v) {
+             v.write_text(0, 0, "A", 0x80 | 3);
+             v.write_text(0, 0, "A", 0x80 | 3);
+         },
+         [](int, int, bool) { return 5; }},
+        {"pixel run",
+         [](Video& v) {
+             const std::uint8_t c[3] = {9, 9, 9};
+             v.set_pixel_run(6, 4, c, 3);
+         },
+         [](int x, int y, bool) { return y == 4 && x >= 6 && x < 9 ? 9 : 5; }},
+        {"one pixel", [](Video& v) { v.set_pixel(12, 13, 9); },
+         [](int x, int y, bool) { return x == 12 && y == 13 ? 9 : 5; }},
+        {"scrolled down a row", [](Video& v) { v.scroll(false, 1, 2, 0, 0, 1, 1); }, [](int, int, bool) { return 2; }},
+        {"whole screen filled", [](Video& v) { v.fill_pixels(7); }, [](int, int, bool) { return 7; }, 7},
+        {"mode set again", [](Video& v) { v.set_mode(16); }, [](int, int, bool) { return 0; }, 0},
+    };
+    for (const Case& c : cases) {
+        Video v;
+        ASSERT_TRUE(v.set_mode(16));
+        v.fill_pixels(1);
+        v.scroll(true, 0, 5, 0, 0, 1, 1);
+        c.draw(v);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(v.pixel(x, y), c.expect(x, y, ink(x, y))) << c.what << ": " << x << "," << y;
+        EXPECT_EQ(v.pixel(16, 0), c.outside) << c.what;
+    }
+    // The blank moved by a scroll goes with its cells.
+    Video v;
+    ASSERT_TRUE(v.set_mode(16));
+    v.scroll(true, 0, 5, 3, 0, 3, 0);
+    v.scroll(true, 2, 0, 1, 0, 3, 0);
+    EXPECT_EQ(v.pixel(0, 14), 5);
+    EXPECT_EQ(v.pixel(0, 42), 0);
+}
+
 TEST(Video, CursorShapeAndPalette) {
     Video v;
     EXPECT_FALSE(v.cursor_shape().hidden());
