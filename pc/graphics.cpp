@@ -19,9 +19,7 @@ int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, -32
 
 // Text colour after a mode change: light grey on black in text modes, the highest
 // colour in graphics modes (colour 7 would not exist in the two-colour mode).
-int default_text_colour(const Video& video) {
-    return video.is_graphics() ? video.colours() - 1 : 7;
-}
+int default_text_colour(const Video& video) { return video.is_graphics() ? video.colours() - 1 : 7; }
 
 // One axis-aligned ellipse in screen pixels, worked in half-pixel units so that boxes
 // of odd and even size are treated alike: a pixel at x lies at u = 2x - (x1 + x2) from
@@ -32,8 +30,12 @@ struct EllipseBox {
     long long w, h;      // size in pixels
 
     EllipseBox(int ax, int ay, int bx, int by)
-        : x1(std::min(ax, bx)), y1(std::min(ay, by)), x2(std::max(ax, bx)), y2(std::max(ay, by)),
-          w(static_cast<long long>(x2) - x1 + 1), h(static_cast<long long>(y2) - y1 + 1) {}
+        : x1(std::min(ax, bx)),
+          y1(std::min(ay, by)),
+          x2(std::max(ax, bx)),
+          y2(std::max(ay, by)),
+          w(static_cast<long long>(x2) - x1 + 1),
+          h(static_cast<long long>(y2) - y1 + 1) {}
 
     long long centre_x2() const { return static_cast<long long>(x1) + x2; }
     long long centre_y2() const { return static_cast<long long>(y1) + y2; }
@@ -82,14 +84,14 @@ bool angle_less(const Direction& a, const Direction& b) {
 }
 
 // d seen from s: the angle of the result is angle(d) - angle(s).
-Direction relative_to(const Direction& s, const Direction& d) {
-    return {s.x * d.x + s.y * d.y, s.x * d.y - s.y * d.x};
-}
+Direction relative_to(const Direction& s, const Direction& d) { return {s.x * d.x + s.y * d.y, s.x * d.y - s.y * d.x}; }
 
 }  // namespace
 
 Graphics::Graphics(Video& video)
-    : video_(video), start_mode_(video.mode()), colour_(video.colours() - 1),
+    : video_(video),
+      start_mode_(video.mode()),
+      colour_(video.colours() - 1),
       text_colour_(default_text_colour(video)) {}
 
 bool Graphics::set_video_mode(int mode) {
@@ -137,8 +139,7 @@ void Graphics::span_screen(int y, long long x1, long long x2) {
     if (y < 0 || y >= video_.height()) return;
     const long long from = std::max<long long>(x1, 0);
     const long long to = std::min<long long>(x2, video_.width() - 1);
-    for (long long x = from; x <= to; ++x)
-        video_.set_pixel(static_cast<int>(x), y, static_cast<std::uint8_t>(colour_));
+    for (long long x = from; x <= to; ++x) video_.set_pixel(static_cast<int>(x), y, static_cast<std::uint8_t>(colour_));
 }
 
 void Graphics::rectangle(bool filled, int x1, int y1, int x2, int y2) {
@@ -309,10 +310,9 @@ void Graphics::put_image(int x, int y, const Image& image) {
     if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) return;
     const long long left = screen_x(x), top = screen_y(y);
     const int width = video_.width(), height = video_.height();
-    if (left >= width || left + image.width <= 0) return;
-    for (long long row = std::max(0LL, -top); row < image.height && top + row < height; ++row)
-        video_.set_pixel_run(static_cast<int>(left), static_cast<int>(top + row),
-                             &image.pixels[static_cast<std::size_t>(row) * image.width], image.width);
+    if (left >= width || left + image.width <= 0 || top >= height || top + image.height <= 0) return;
+    video_.set_pixel_block(static_cast<int>(left), static_cast<int>(top), image.width, image.height,
+                           image.pixels.data());
 }
 
 void Graphics::set_text_colour(int colour) { text_colour_ = colour & 15; }
@@ -326,8 +326,7 @@ void Graphics::set_text_position(int row, int col) {
 // Text modes: a cell attribute. Graphics modes: the glyph colour, bit 7 clear so the
 // glyph replaces its cell.
 std::uint8_t Graphics::text_attribute() const {
-    if (video_.is_graphics())
-        return static_cast<std::uint8_t>(text_colour_ & (video_.colours() - 1));
+    if (video_.is_graphics()) return static_cast<std::uint8_t>(text_colour_ & (video_.colours() - 1));
     return static_cast<std::uint8_t>(background_ << 4 | text_colour_);
 }
 

@@ -74,8 +74,8 @@ bool Video::set_mode(int mode) {
     const ModeFacts m = info_of(mode);
     facts_ = m;
     pixels_.assign(static_cast<std::size_t>(m.width) * m.height, 0);
-    blank_due_.fill(0);
-    any_blank_due_ = false;
+    due_.fill(DueCell{});
+    any_due_ = false;
     const std::uint8_t blank_attr = m.graphics ? 0 : 0x07;
     const std::uint8_t blank_ch = m.graphics ? 0 : 0x20;
     std::fill(cells_.begin(), cells_.end(), Cell{blank_ch, blank_attr});
@@ -105,7 +105,7 @@ void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bot
         return;
     }
     const bool g = is_graphics();
-    if (g && any_blank_due_) draw_due_blanks();  // the pixels move with their cells
+    if (g && any_due_) draw_due_cells();  // the pixels move with their cells
     const int ch = cell_height();
     auto move_row = [&](int to, int from) {
         std::copy(cells_.begin() + from * max_cols + left, cells_.begin() + from * max_cols + right + 1,
@@ -158,54 +158,62 @@ void Video::blank_cells(int top, int left, int bottom, int right, std::uint8_t f
         std::fill(row + left, row + right + 1, blank);
     }
     if (!g) return;
-    const auto due = static_cast<std::uint8_t>((fill & colour_mask()) + 1);
+    const DueCell due{DueCell::blank, static_cast<std::uint8_t>(fill & colour_mask())};
     for (int r = top; r <= bottom; ++r) {
-        std::uint8_t* const row = &blank_due_[static_cast<std::size_t>(r) * max_cols];
+        DueCell* const row = &due_[static_cast<std::size_t>(r) * max_cols];
         std::fill(row + left, row + right + 1, due);
     }
-    any_blank_due_ = true;
+    any_due_ = true;
 }
 
-void Video::draw_due_blank(std::size_t cell) const {
-    const std::uint8_t due = blank_due_[cell];
-    if (due == 0) return;
-    blank_due_[cell] = 0;
+void Video::draw_due_cell(std::size_t cell) const {
+    const DueCell due = due_[cell];
+    if (due.state == DueCell::drawn) return;
+    due_[cell].state = DueCell::drawn;
     const int h = facts_.cell_height;
     const std::size_t w = static_cast<std::size_t>(facts_.width);
-    const std::uint64_t eight = in_every_byte(static_cast<std::uint8_t>(due - 1));
+    const std::uint64_t under = in_every_byte(due.under);
     const auto row = static_cast<int>(cell / max_cols), col = static_cast<int>(cell % max_cols);
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
-    for (int y = 0; y < h; ++y, line += w) std::memcpy(line, &eight, 8);
+    if (due.state == DueCell::blank) {
+        for (int y = 0; y < h; ++y, line += w) std::memcpy(line, &under, 8);
+        return;
+    }
+    const std::uint8_t* rows_of = glyph(h, due.ch).data();
+    const std::uint64_t ink = in_every_byte(due.ink);
+    for (int y = 0; y < h; ++y, line += w) {
+        const std::uint64_t pixels = under ^ (glyph_row_masks[rows_of[y]] & ink);
+        std::memcpy(line, &pixels, 8);
+    }
 }
 
-void Video::draw_due_blanks() const {
-    any_blank_due_ = false;
-    for (std::size_t cell = 0; cell < blank_due_.size(); ++cell) draw_due_blank(cell);
+void Video::draw_due_cells() const {
+    any_due_ = false;
+    for (std::size_t cell = 0; cell < due_.size(); ++cell) draw_due_cell(cell);
 }
 
 void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
-    const int h = facts_.cell_height;
-    const std::uint8_t* rows_of = glyph(h, ch).data();
-    const std::uint64_t ink = in_every_byte(colour & colour_mask());
-    const std::size_t w = static_cast<std::size_t>(facts_.width);
-    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
+    const std::uint8_t ink = colour & colour_mask();
     const std::size_t cell = static_cast<std::size_t>(row) * max_cols + col;
-    const std::uint8_t due = blank_due_[cell];
-    blank_due_[cell] = 0;
-    if ((colour & 0x80) == 0 || due != 0) {
-        // The glyph replaces the cell, or is exclusive-or'ed into a blank one's colour.
-        const std::uint64_t under = (colour & 0x80) != 0 ? in_every_byte(static_cast<std::uint8_t>(due - 1)) : 0;
-        for (int y = 0; y < h; ++y, line += w) {
-            const std::uint64_t cell_pixels = under ^ (glyph_row_masks[rows_of[y]] & ink);
-            std::memcpy(line, &cell_pixels, 8);
-        }
+    DueCell& due = due_[cell];
+    if ((colour & 0x80) == 0 || due.state == DueCell::blank) {
+        // The glyph replaces the cell, or is exclusive-or'ed into a blank's colour.
+        const std::uint8_t under = (colour & 0x80) != 0 ? due.under : 0;
+        due = DueCell{DueCell::glyph, under, ch, ink};
+        any_due_ = true;
         return;
     }
+    draw_due_cell(cell);
+    const int h = facts_.cell_height;
+    const std::uint8_t* rows_of = glyph(h, ch).data();
+    const std::uint64_t ink_bytes = in_every_byte(ink);
+    const std::size_t w = static_cast<std::size_t>(facts_.width);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
     for (int y = 0; y < h; ++y, line += w) {
-        std::uint64_t cell_pixels;
-        std::memcpy(&cell_pixels, line, 8);
-        cell_pixels ^= glyph_row_masks[rows_of[y]] & ink;
-        std::memcpy(line, &cell_pixels, 8);
+        std::uint64_t pixels;
+        std::memcpy(&pixels, line, 8);
+        pixels ^= glyph_row_masks[rows_of[y]] & ink_bytes;
+        std::memcpy(line, &pixels, 8);
     }
 }
 
@@ -249,34 +257,55 @@ void Video::set_palette_register(int index, std::uint8_t value) {
     touch();
 }
 
-void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) {
-    if (y < 0 || y >= facts_.height) return;
-    const int first = std::max(0, -x);
-    const int last = std::min(count, facts_.width - x);  // one past
-    if (first >= last) return;
-    if (any_blank_due_) {
-        const std::size_t row_cells = static_cast<std::size_t>(y / facts_.cell_height) * max_cols;
-        for (int c = (x + first) / 8; c <= (x + last - 1) / 8; ++c) draw_due_blank(row_cells + c);
-    }
-    std::uint8_t* to = &pixels_[static_cast<std::size_t>(y) * facts_.width + x + first];
-    const std::uint8_t* from = colours + first;
-    const std::uint8_t mask = colour_mask();
+namespace {
+
+// n colours masked to the mode's, eight a step; from and to do not overlap.
+void copy_masked(std::uint8_t* to, const std::uint8_t* from, int n, std::uint8_t mask) {
     const std::uint64_t masks = in_every_byte(mask);
-    int n = last - first;
-    // Eight pixels a step; the colours are masked as they are copied.
-    for (; n >= 8; n -= 8, from += 8, to += 8) {
+    const auto copy8 = [masks](std::uint8_t* dst, const std::uint8_t* src) {
         std::uint64_t eight;
-        std::memcpy(&eight, from, 8);
+        std::memcpy(&eight, src, 8);
         eight &= masks;
-        std::memcpy(to, &eight, 8);
+        std::memcpy(dst, &eight, 8);
+    };
+    if (n < 8) {
+        for (; n > 0; --n) *to++ = *from++ & mask;
+        return;
     }
-    for (; n > 0; --n) *to++ = *from++ & mask;
+    for (int i = 0; i + 8 <= n; i += 8) copy8(to + i, from + i);
+    copy8(to + n - 8, from + n - 8);  // the last eight, over some already written with the same
+}
+
+}  // namespace
+
+void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) {
+    set_pixel_block(x, y, count, 1, colours);
+}
+
+void Video::set_pixel_block(int x, int y, int width, int height, const std::uint8_t* colours) {
+    if (width <= 0 || height <= 0 || x >= facts_.width || y >= facts_.height || x <= -width || y <= -height) return;
+    const int first = std::max(0, -x), last = std::min(width, facts_.width - x);    // columns, last one past
+    const int top = std::max(0, -y), bottom = std::min(height, facts_.height - y);  // rows, bottom one past
+    if (first >= last || top >= bottom) return;
+    if (any_due_) {
+        const int h = facts_.cell_height;
+        for (int r = (y + top) / h; r <= (y + bottom - 1) / h; ++r) {
+            for (int c = (x + first) / 8; c <= (x + last - 1) / 8; ++c) {
+                const std::size_t cell = static_cast<std::size_t>(r) * max_cols + c;
+                if (due_[cell].state != DueCell::drawn) draw_due_cell(cell);
+            }
+        }
+    }
+    const std::size_t w = static_cast<std::size_t>(facts_.width);
+    std::uint8_t* to = pixels_.data() + static_cast<std::size_t>(y + top) * w + static_cast<std::size_t>(x + first);
+    const std::uint8_t* from = colours + static_cast<std::size_t>(top) * width + first;
+    for (int row = top; row < bottom; ++row, to += w, from += width) copy_masked(to, from, last - first, colour_mask());
     touch();
 }
 
 void Video::fill_pixels(std::uint8_t colour) {
-    blank_due_.fill(0);
-    any_blank_due_ = false;
+    due_.fill(DueCell{});
+    any_due_ = false;
     std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask());
     touch();
 }

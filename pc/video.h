@@ -97,18 +97,20 @@ public:
 
     const Cell& cell(int row, int col) const { return cells_[row * max_cols + col]; }
     std::uint8_t pixel(int x, int y) const {
-        if (any_blank_due_) draw_due_blanks();
+        if (any_due_) draw_due_cells();
         return pixels_[static_cast<std::size_t>(y) * facts_.width + x];
     }
     // Ignores points off the screen. Inline: the drawing library sets pixels one by one.
     void set_pixel(int x, int y, std::uint8_t colour) {
         if (x < 0 || y < 0 || x >= facts_.width || y >= facts_.height) return;
-        if (any_blank_due_) draw_due_blanks();
+        if (any_due_) draw_due_cells();
         pixels_[static_cast<std::size_t>(y) * facts_.width + x] = colour & colour_mask();
         ++generation_;
     }
     // A run of pixels from (x, y) to the right, clipped to the screen.
     void set_pixel_run(int x, int y, const std::uint8_t* colours, int count);
+    // height rows of width colours each, the first row at (x, y), clipped to the screen.
+    void set_pixel_block(int x, int y, int width, int height, const std::uint8_t* colours);
     void fill_pixels(std::uint8_t colour);
     // What a graphics colour number (or text colour) looks like right now.
     Rgb colour_rgb(int colour) const;
@@ -120,12 +122,17 @@ public:
 private:
     void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
-    // Blanked character cells in graphics modes are drawn when their pixels are
-    // next needed: a glyph written there takes the blank colour as it is drawn, and
-    // a cell blanked again before that costs nothing. Until then blank_due_ holds
-    // the cell's colour plus one (0: its pixels are drawn).
-    void draw_due_blanks() const;
-    void draw_due_blank(std::size_t cell) const;
+    // In graphics modes a blanked character cell, or a character written over a
+    // blank or in place of what was there, is drawn only when its pixels are next
+    // needed (read, or drawn over in some other way): a scripted run blanks and
+    // writes the same cells millions of times between two looks at the screen.
+    struct DueCell {
+        enum : std::uint8_t { drawn, blank, glyph } state = drawn;
+        std::uint8_t under = 0;  // the blank's colour; a glyph's pixels are exclusive-or'ed into it
+        std::uint8_t ch = 0, ink = 0;
+    };
+    void draw_due_cells() const;
+    void draw_due_cell(std::size_t cell) const;
     // The colour bits a pixel of the current mode can hold.
     std::uint8_t colour_mask() const { return static_cast<std::uint8_t>(facts_.colours - 1); }
 
@@ -136,8 +143,8 @@ private:
     int cur_row_ = 0, cur_col_ = 0;
     std::vector<Cell> cells_;
     mutable std::vector<std::uint8_t> pixels_;
-    mutable std::array<std::uint8_t, rows * max_cols> blank_due_{};
-    mutable bool any_blank_due_ = false;
+    mutable std::array<DueCell, rows * max_cols> due_{};
+    mutable bool any_due_ = false;
     std::array<std::uint8_t, 16> palette_{};
     std::uint64_t generation_ = 0;
 };

@@ -165,6 +165,21 @@ TEST(Video, BlankedBoxesAndPixelRunsKeepToTheirBounds) {
     }
 }
 
+TEST(Video, PixelBlocksAreClippedRowByRow) {
+    std::uint8_t colours[3 * 13];
+    for (int i = 0; i < 3 * 13; ++i) colours[i] = static_cast<std::uint8_t>(i * 5);
+    for (const int x : {-20, -5, 0, 630, 640})
+        for (const int y : {-3, -1, 0, 348, 350}) {
+            Video block, one_by_one;
+            ASSERT_TRUE(block.set_mode(16));
+            ASSERT_TRUE(one_by_one.set_mode(16));
+            block.set_pixel_block(x, y, 13, 3, colours);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 13; ++c) one_by_one.set_pixel(x + c, y + r, colours[r * 13 + c]);
+            expect_same_screen(block, one_by_one, "block at " + std::to_string(x) + "," + std::to_string(y));
+        }
+}
+
 // A blanked box in graphics, then each kind of drawing over part of it: what is
 // read back is the blank where nothing else was drawn, whenever it is read.
 TEST(Video, BlanksShowUnderWhateverIsDrawnAfterThem) {
