@@ -2,6 +2,7 @@
 #include "pc/video.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pc/font.h"
@@ -73,6 +74,8 @@ bool Video::set_mode(int mode) {
     const ModeFacts m = info_of(mode);
     facts_ = m;
     pixels_.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    blank_due_.fill(0);
+    any_blank_due_ = false;
     const std::uint8_t blank_attr = m.graphics ? 0 : 0x07;
     const std::uint8_t blank_ch = m.graphics ? 0 : 0x20;
     std::fill(cells_.begin(), cells_.end(), Cell{blank_ch, blank_attr});
@@ -89,28 +92,6 @@ void Video::set_cursor_shape(CursorShape shape) {
     touch();
 }
 
-void Video::set_cursor(int row, int col) {
-    cur_row_ = std::clamp(row, 0, 255);
-    cur_col_ = std::clamp(col, 0, 255);
-    touch();
-}
-
-void Video::blank_cells(int top, int left, int bottom, int right, std::uint8_t fill) {
-    const bool g = is_graphics();
-    for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) {
-            cells_[r * max_cols + c] = g ? Cell{0, 0} : Cell{0x20, fill};
-        }
-    }
-    if (!g) return;
-    const int ch = cell_height();
-    const std::uint8_t colour = fill & colour_mask();
-    for (int y = top * ch; y < (bottom + 1) * ch; ++y) {
-        std::fill(pixels_.begin() + y * width() + left * 8, pixels_.begin() + y * width() + (right + 1) * 8,
-                  colour);
-    }
-}
-
 void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bottom, int right) {
     top = std::max(top, 0);
     left = std::max(left, 0);
@@ -124,6 +105,7 @@ void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bot
         return;
     }
     const bool g = is_graphics();
+    if (g && any_blank_due_) draw_due_blanks();  // the pixels move with their cells
     const int ch = cell_height();
     auto move_row = [&](int to, int from) {
         std::copy(cells_.begin() + from * max_cols + left, cells_.begin() + from * max_cols + right + 1,
@@ -147,52 +129,119 @@ void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bot
 namespace {
 
 // Each glyph row byte as its eight pixels, 0xFF where a bit is set (bit 7 leftmost),
-// so that a row of a character cell is drawn with one 8-byte write.
-const std::array<std::uint64_t, 256>& glyph_row_masks() {
-    static const std::array<std::uint64_t, 256> masks = [] {
-        std::array<std::uint64_t, 256> m{};
-        for (int bits = 0; bits < 256; ++bits) {
-            std::uint8_t pixels[8];
-            for (int x = 0; x < 8; ++x) pixels[x] = (bits >> (7 - x)) & 1 ? 0xFF : 0x00;
-            std::memcpy(&m[static_cast<std::size_t>(bits)], pixels, 8);
+// so that a row of a character cell is drawn with one 8-byte write. Built at compile
+// time: a character is drawn for each of millions of scripted keys.
+constexpr std::array<std::uint64_t, 256> glyph_row_masks = [] {
+    std::array<std::uint64_t, 256> m{};
+    for (int bits = 0; bits < 256; ++bits) {
+        std::uint64_t pixels = 0;
+        for (int x = 0; x < 8; ++x) {
+            // Byte x of the little- or big-endian word is pixel x in memory.
+            const int shift = std::endian::native == std::endian::little ? 8 * x : 8 * (7 - x);
+            if ((bits >> (7 - x)) & 1) pixels |= std::uint64_t{0xFF} << shift;
         }
-        return m;
-    }();
-    return masks;
-}
+        m[static_cast<std::size_t>(bits)] = pixels;
+    }
+    return m;
+}();
+
+// One byte of v in every byte of a word.
+constexpr std::uint64_t in_every_byte(std::uint8_t v) { return 0x0101010101010101ull * v; }
 
 }  // namespace
 
+void Video::blank_cells(int top, int left, int bottom, int right, std::uint8_t fill) {
+    const bool g = is_graphics();
+    const Cell blank = g ? Cell{0, 0} : Cell{0x20, fill};
+    for (int r = top; r <= bottom; ++r) {
+        Cell* const row = &cells_[static_cast<std::size_t>(r) * max_cols];
+        std::fill(row + left, row + right + 1, blank);
+    }
+    if (!g) return;
+    const auto due = static_cast<std::uint8_t>((fill & colour_mask()) + 1);
+    for (int r = top; r <= bottom; ++r) {
+        std::uint8_t* const row = &blank_due_[static_cast<std::size_t>(r) * max_cols];
+        std::fill(row + left, row + right + 1, due);
+    }
+    any_blank_due_ = true;
+}
+
+void Video::draw_due_blank(std::size_t cell) const {
+    const std::uint8_t due = blank_due_[cell];
+    if (due == 0) return;
+    blank_due_[cell] = 0;
+    const int h = facts_.cell_height;
+    const std::size_t w = static_cast<std::size_t>(facts_.width);
+    const std::uint64_t eight = in_every_byte(static_cast<std::uint8_t>(due - 1));
+    const auto row = static_cast<int>(cell / max_cols), col = static_cast<int>(cell % max_cols);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
+    for (int y = 0; y < h; ++y, line += w) std::memcpy(line, &eight, 8);
+}
+
+void Video::draw_due_blanks() const {
+    any_blank_due_ = false;
+    for (std::size_t cell = 0; cell < blank_due_.size(); ++cell) draw_due_blank(cell);
+}
+
 void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     const int h = facts_.cell_height;
-    const auto rows_of = glyph(h, ch);
-    const bool xor_mode = (colour & 0x80) != 0;
-    const std::uint64_t ink = 0x0101010101010101ull * (colour & colour_mask());
-    const auto& masks = glyph_row_masks();
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* line = &pixels_[static_cast<std::size_t>(row * h + y) * facts_.width + col * 8];
-        const std::uint64_t on = masks[rows_of[y]] & ink;
-        std::uint64_t cell = 0;
-        if (xor_mode) std::memcpy(&cell, line, 8);
-        cell ^= on;  // with the cell cleared first, the glyph replaces it
-        std::memcpy(line, &cell, 8);
+    const std::uint8_t* rows_of = glyph(h, ch).data();
+    const std::uint64_t ink = in_every_byte(colour & colour_mask());
+    const std::size_t w = static_cast<std::size_t>(facts_.width);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row * h) * w + static_cast<std::size_t>(col) * 8;
+    const std::size_t cell = static_cast<std::size_t>(row) * max_cols + col;
+    const std::uint8_t due = blank_due_[cell];
+    blank_due_[cell] = 0;
+    if ((colour & 0x80) == 0 || due != 0) {
+        // The glyph replaces the cell, or is exclusive-or'ed into a blank one's colour.
+        const std::uint64_t under = (colour & 0x80) != 0 ? in_every_byte(static_cast<std::uint8_t>(due - 1)) : 0;
+        for (int y = 0; y < h; ++y, line += w) {
+            const std::uint64_t cell_pixels = under ^ (glyph_row_masks[rows_of[y]] & ink);
+            std::memcpy(line, &cell_pixels, 8);
+        }
+        return;
+    }
+    for (int y = 0; y < h; ++y, line += w) {
+        std::uint64_t cell_pixels;
+        std::memcpy(&cell_pixels, line, 8);
+        cell_pixels ^= glyph_row_masks[rows_of[y]] & ink;
+        std::memcpy(line, &cell_pixels, 8);
     }
 }
 
 void Video::write_char(std::uint8_t ch, std::uint8_t colour, int count) {
     int row = cur_row_, col = cur_col_;
     const bool g = is_graphics();
+    const int cols_now = cols();
     for (int i = 0; i < count; ++i) {
-        if (col >= cols()) {
+        if (col >= cols_now) {
             col = 0;
             ++row;
         }
         if (row >= rows) break;
-        cells_[row * max_cols + col] = Cell{ch, colour};
+        cells_[static_cast<std::size_t>(row) * max_cols + col] = Cell{ch, colour};
         if (g) put_glyph(row, col, ch, colour);
         ++col;
     }
     touch();
+}
+
+void Video::write_text(int row, int col, std::string_view text, std::uint8_t colour) {
+    if (text.empty()) return;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        // Each character alone as write_char puts it: past the last column it goes
+        // to the start of the next row, past the last row nowhere.
+        int r = std::clamp(row, 0, 255), c = std::clamp(col + static_cast<int>(i), 0, 255);
+        if (c >= cols()) {
+            c = 0;
+            ++r;
+        }
+        if (r >= rows) continue;
+        cells_[static_cast<std::size_t>(r) * max_cols + c] = Cell{static_cast<std::uint8_t>(text[i]), colour};
+        if (is_graphics()) put_glyph(r, c, static_cast<std::uint8_t>(text[i]), colour);
+    }
+    set_cursor(row, col + static_cast<int>(text.size()) - 1);
+    write_char(static_cast<std::uint8_t>(text.back()), colour, 1);
 }
 
 void Video::set_palette_register(int index, std::uint8_t value) {
@@ -205,13 +254,29 @@ void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) 
     const int first = std::max(0, -x);
     const int last = std::min(count, facts_.width - x);  // one past
     if (first >= last) return;
-    std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * facts_.width];
+    if (any_blank_due_) {
+        const std::size_t row_cells = static_cast<std::size_t>(y / facts_.cell_height) * max_cols;
+        for (int c = (x + first) / 8; c <= (x + last - 1) / 8; ++c) draw_due_blank(row_cells + c);
+    }
+    std::uint8_t* to = &pixels_[static_cast<std::size_t>(y) * facts_.width + x + first];
+    const std::uint8_t* from = colours + first;
     const std::uint8_t mask = colour_mask();
-    for (int i = first; i < last; ++i) line[x + i] = colours[i] & mask;
+    const std::uint64_t masks = in_every_byte(mask);
+    int n = last - first;
+    // Eight pixels a step; the colours are masked as they are copied.
+    for (; n >= 8; n -= 8, from += 8, to += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, from, 8);
+        eight &= masks;
+        std::memcpy(to, &eight, 8);
+    }
+    for (; n > 0; --n) *to++ = *from++ & mask;
     touch();
 }
 
 void Video::fill_pixels(std::uint8_t colour) {
+    blank_due_.fill(0);
+    any_blank_due_ = false;
     std::fill(pixels_.begin(), pixels_.end(), colour & colour_mask());
     touch();
 }

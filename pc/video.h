@@ -1,9 +1,11 @@
 // The video adapter: modes, text cells, pixels, palette, cursor, and the BIOS video services.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -60,8 +62,8 @@ public:
     bool set_mode(int mode);
     int mode() const { return mode_; }
     bool is_graphics() const { return facts_.graphics; }
-    int cols() const { return facts_.cols; }                // 80, or 40 in mode 5
-    int width() const { return facts_.width; }              // pixels, 0 in text modes
+    int cols() const { return facts_.cols; }    // 80, or 40 in mode 5
+    int width() const { return facts_.width; }  // pixels, 0 in text modes
     int height() const { return facts_.height; }
     int cell_height() const { return facts_.cell_height; }  // glyph height used for characters in this mode
     int colours() const { return facts_.colours; }          // colours a pixel can take: 2, 4 or 16 (16 in text modes)
@@ -69,8 +71,12 @@ public:
     // INT 10h AH=01h / AH=03h.
     void set_cursor_shape(CursorShape shape);
     CursorShape cursor_shape() const { return shape_; }
-    // INT 10h AH=02h / AH=03h (page 0).
-    void set_cursor(int row, int col);
+    // INT 10h AH=02h / AH=03h (page 0). Inline: text is written a character at a time.
+    void set_cursor(int row, int col) {
+        cur_row_ = std::clamp(row, 0, 255);
+        cur_col_ = std::clamp(col, 0, 255);
+        touch();
+    }
     int cursor_row() const { return cur_row_; }
     int cursor_col() const { return cur_col_; }
 
@@ -81,16 +87,23 @@ public:
     // graphics modes the glyph replaces its cell (glyph in colour, rest 0), or with
     // bit 7 of colour set the glyph pixels are exclusive-or'ed into the cell.
     void write_char(std::uint8_t ch, std::uint8_t colour, int count = 1);
+    // Each character of text at (row, col + its index), as set_cursor then
+    // write_char once for each: the cursor is left on the last one.
+    void write_text(int row, int col, std::string_view text, std::uint8_t colour);
 
     // INT 10h AX=1000h: one palette register (mode 16), 6-bit value.
     void set_palette_register(int index, std::uint8_t value);
     std::uint8_t palette_register(int index) const { return palette_[index & 15]; }
 
     const Cell& cell(int row, int col) const { return cells_[row * max_cols + col]; }
-    std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * facts_.width + x]; }
+    std::uint8_t pixel(int x, int y) const {
+        if (any_blank_due_) draw_due_blanks();
+        return pixels_[static_cast<std::size_t>(y) * facts_.width + x];
+    }
     // Ignores points off the screen. Inline: the drawing library sets pixels one by one.
     void set_pixel(int x, int y, std::uint8_t colour) {
         if (x < 0 || y < 0 || x >= facts_.width || y >= facts_.height) return;
+        if (any_blank_due_) draw_due_blanks();
         pixels_[static_cast<std::size_t>(y) * facts_.width + x] = colour & colour_mask();
         ++generation_;
     }
@@ -107,6 +120,12 @@ public:
 private:
     void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
+    // Blanked character cells in graphics modes are drawn when their pixels are
+    // next needed: a glyph written there takes the blank colour as it is drawn, and
+    // a cell blanked again before that costs nothing. Until then blank_due_ holds
+    // the cell's colour plus one (0: its pixels are drawn).
+    void draw_due_blanks() const;
+    void draw_due_blank(std::size_t cell) const;
     // The colour bits a pixel of the current mode can hold.
     std::uint8_t colour_mask() const { return static_cast<std::uint8_t>(facts_.colours - 1); }
 
@@ -116,7 +135,9 @@ private:
     CursorShape shape_{};
     int cur_row_ = 0, cur_col_ = 0;
     std::vector<Cell> cells_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::array<std::uint8_t, rows * max_cols> blank_due_{};
+    mutable bool any_blank_due_ = false;
     std::array<std::uint8_t, 16> palette_{};
     std::uint64_t generation_ = 0;
 };

@@ -8,9 +8,7 @@ namespace peg {
 namespace {
 
 // Characters in graphics are exclusive-or'ed into the pixels under them.
-std::uint8_t char_colour(const Tarnok& g) {
-    return static_cast<std::uint8_t>(g.view.text_color | look(g).char_flags);
-}
+std::uint8_t char_colour(const Tarnok& g) { return static_cast<std::uint8_t>(g.view.text_color | look(g).char_flags); }
 
 }  // namespace
 
@@ -51,12 +49,7 @@ std::uint8_t blank_fill(const Tarnok& g) { return look(g).blank.value_or(g.view.
 
 void put_text(Tarnok& g, std::string_view text, int row, int col) {
     if (text.size() == 1) ++col;
-    pc::Video& v = g.machine.video;
-    for (char ch : text) {
-        set_cursor(g, row, col);
-        v.write_char(static_cast<std::uint8_t>(ch), char_colour(g), 1);
-        ++col;
-    }
+    g.machine.video.write_text(row, col, text, char_colour(g));
 }
 
 void show_prompt(Tarnok& g, PromptWait wait, int row, std::string_view text) {

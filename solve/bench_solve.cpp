@@ -1,11 +1,14 @@
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
 // (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
-// pegs, and the full level count. Each hard case reports its peak memory.
+// pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, and the full level
+// count. Each hard case and each loss reports its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "solve/hole_list.h"
 #include "solve/level_count.h"
@@ -96,8 +99,9 @@ void bm_hard(benchmark::State& state) {
 BENCHMARK(bm_hard)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // About a hundred problems of the standard board with endgames of 2 to 8 pegs: half played out
-// by random jumps (wins), half drawn at random among the endgames no quick test refuses (mostly
-// losses). Reports the slowest, the median and the most memory.
+// by random jumps, half drawn at random among the endgames no quick test refuses. Both halves
+// are nearly all wins (the losses are bm_loss's). Reports the slowest, the median and the most
+// memory.
 void bm_sample(benchmark::State& state) {
     std::mt19937_64 rng(100);
     const Bits standard = solve::standard_board();
@@ -152,6 +156,61 @@ void bm_sample(benchmark::State& state) {
     state.counters["peak_MiB"] = static_cast<double>(peak) / mib;
 }
 BENCHMARK(bm_sample)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Endgames of 4 to 8 pegs that no quick test refuses from the standard board but that it never
+// reaches, one of each class of symmetric images, as make_bench_losses found them in the
+// levels of the standard board. Each is timed on its own; a win is a wrong verdict.
+const std::vector<std::string> losses = {
+#include "solve/bench_losses.inc"
+};
+
+struct LossTime {
+    std::string holes;
+    double seconds = 0;
+};
+std::vector<LossTime> loss_times;  // of the losses run so far, for bm_losses
+
+void bm_loss(benchmark::State& state) {
+    const std::string& end = losses[static_cast<std::size_t>(state.range(0))];
+    const Bits standard = solve::standard_board();
+    solve::SolveResult r;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        r = solve::solve_board(standard, holes(end.c_str()));
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetLabel(end);
+    if (r.winnable) {
+        state.SkipWithError(("won " + end + ": the standard board never reaches it").c_str());
+        return;
+    }
+    loss_times.push_back({end, seconds});
+    state.counters["positions"] = static_cast<double>(r.positions);
+    state.counters["peak_MiB"] = static_cast<double>(r.peak_bytes) / mib;
+}
+BENCHMARK(bm_loss)
+    ->DenseRange(0, static_cast<int>(losses.size()) - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The median and the slowest of the losses bm_loss ran before it.
+void bm_losses(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (loss_times.empty()) {
+        state.SkipWithError("no loss was run: run bm_loss first");
+        return;
+    }
+    std::vector<LossTime> sorted = loss_times;
+    std::sort(sorted.begin(), sorted.end(), [](const LossTime& a, const LossTime& b) { return a.seconds < b.seconds; });
+    state.SetLabel("slowest " + sorted.back().holes);
+    state.counters["losses"] = static_cast<double>(sorted.size());
+    state.counters["median_s"] = sorted[sorted.size() / 2].seconds;
+    state.counters["slowest_s"] = sorted.back().seconds;
+}
+BENCHMARK(bm_losses)->Iterations(1);
 
 // Every level from the standard board, on all cores.
 void bm_count_standard(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "pc/font.h"
 
@@ -11,10 +12,14 @@ namespace pc {
 namespace {
 
 TEST(Video, ModesFollowTheAdapter) {
-    struct Case { AdapterKind kind; int mode; bool ok; };
+    struct Case {
+        AdapterKind kind;
+        int mode;
+        bool ok;
+    };
     const Case cases[] = {
-        {AdapterKind::vga, 16, true}, {AdapterKind::vga, 7, false}, {AdapterKind::ega, 16, true},
-        {AdapterKind::cga, 16, false}, {AdapterKind::cga, 6, true}, {AdapterKind::cga, 3, true},
+        {AdapterKind::vga, 16, true},  {AdapterKind::vga, 7, false}, {AdapterKind::ega, 16, true},
+        {AdapterKind::cga, 16, false}, {AdapterKind::cga, 6, true},  {AdapterKind::cga, 3, true},
         {AdapterKind::mono, 3, false}, {AdapterKind::mono, 7, true}, {AdapterKind::vga, 4, false},
     };
     for (const Case& c : cases) {
@@ -78,6 +83,142 @@ TEST(Video, CharacterWriteReplacesOrXorsTheCell) {
     v.write_char('A', 14, 2);  // plain write: glyph in 14, the rest of both cells 0
     for (int x = 0; x < 16; ++x) EXPECT_EQ(v.pixel(x0 + x, y0), ((g[0] >> (7 - x % 8)) & 1) ? 14 : 0);
     EXPECT_EQ(v.cursor_col(), 3) << "the service does not move the cursor";
+}
+
+// Every pixel and cell of two adapters alike, and their cursors.
+void expect_same_screen(const Video& a, const Video& b, const std::string& what) {
+    EXPECT_EQ(a.cursor_row(), b.cursor_row()) << what;
+    EXPECT_EQ(a.cursor_col(), b.cursor_col()) << what;
+    for (int r = 0; r < Video::rows; ++r)
+        for (int c = 0; c < Video::max_cols; ++c)
+            ASSERT_EQ(a.cell(r, c), b.cell(r, c)) << what << " cell " << r << "," << c;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << what << " pixel " << x << "," << y;
+}
+
+TEST(Video, TextRunIsEachCharacterWrittenAtItsColumn) {
+    struct Case {
+        int mode, row, col;
+        const char* text;
+        std::uint8_t colour;
+    };
+    const Case cases[] = {
+        {3, 5, 10, "Find a peg!", 0x1E},
+        {16, 2, 34, "Find a peg!", 0x80 | 14},
+        {16, 6, 58, "17", 5},
+        {16, 3, 77, "wraps", 0x80 | 3},
+        {6, 24, 76, "last row", 0x81},
+        {5, 0, 37, "forty", 2},
+        {16, -2, -3, "clamped", 9},
+        {3, 10, 300, "far right", 7},
+        {16, 40, 0, "off", 4},
+        {16, 0, 0, "", 4},
+    };
+    for (const Case& c : cases) {
+        Video run, one_by_one;
+        ASSERT_TRUE(run.set_mode(c.mode));
+        ASSERT_TRUE(one_by_one.set_mode(c.mode));
+        run.fill_pixels(1);
+        one_by_one.fill_pixels(1);
+        run.write_text(c.row, c.col, c.text, c.colour);
+        const std::string text = c.text;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            one_by_one.set_cursor(c.row, c.col + static_cast<int>(i));
+            one_by_one.write_char(static_cast<std::uint8_t>(text[i]), c.colour);
+        }
+        expect_same_screen(run, one_by_one, "mode " + std::to_string(c.mode) + " '" + text + "'");
+    }
+}
+
+TEST(Video, BlankedBoxesAndPixelRunsKeepToTheirBounds) {
+    // Boxes an odd and an even number of cells wide, at odd and even columns.
+    for (const int width : {1, 2, 3, 12, 13}) {
+        for (const int left : {0, 7, 80 - width}) {
+            Video v;
+            ASSERT_TRUE(v.set_mode(16));
+            v.fill_pixels(2);
+            v.scroll(true, 0, 0x80 | 5, 3, left, 4, left + width - 1);
+            for (int y = 0; y < v.height(); ++y)
+                for (int x = 0; x < v.width(); ++x) {
+                    const bool inside = y >= 42 && y < 70 && x >= left * 8 && x < (left + width) * 8;
+                    ASSERT_EQ(v.pixel(x, y), inside ? 5 : 2) << width << " cells at " << left << ": " << x << "," << y;
+                }
+        }
+    }
+    // Runs of every length up to two words, clipped at either edge, masked to the
+    // mode's colours, against the same pixels set one at a time.
+    std::uint8_t colours[20];
+    for (int i = 0; i < 20; ++i) colours[i] = static_cast<std::uint8_t>(0x30 + i * 7);
+    for (const int mode : {16, 6}) {
+        for (int count = 1; count <= 20; ++count) {
+            for (const int x : {-5, 0, 3, 630}) {
+                Video run, one_by_one;
+                ASSERT_TRUE(run.set_mode(mode));
+                ASSERT_TRUE(one_by_one.set_mode(mode));
+                run.set_pixel_run(x, 7, colours, count);
+                for (int i = 0; i < count; ++i) one_by_one.set_pixel(x + i, 7, colours[i]);
+                for (int px = 0; px < run.width(); ++px)
+                    ASSERT_EQ(run.pixel(px, 7), one_by_one.pixel(px, 7)) << mode << ": " << count << " from " << x;
+            }
+        }
+    }
+}
+
+// A blanked box in graphics, then each kind of drawing over part of it: what is
+// read back is the blank where nothing else was drawn, whenever it is read.
+TEST(Video, BlanksShowUnderWhateverIsDrawnAfterThem) {
+    const auto g = glyph(14, 'A');
+    const auto ink = [&](int x, int y) { return x < 8 && ((g[y % 14] >> (7 - x)) & 1) != 0; };
+    struct Case {
+        const char* what;
+        void (*draw)(Video&);
+        int (*expect)(int x, int y, bool glyph_pixel);  // cell (0, 0) and (0, 1), pixels x 0-15, y 0-13
+        int outside = 1;                                // cell (0, 2), never blanked
+    };
+    const Case cases[] = {
+        {"xor glyph", [](Video& v) { v.write_text(0, 0, "A", 0x80 | 3); },
+         [](int, int, bool on) { return on ? 6 : 5; }},
+        {"plain glyph", [](Video& v) { v.write_text(0, 0, "A", 3); },
+         [](int x, int, bool on) { return on      ? 3
+                                          : x < 8 ? 0
+                                                  : 5; }},
+        {"two xor glyphs",
+         [](Video& v) {
+             v.write_text(0, 0, "A", 0x80 | 3);
+             v.write_text(0, 0, "A", 0x80 | 3);
+         },
+         [](int, int, bool) { return 5; }},
+        {"pixel run",
+         [](Video& v) {
+             const std::uint8_t c[3] = {9, 9, 9};
+             v.set_pixel_run(6, 4, c, 3);
+         },
+         [](int x, int y, bool) { return y == 4 && x >= 6 && x < 9 ? 9 : 5; }},
+        {"one pixel", [](Video& v) { v.set_pixel(12, 13, 9); },
+         [](int x, int y, bool) { return x == 12 && y == 13 ? 9 : 5; }},
+        {"scrolled down a row", [](Video& v) { v.scroll(false, 1, 2, 0, 0, 1, 1); }, [](int, int, bool) { return 2; }},
+        {"whole screen filled", [](Video& v) { v.fill_pixels(7); }, [](int, int, bool) { return 7; }, 7},
+        {"mode set again", [](Video& v) { v.set_mode(16); }, [](int, int, bool) { return 0; }, 0},
+    };
+    for (const Case& c : cases) {
+        Video v;
+        ASSERT_TRUE(v.set_mode(16));
+        v.fill_pixels(1);
+        v.scroll(true, 0, 5, 0, 0, 1, 1);
+        c.draw(v);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(v.pixel(x, y), c.expect(x, y, ink(x, y))) << c.what << ": " << x << "," << y;
+        EXPECT_EQ(v.pixel(16, 0), c.outside) << c.what;
+    }
+    // The blank moved by a scroll goes with its cells.
+    Video v;
+    ASSERT_TRUE(v.set_mode(16));
+    v.scroll(true, 0, 5, 3, 0, 3, 0);
+    v.scroll(true, 2, 0, 1, 0, 3, 0);
+    EXPECT_EQ(v.pixel(0, 14), 5);
+    EXPECT_EQ(v.pixel(0, 42), 0);
 }
 
 TEST(Video, CursorShapeAndPalette) {
