@@ -122,6 +122,8 @@ public:
             if (seconds > 0)
                 s << ", " << grouped(static_cast<std::uint64_t>(static_cast<double>(p.positions) / seconds))
                   << " a second";
+        } else if (p.phase == Phase::probe) {
+            s << "exact search, a sample followed towards the other side from " << p.pegs << " pegs";
         } else if (p.phase == Phase::meeting_level) {
             s << "exact search, meeting on the level of " << p.pegs << " pegs";
         } else {

@@ -82,6 +82,39 @@ std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_b
     return path;
 }
 
+// A probe's levels grow several times over at each step, so it starts at most this many levels
+// from the other side.
+constexpr int probe_gap = 4;
+
+// A win usually passes through many positions of each level, so a few of them, followed all
+// the way to the other side, often find one long before the levels in between are built
+// whole. A probe takes a sample of the side's last level (its first slice or few: slices are
+// picked by a hash, so a slice is spread over the whole level), grows it `gap` - 1 levels and
+// looks its children up in `other`. Its levels hold only positions of the side's true levels,
+// so a win's jumps come back through them; finding nothing proves nothing, and the search goes
+// on.
+bool probe(const Side& side, const Level& other, int gap, ExpandOptions options, MemoryBudget& budget,
+           std::vector<Level>& levels, Bits& meeting) {
+    const Level& last = side.levels.back();
+    Level sample;
+    const std::size_t want = std::max<std::size_t>(last.size() / slice_count, 1);
+    for (std::size_t s = 0, n = 0; s < slice_count && n < want; ++s) {
+        sample.slices[s] = last.slices[s];
+        n += last.slices[s].size();
+    }
+    options.kept_bytes += last.bytes();
+    levels.clear();
+    levels.reserve(static_cast<std::size_t>(gap));
+    Level* from = &sample;
+    for (int k = 1; k < gap; ++k) {
+        levels.push_back(expand(*from, side.reduction, options, budget));
+        if (levels.back().size() == 0) return false;
+        options.kept_bytes += levels.back().bytes();
+        from = &levels.back();
+    }
+    return meets(*from, side.reduction, options, budget, other, meeting);
+}
+
 }  // namespace
 
 ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, const ExactProgressFn& progress) {
@@ -110,7 +143,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     if (peg_count(end) >= peg_count(start)) return finish(start == end);
     // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
     // beyond the last kept level of the side that grew it.
-    bool met_forward = true;
+    bool met_forward = true, probed = false;
     Bits meeting = 0;
     while (forward.pegs() > backward_pegs()) {
         const bool grow_forward = forward.next_guess() <= backward.next_guess();
@@ -124,6 +157,17 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 return finish(false);
             met_forward = grow_forward;
             break;
+        }
+        const int gap = forward.pegs() - backward_pegs();
+        if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
+            probed = true;
+            if (progress) progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0);
+            std::vector<Level> found;
+            if (probe(side, other.levels.back(), gap, expand_options, budget, found, meeting)) {
+                for (Level& l : found) side.levels.push_back(std::move(l));
+                met_forward = grow_forward;
+                break;
+            }
         }
         Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
             if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n);

@@ -16,10 +16,14 @@ namespace solve {
 struct ExactOptions {
     std::size_t threads = 0;                          // 0: one per core
     std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
+    // A level guessed wider than this, a few levels from the other side, is first probed for a
+    // quick win from a sample of the level before it.
+    std::size_t probe_positions = std::size_t{4} << 20;
 };
 
-// The level being grown: a kept one on either side, or the last, where the sides meet.
-enum class ExactSide { forward, backward, meeting };
+// The level being grown: a kept one on either side, a probe from a sample of one side's last
+// level towards the other, or the last, where the sides meet.
+enum class ExactSide { forward, backward, probe, meeting };
 
 // Called between chunks: the level being grown, its number of pegs and how many positions it
 // holds so far (the meeting level is never held: 0).

@@ -384,9 +384,11 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     ExactOptions options;
     options.threads = limits.threads;
     options.memory_bytes = limits.memory_bytes;
+    options.probe_positions = limits.probe_positions;
     const ExactResult exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
         const Phase phase = side == ExactSide::forward    ? Phase::forward_level
                             : side == ExactSide::backward ? Phase::backward_level
+                            : side == ExactSide::probe    ? Phase::probe
                                                           : Phase::meeting_level;
         if (progress) progress({phase, pegs, n});
     });

@@ -44,6 +44,7 @@ struct SolveLimits {
     std::uint64_t quick_search_positions = std::uint64_t{2} << 20;
     std::size_t memory_bytes = std::size_t{4} << 30;
     std::size_t threads = 0;  // for the exact search; 0: one per core
+    std::size_t probe_positions = std::size_t{4} << 20;  // see ExactOptions
     // The depth-first search's table of dead positions, and what it grows to once a search has
     // run long.
     std::size_t dead_table_entries = std::size_t{1} << 22;       // 32 MiB
@@ -52,7 +53,7 @@ struct SolveLimits {
     std::size_t back_level_limit = 20000;
 };
 
-enum class Phase { depth_first, forward_level, backward_level, meeting_level };
+enum class Phase { depth_first, forward_level, backward_level, probe, meeting_level };
 
 // What the search is doing: in the depth-first phase, the positions examined so far; in the
 // exact one, the level being built (its peg count) and the positions it holds so far.

@@ -171,7 +171,9 @@ Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
 
 // The exact search alone (no depth-first search first), on boards the plain search can take:
 // wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
-// through, with either end symmetric or neither.
+// through, with either end symmetric or neither. Each is decided twice: as a board this small
+// is, with full levels only, and with a probe from a sample before every level, as the wide
+// levels of the standard board are, whose win comes back through the probe's levels.
 TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
     std::mt19937_64 rng(37);
     solve::SolveLimits exact_only;
@@ -221,13 +223,17 @@ TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
         if (solve::quick_verdict(start, end) != solve::Reason::solved) continue;
         const bool expected = plain_breadth_first(start, end);
         (expected ? wins : losses)++;
-        const solve::SolveResult r = solve::solve_board(start, end, exact_only);
-        ASSERT_EQ(r.winnable, expected) << "start " << start << " end " << end;
-        if (expected) {
-            EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(start) - solve::peg_count(end)));
-            expect_sound(start, end, r, "exact search");
-        } else {
-            EXPECT_EQ(r.reason, solve::Reason::searched);
+        for (const std::size_t probe_positions : {exact_only.probe_positions, std::size_t{0}}) {
+            solve::SolveLimits limits = exact_only;
+            limits.probe_positions = probe_positions;
+            const solve::SolveResult r = solve::solve_board(start, end, limits);
+            ASSERT_EQ(r.winnable, expected) << "start " << start << " end " << end << " probe " << probe_positions;
+            if (expected) {
+                EXPECT_EQ(r.moves.size(), static_cast<std::size_t>(solve::peg_count(start) - solve::peg_count(end)));
+                expect_sound(start, end, r, probe_positions == 0 ? "exact search with a probe" : "exact search");
+            } else {
+                EXPECT_EQ(r.reason, solve::Reason::searched);
+            }
         }
     }
     // Both verdicts must have been put to the test.
