@@ -75,14 +75,8 @@ held() {
     shift 2
     (cd "$work" && exec env DISPLAY=":$display" PC_DISPLAY=window "$@" "$program" </dev/null >/dev/null 2>&1) &
     game_pid=$!
-    local win=""
-    for _ in $(seq 200); do
-        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
-        [ -n "$win" ] && break
-        sleep 0.05
-    done
-    [ -n "$win" ] || { echo "bench_window: $label showed no window" >&2; return 1; }
-    sleep 0.5
+    local win
+    win="$(game_window)" || { echo "bench_window: $label showed no window" >&2; return 1; }
     xdotool key --window "$win" x  # past the title to the board
     sleep 1
     local size

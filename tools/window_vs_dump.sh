@@ -36,18 +36,6 @@ picture_of_window() {  # window-capture dump-png out-png
 # Pixels that differ between two pictures of the same size.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-# The window of $game_pid once it is shown (waits up to 10 s), settled for a moment.
-game_window() {
-    local win=""
-    for _ in $(seq 200); do
-        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
-        [ -n "$win" ] && break
-        sleep 0.05
-    done
-    [ -n "$win" ] || return 1
-    sleep 0.5
-    echo "$win"
-}
 
 # check NAME SCRIPT XDOTOOL-KEYS ALLOWED PROGRAM [ARGS]: the headless dump of SCRIPT
 # against the window after the same keys. ALLOWED differing pixels cover a blinking

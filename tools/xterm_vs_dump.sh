@@ -26,14 +26,7 @@ printf 'x<dump>' >"$work/board.keys"
 xterm -ti vt340 -b 0 -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x26 -xrm 'XTerm*allowSendEvents: true' \
     -e env -u PC_KEYS -u PC_DUMP PC_DISPLAY=terminal TERM=xterm-256color "$root/build/tarnok" &
 game_pid=$!
-win=""
-for _ in $(seq 100); do
-    win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
-    [ -n "$win" ] && break
-    sleep 0.05
-done
-[ -n "$win" ] || { echo "FAIL xterm: no window"; exit 1; }
-sleep 1.5
+win="$(game_window 1.5)" || { echo "FAIL xterm: no window"; exit 1; }
 xdotool key --window "$win" x
 width="$(xwininfo -id "$win" | awk '/Width:/ {print $2}')"
 height="$(xwininfo -id "$win" | awk '/Height:/ {print $2}')"

@@ -1,6 +1,6 @@
 # Sourced by the window tools: a private Xvfb display for one run, a work folder,
 # and clean-up of both (and of the game under test, $game_pid) at exit.
-# After sourcing: $work, $xvfb_pid, $display; DISPLAY is set.
+# After sourcing: $work, $xvfb_pid, $display; DISPLAY is set; game_window.
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -22,3 +22,17 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export DISPLAY=":$display"
+
+# The window of $game_pid once it is shown (waits up to 10 s), settled for a moment
+# ($1 seconds, default 0.5).
+game_window() {
+    local win=""
+    for _ in $(seq 200); do
+        win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | tail -1 || true)"
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || return 1
+    sleep "${1:-0.5}"
+    echo "$win"
+}
