@@ -217,9 +217,13 @@ void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     }
 }
 
+void Video::put_cell(int row, int col, std::uint8_t ch, std::uint8_t colour) {
+    cells_[static_cast<std::size_t>(row) * max_cols + col] = Cell{ch, colour};
+    if (is_graphics()) put_glyph(row, col, ch, colour);
+}
+
 void Video::write_char(std::uint8_t ch, std::uint8_t colour, int count) {
     int row = cur_row_, col = cur_col_;
-    const bool g = is_graphics();
     const int cols_now = cols();
     for (int i = 0; i < count; ++i) {
         if (col >= cols_now) {
@@ -227,8 +231,7 @@ void Video::write_char(std::uint8_t ch, std::uint8_t colour, int count) {
             ++row;
         }
         if (row >= rows) break;
-        cells_[static_cast<std::size_t>(row) * max_cols + col] = Cell{ch, colour};
-        if (g) put_glyph(row, col, ch, colour);
+        put_cell(row, col, ch, colour);
         ++col;
     }
     touch();
@@ -245,8 +248,7 @@ void Video::write_text(int row, int col, std::string_view text, std::uint8_t col
             ++r;
         }
         if (r >= rows) continue;
-        cells_[static_cast<std::size_t>(r) * max_cols + c] = Cell{static_cast<std::uint8_t>(text[i]), colour};
-        if (is_graphics()) put_glyph(r, c, static_cast<std::uint8_t>(text[i]), colour);
+        put_cell(r, c, static_cast<std::uint8_t>(text[i]), colour);
     }
     set_cursor(row, col + static_cast<int>(text.size()) - 1);
     write_char(static_cast<std::uint8_t>(text.back()), colour, 1);

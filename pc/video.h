@@ -122,6 +122,8 @@ public:
 private:
     void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
+    // One character into the cell grid, and its glyph into the pixels in graphics modes.
+    void put_cell(int row, int col, std::uint8_t ch, std::uint8_t colour);
     // In graphics modes a blanked character cell, or a character written over a
     // blank or in place of what was there, is drawn only when its pixels are next
     // needed (read, or drawn over in some other way): a scripted run blanks and
