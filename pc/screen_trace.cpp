@@ -14,6 +14,7 @@ const char* name_of(Appearance::End end) {
         case Appearance::End::stays: return "stays";
         case Appearance::End::blanked: return "blanked";
         case Appearance::End::overwritten: return "overwritten";
+        case Appearance::End::scrolled: return "scrolled";
         case Appearance::End::mode_set: return "mode set";
     }
     return "?";
@@ -83,7 +84,7 @@ bool ends(const TraceEvent& e, int row, int first, int last, Appearance& a) {
         case TraceEvent::Kind::blank:
         case TraceEvent::Kind::scroll:
             if (row < e.row || row > e.bottom || last <= e.col || first > e.right) return false;
-            a.end = Appearance::End::blanked;
+            a.end = e.kind == TraceEvent::Kind::blank ? Appearance::End::blanked : Appearance::End::scrolled;
             a.end_fill = e.colour;
             return true;
         case TraceEvent::Kind::mode: a.end = Appearance::End::mode_set; return true;

@@ -29,8 +29,9 @@ struct TraceEvent {
 struct Appearance {
     enum class End {
         stays,        // still there when the record ends
-        blanked,      // a blanked box or scroll touched it, or blanks were written over it
+        blanked,      // a blanked box touched it, or blanks were written over it
         overwritten,  // other characters were written over some of it
+        scrolled,     // a scroll moved the rows under it (end_fill: the colour the freed lines take)
         mode_set,     // a video mode was set (which clears the screen)
     };
     int row = 0, col = 0;
@@ -38,7 +39,7 @@ struct Appearance {
     std::uint32_t shown_tick = 0;
     End end = End::stays;
     std::uint32_t end_tick = 0;
-    std::uint8_t end_fill = 0;  // blanked: the fill colour of the blanking
+    std::uint8_t end_fill = 0;  // the colour of the blanks, the overwriting text or the freed lines
     int keys_while_shown = 0;   // keys the program took between its writing and its end
     // Ticks from its writing to its end (to the last event when it stays), across midnight too.
     std::uint32_t ticks_shown() const { return (end_tick + ticks_per_day - shown_tick) % ticks_per_day; }

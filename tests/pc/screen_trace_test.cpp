@@ -36,7 +36,7 @@ TEST(ScreenTrace, EachTextEndsByWhatFirstTouchesIt) {
         {"a box blanked over its last letter", [](Video& v) { v.scroll(true, 0, 0x17, 2, 14, 5, 20); }, End::blanked, 0x17},
         {"a box blanked beside it", [](Video& v) { v.scroll(true, 0, 0x17, 2, 15, 5, 20); }, End::stays, 0},
         {"a box blanked on the rows below", [](Video& v) { v.scroll(true, 0, 0x17, 4, 0, 5, 79); }, End::stays, 0},
-        {"the window scrolled", [](Video& v) { v.scroll(true, 1, 0x11, 0, 0, 24, 79); }, End::blanked, 0x11},
+        {"the window scrolled", [](Video& v) { v.scroll(true, 1, 0x11, 0, 0, 24, 79); }, End::scrolled, 0x11},
         {"blanks written over it", [](Video& v) { v.write_text(3, 8, "    ", 0x1E); }, End::blanked, 0x1E},
         {"a letter written over it", [](Video& v) { v.write_text(3, 12, "x", 0x1A); }, End::overwritten, 0x1A},
         {"a mode set", [](Video& v) { v.set_mode(3); }, End::mode_set, 0},
@@ -56,7 +56,7 @@ TEST(ScreenTrace, EachTextEndsByWhatFirstTouchesIt) {
         EXPECT_EQ(a.colour, 0x1A);
         EXPECT_EQ(a.shown_tick, 100u);
         EXPECT_EQ(a.end, c.end) << name_of(a.end);
-        if (c.end == End::blanked || c.end == End::overwritten) {
+        if (c.end != End::stays && c.end != End::mode_set) {
             EXPECT_EQ(a.end_fill, c.fill);
         }
         EXPECT_EQ(a.ticks_shown(), 2u);
