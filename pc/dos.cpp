@@ -91,7 +91,9 @@ void remove_stale_side_files(const std::string& name) {
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            remove_own(n, st.st_dev, st.st_ino);
+            // Looked at again under the lock: a write that made the file an instant
+            // ago may have taken it over or renamed it since it was first looked at.
+            if (::fstat(fd, &opened) == 0 && opened.st_nlink == 1) remove_own(n, st.st_dev, st.st_ino);
         }
         ::close(fd);
     }
@@ -205,6 +207,14 @@ int Dos::create(const std::string& name) {
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             remove_own(side, made.st_dev, made.st_ino);
+            continue;
+        }
+        // Between its making and its lock another program's sweep may have taken
+        // the file for one that a killed write left, and removed it: then it is
+        // made again under a new name.
+        if (struct stat named {}; ::lstat(side.c_str(), &named) != 0 || named.st_dev != made.st_dev ||
+                                  named.st_ino != made.st_ino) {
+            ::close(fd);
             continue;
         }
         // The new file keeps the permissions of the one it replaces.
