@@ -3,6 +3,7 @@
 #include "pc/dos.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,13 @@ std::vector<std::string> hidden_names() {
     return names;
 }
 
+// Every name in a folder, hidden ones too.
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
 // Each saver's texts: one letter for the saver, then the save's number.
 std::string text_of(char saver, int n) { return std::string(40, saver) + std::to_string(n) + "\n"; }
 
@@ -77,6 +85,52 @@ TEST(DosTest, TwoProgramsSavingOneFileAtOnceNeverFail) {
     const std::string last = slurp("shared.sav");
     EXPECT_TRUE(last == text_of('a', saves_each - 1) || last == text_of('b', saves_each - 1)) << last;
     EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+}
+
+// A save file that is a symbolic link: saved through when it names a regular
+// file, refused when it names nothing else; the link itself always stays.
+TEST(DosTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    support::OwnFolder folder(support::case_folder("dos"));
+    fs::create_directory("elsewhere");
+    struct Case {
+        const char* what;
+        const char* link_to;  // relative to the folder of the link
+        void (*make)();       // what it names, if anything
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a file in another folder", "elsewhere/real.sav", [] { std::ofstream("elsewhere/real.sav") << "old"; }, true},
+        {"a file through another link", "second.lnk",
+         [] {
+             std::ofstream("elsewhere/real.sav") << "old";
+             fs::create_symlink("elsewhere/real.sav", "second.lnk");
+         },
+         true},
+        {"nothing", "elsewhere/missing.sav", [] {}, false},
+        {"a folder", "elsewhere/folder", [] { fs::create_directory("elsewhere/folder"); }, false},
+        {"itself", "game.sav", [] {}, false},
+        {"a FIFO", "elsewhere/fifo", [] { ASSERT_EQ(mkfifo("elsewhere/fifo", 0600), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator("elsewhere")) fs::remove_all(e.path());
+        fs::remove("second.lnk");
+        fs::remove("game.sav");
+        c.make();
+        fs::create_symlink(c.link_to, "game.sav");
+        if (!fs::exists("second.lnk")) fs::create_symlink("elsewhere", "second.lnk");
+        const std::set<std::string> before = names_in("elsewhere");
+        Dos dos;
+        EXPECT_EQ(save(dos, "game.sav", "new"), c.saved) << c.what;
+        EXPECT_TRUE(fs::is_symlink("game.sav") && fs::read_symlink("game.sav") == c.link_to)
+            << c.what << ": the link did not stay as it was";
+        if (c.saved) {
+            EXPECT_EQ(slurp("elsewhere/real.sav"), "new") << c.what;
+        } else {
+            EXPECT_EQ(names_in("elsewhere"), before) << c.what << ": refused, yet something changed";
+        }
+        EXPECT_EQ(names_in("."), (std::set<std::string>{"elsewhere", "game.sav", "second.lnk"})) << c.what;
+    }
+    EXPECT_TRUE(fs::is_fifo("elsewhere/fifo")) << "the last case's FIFO";
 }
 
 }  // namespace
