@@ -123,7 +123,7 @@ void command_loop(Game& game) {
 
         std::string command = upper_case(game.command_key);
         if (command == "M") {
-            show_3d_view(game);
+            show_3d_view(game, progress_line(console));
             continue;
         }
         if (command == "N") {
