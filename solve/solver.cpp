@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -20,20 +21,22 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
-// Games longer than this are long enough for their middle levels to be very wide.
-constexpr int long_game_jumps = 24;
 // Rounds this long mean a hard board.
 constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
 enum class Outcome { won, no_win, out_of_budget };
 
-// Counts positions for both searches and reports them every few thousand.
+// Counts positions for both searches, reports them every few thousand and notes when the
+// time allowed has passed.
 struct Counter {
     std::uint64_t positions = 0;
     const ProgressFn* progress = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool expired = false;
     void add() {
         if ((++positions & 0xfff) == 0) {
             check_stop();
+            if (std::chrono::steady_clock::now() >= deadline) expired = true;
             if (progress && *progress) (*progress)({Phase::depth_first, 0, positions});
         }
     }
@@ -248,7 +251,7 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
         return true;
     }
     if (pagoda_dead(b) || dead_.contains(key | tag_)) return false;
-    if (counter_.positions >= stop_at_) {
+    if (counter_.positions >= stop_at_ || counter_.expired) {
         aborted_ = true;
         return false;
     }
@@ -341,6 +344,9 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
 
     Counter counter;
     counter.progress = &progress;
+    counter.deadline = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(limits.quick_search_seconds));
     if (limits.quick_search_positions > 0) {
         // The two searches decide the same question; which is quicker depends on the boards, and
         // neither can be told beforehand, so they take turns with equal budgets.
@@ -358,14 +364,15 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
         if (o != Outcome::out_of_budget) return finish(o, forward.moves());
         o = mirror.extend(limits.back_level_limit);
         if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
-        // The fewer symmetries fix either end, the larger the exact search's levels (up to eight
-        // times), and in a long game, whose middle levels are the widest, they no longer fit in
-        // a few GiB: there a longer depth-first search pays.
-        const std::uint64_t fewer = symmetry_count / std::max(stabilizer(start).size(), stabilizer(end).size());
-        const bool long_game = peg_count(start) - peg_count(end) > long_game_jumps;
-        const std::uint64_t quick_budget = limits.quick_search_positions * (long_game ? fewer * fewer * fewer : 1);
+        // The rounds stop at the bound however the boards look: where a quick win is not found
+        // within it, the exact search is the quicker way to the answer.
+        auto room = [&] {
+            return counter.expired || counter.positions >= limits.quick_search_positions
+                       ? 0
+                       : limits.quick_search_positions - counter.positions;
+        };
         bool grown = false;
-        for (std::uint64_t budget = first_round_budget; counter.positions < quick_budget; budget *= 2) {
+        for (std::uint64_t budget = first_round_budget; room() > 0; budget *= 2) {
             if (budget >= hard_budget && !grown) {
                 // A long search: a larger table of dead positions pays for itself now.
                 grown = true;
@@ -373,9 +380,10 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
                     std::min(limits.dead_table_most_entries, limits.memory_bytes / 8 / sizeof(Bits));
                 if (dead.entries() < most) dead.grow(most);
             }
-            o = forward.run_round(budget);
+            o = forward.run_round(std::min(budget, room()));
             if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-            o = mirror.run_round(budget);
+            if (room() == 0) break;
+            o = mirror.run_round(std::min(budget, room()));
             if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
         }
     }
