@@ -131,6 +131,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     MemoryBudget budget(options.memory_bytes);
     ExpandOptions expand_options;
     expand_options.threads = options.threads > 0 ? options.threads : worker_count();
+    expand_options.cancel = options.cancel;
 
     ExactResult result;
     auto finish = [&](bool won) {

@@ -206,7 +206,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
             static_cast<std::size_t>(static_cast<double>(in_chunk * sizeof(Low)) * children_per_parent * 1.25);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
-        check_stop();
+        check_stop(options.cancel);
 
         run_threads(threads, [&](std::size_t t) {
             const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
@@ -222,7 +222,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
             for (const Span& span : spans) {
                 const std::size_t lo = std::max(first, at), hi = std::min(last, at + span.size);
                 for (std::size_t i = lo; i < hi; ++i) {
-                    if (((i - lo) & 0xfff) == 0) check_stop();
+                    if (((i - lo) & 0xfff) == 0) check_stop(options.cancel);
                     const Bits b = position_of(key_at(span.slice, span.data[i - at]), reduction);
                     for (std::size_t k = 0; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
                     // A jump takes at most two pegs from a set: with two to spare in every
@@ -266,7 +266,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         run_threads(threads, [&](std::size_t t) {
             std::vector<Low> got, scratch, merged;
             for (std::size_t s = t; s < slice_count; s += threads) {
-                check_stop();
+                check_stop(options.cancel);
                 std::size_t total = 0;
                 for (std::size_t u = 0; u < threads; ++u) total += buffers[u][s].size();
                 if (total == 0) continue;

@@ -19,6 +19,11 @@ struct Interrupted : std::exception {
     const char* what() const noexcept override { return "interrupted"; }
 };
 
+// Thrown out of a computation that another one beside it has made needless.
+struct Cancelled : std::exception {
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
 // The memory a computation would need went past its cap or the system's.
 struct OutOfMemory : std::exception {
     explicit OutOfMemory(std::size_t needed, std::size_t cap) : needed_bytes(needed), cap_bytes(cap) {}
@@ -33,6 +38,11 @@ void clear_stop() noexcept;
 bool stop_requested() noexcept;
 inline void check_stop() {
     if (stop_requested()) throw Interrupted();
+}
+// The same, and a flag another thread sets to call this computation off (nullptr: none).
+inline void check_stop(const std::atomic<bool>* cancel) {
+    check_stop();
+    if (cancel && cancel->load(std::memory_order_relaxed)) throw Cancelled();
 }
 
 // The most memory a computation may hold; it checks before each large step.
