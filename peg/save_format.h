@@ -51,14 +51,14 @@ enum class SaveFault : std::uint8_t {
 
 struct SaveError {
     SaveFault fault = SaveFault::empty;
-    int count = 0;               // the count byte, as a signed value
-    std::size_t size = 0;        // the file's size in bytes
+    int count = 0;         // the count byte, as a signed value
+    std::size_t size = 0;  // the file's size in bytes
     std::size_t expected_size = 0;
-    int jump = 0;                // 1 for the first jump
-    int from = 0, to = 0;        // the jump's two bytes
-    int hole = 0;                // hole number 1 to 37
-    bool endgame = false;        // the endgame board rather than the current one
-    int value = 0;               // the byte found
+    int jump = 0;          // 1 for the first jump
+    int from = 0, to = 0;  // the jump's two bytes
+    int hole = 0;          // hole number 1 to 37
+    bool endgame = false;  // the endgame board rather than the current one
+    int value = 0;         // the byte found
     bool operator==(const SaveError&) const = default;
 };
 
@@ -67,7 +67,7 @@ struct SaveError {
 // it like an optional.
 class DecodedSave {
 public:
-    DecodedSave(const SavedGame& game) : game_(game) {}  // NOLINT: implicit, as expected's
+    DecodedSave(const SavedGame& game) : game_(game) {}     // NOLINT: implicit, as expected's
     DecodedSave(const SaveError& error) : error_(error) {}  // NOLINT
     bool has_value() const { return game_.has_value(); }
     explicit operator bool() const { return has_value(); }

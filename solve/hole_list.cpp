@@ -18,8 +18,9 @@ bool read_hole(const std::string& text, std::size_t& pos, int& hole, std::string
         ++pos;
     }
     if (pos == first) {
-        error = pos < text.size() ? "unexpected \"" + shown(text.substr(pos, 1)) + "\" in hole list \"" + shown(text) + "\""
-                                  : "hole list \"" + shown(text) + "\" ends where a hole number should follow";
+        error = pos < text.size()
+                    ? "unexpected \"" + shown(text.substr(pos, 1)) + "\" in hole list \"" + shown(text) + "\""
+                    : "hole list \"" + shown(text) + "\" ends where a hole number should follow";
         return false;
     }
     if (value < 1 || value > hole_count) {

@@ -23,8 +23,8 @@ std::string describe(const peg::SaveError& e) {
         case SaveFault::empty: return "the file is empty";
         case SaveFault::bad_count: return "its jump count " + count + " is not between 0 and 35";
         case SaveFault::wrong_size:
-            return "it holds " + counted(e.size, "byte") + " where a game of " + counted(count_n, "jump") +
-                   " takes " + std::to_string(e.expected_size);
+            return "it holds " + counted(e.size, "byte") + " where a game of " + counted(count_n, "jump") + " takes " +
+                   std::to_string(e.expected_size);
         case SaveFault::hole_off_board:
             return "jump " + std::to_string(e.jump) + " names hole " + std::to_string(e.value) +
                    ", which is not on the board";
@@ -34,7 +34,8 @@ std::string describe(const peg::SaveError& e) {
         case SaveFault::bad_board_byte:
             return "hole " + std::to_string(e.hole) + " holds " + std::to_string(e.value) + " on its " +
                    (e.endgame ? "endgame" : "current") + " board, where only 0 or 1 belongs";
-        case SaveFault::too_many_pegs: return "it has more pegs left than its " + counted(count_n, "jump") + " can leave";
+        case SaveFault::too_many_pegs:
+            return "it has more pegs left than its " + counted(count_n, "jump") + " can leave";
         case SaveFault::no_peg: return "its current board has no peg left after " + counted(count_n, "jump");
     }
     return "tarnok itself would not load it";

@@ -11,11 +11,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <thread>
-#include <memory>
-#include <random>
 
 #include "solve/exact.h"
 #include "solve/key_tables.h"
@@ -346,9 +346,7 @@ public:
                 if (last_ != Outcome::out_of_budget) return last_;
             }
         }
-        auto room = [&] {
-            return counter_.expired || counter_.positions >= most ? 0 : most - counter_.positions;
-        };
+        auto room = [&] { return counter_.expired || counter_.positions >= most ? 0 : most - counter_.positions; };
         while (room() > 0) {
             if (budget_ >= hard_budget && dead_.entries() < dead_most) dead_.grow(dead_most);
             for (Search* s : {&forward_, &mirror_}) {
@@ -413,12 +411,13 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     // A quick win first: the depth-first searches, bounded.
     Counter counter;
     counter.progress = &progress;
-    counter.deadline = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(limits.quick_search_seconds));
+    counter.deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(limits.quick_search_seconds));
     // The depth-first searches' table, and what it may grow to beside the exact search.
-    const std::size_t dead_most =
-        limits.quick_search_positions > 0 ? std::min(limits.dead_table_most_entries, limits.memory_bytes / 16 / sizeof(Bits)) : 0;
+    const std::size_t dead_most = limits.quick_search_positions > 0 ? std::min(limits.dead_table_most_entries,
+                                                                               limits.memory_bytes / 16 / sizeof(Bits))
+                                                                    : 0;
     std::optional<QuickSearch> quick;
     if (limits.quick_search_positions > 0) {
         quick.emplace(start, end, std::min(limits.dead_table_entries, dead_most), limits.back_level_limit, counter);
@@ -473,6 +472,9 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
                                                               : Phase::meeting_level;
             if (progress) progress({phase, pegs, n});
         });
+    } catch (const OutOfMemory& e) {
+        // The depth-first searches' table is held beside the levels: the cap is the caller's.
+        throw OutOfMemory(e.needed_bytes + dead_most * sizeof(Bits), limits.memory_bytes, e.whole_estimate);
     } catch (const Cancelled&) {
         exact_done = true;
         beside->join();
