@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "peg/board_drawing.h"
 #include "peg/menus.h"
 #include "peg/move_log.h"
 #include "peg/title.h"

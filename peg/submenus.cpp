@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "peg/board_drawing.h"
 #include "peg/builtins.h"
 #include "peg/play.h"
 #include "peg/screen.h"
