@@ -20,8 +20,8 @@ struct Icon {
 
 // Each front end of the list: open gives nullptr when it cannot open here; automatic
 // says whether the automatic choice tries it.
-#define PC_FRONT_END_DECLARE(name, open, settings, automatic, refusal) \
-    std::unique_ptr<Display> open(const MachineOptions& options, Icon icon);  \
+#define PC_FRONT_END_DECLARE(name, open, settings, automatic, refusal)       \
+    std::unique_ptr<Display> open(const MachineOptions& options, Icon icon); \
     bool automatic(const MachineOptions& options);
 PC_FRONT_ENDS(PC_FRONT_END_DECLARE)
 #undef PC_FRONT_END_DECLARE

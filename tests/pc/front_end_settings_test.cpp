@@ -33,7 +33,7 @@ TEST(FrontEndSettings, UnknownNamesAndValuesAreRefusedWithTheChoices) {
         const char* display;
         const char* variable;  // set to value for the case, nullptr: none
         const char* value;
-        const char* message;   // empty: accepted
+        const char* message;  // empty: accepted
     };
     const Case cases[] = {
         {"", nullptr, nullptr, ""},
@@ -52,8 +52,8 @@ TEST(FrontEndSettings, UnknownNamesAndValuesAreRefusedWithTheChoices) {
     };
     for (const Case& c : cases) {
         if (c.variable != nullptr) setenv(c.variable, c.value, 1);
-        EXPECT_EQ(refusal(c.display), c.message) << "PC_DISPLAY=" << c.display << " "
-                                                 << (c.variable ? c.variable : "") << "=" << (c.value ? c.value : "");
+        EXPECT_EQ(refusal(c.display), c.message)
+            << "PC_DISPLAY=" << c.display << " " << (c.variable ? c.variable : "") << "=" << (c.value ? c.value : "");
         if (c.variable != nullptr) unsetenv(c.variable);
     }
 }
@@ -90,8 +90,12 @@ TEST(FrontEndSettings, TheReadmeAndTheManualListEveryFrontEndAndSetting) {
     ASSERT_FALSE(readme.empty());
     ASSERT_FALSE(manual.empty());
     // In the README a row of the settings' table, in the manual an entry of its list.
-    auto readme_row = [&](std::string_view variable) { return section(readme, "| `" + std::string(variable) + "`", "|"); };
-    auto manual_entry = [&](std::string_view variable) { return section(manual, ".B " + std::string(variable), ".TP"); };
+    auto readme_row = [&](std::string_view variable) {
+        return section(readme, "| `" + std::string(variable) + "`", "|");
+    };
+    auto manual_entry = [&](std::string_view variable) {
+        return section(manual, ".B " + std::string(variable), ".TP");
+    };
     EXPECT_TRUE(lists_in_order(readme_row("PC_DISPLAY"), front_end_names(), "`")) << readme_row("PC_DISPLAY");
     EXPECT_TRUE(lists_in_order(manual_entry("PC_DISPLAY"), front_end_names(), "")) << manual_entry("PC_DISPLAY");
     for (std::span<const FrontEndSetting> settings : all_settings)
