@@ -29,6 +29,11 @@ Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
         script_ = std::make_unique<KeyScript>(std::move(options.key_script).value_or(""));
     }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
+    if (!live_ && (options.keep_trace || !options.trace_path.empty())) {
+        trace_ = std::make_unique<ScreenTrace>(clock_);
+        trace_path_ = std::move(options.trace_path);
+        video.record_to(trace_.get());
+    }
 }
 
 Machine::~Machine() = default;
@@ -142,7 +147,9 @@ Key Machine::read_key() {
         return k;
     }
     fetch(true);
-    return *queue_.pop();
+    const Key k = *queue_.pop();
+    if (trace_) trace_->key(k);
+    return k;
 }
 
 int Machine::read_code() {
@@ -153,6 +160,7 @@ int Machine::read_code() {
     }
     fetch(true);
     const Key k = *queue_.pop();
+    if (trace_) trace_->key(k);
     if (k.two_code()) pending_scan_ = k.scan;
     return k.code;
 }
@@ -180,6 +188,7 @@ std::uint32_t Machine::real_ticks() {
 void Machine::finish() {
     display_->present(video);
     if (dumper_) dumper_->last(video);
+    if (trace_ && !trace_path_.empty()) write_trace(*trace_, trace_path_);
 }
 
 namespace {
@@ -248,6 +257,7 @@ MachineOptions read_settings(const std::string& title) {
         }
     }
     o.dump_prefix = env("PC_DUMP");
+    o.trace_path = env("PC_TRACE");
     const std::string ticks = env("PC_TICKS");
     if (!ticks.empty()) {
         char* end = nullptr;
@@ -275,6 +285,9 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     try {
         MachineOptions options = read_settings(title);
         auto display = open_display(options);
+        if (display && !options.trace_path.empty()) {
+            throw SettingError{"PC_TRACE=" + options.trace_path + ": a trace is kept only with PC_DISPLAY=headless"};
+        }
         machine = std::make_unique<Machine>(std::move(options), std::move(display));
     } catch (const SettingError& e) {
         std::cerr << title << ": " << e.what() << "\n";
