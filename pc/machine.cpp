@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "pc/front/front_end_settings.h"
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
 
@@ -233,17 +234,7 @@ MachineOptions read_settings(const std::string& title) {
         throw SettingError{"unknown PC_ADAPTER '" + adapter + "' (use vga, ega, cga or mono)"};
     }
     o.display = env("PC_DISPLAY");
-    if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
-        throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
-    }
-    const std::string terminal_graphics = env("PC_TERMINAL_GRAPHICS");
-    if (!terminal_graphics.empty() && terminal_graphics != "sixel" && terminal_graphics != "braille") {
-        throw SettingError{"unknown PC_TERMINAL_GRAPHICS '" + terminal_graphics + "' (use sixel or braille)"};
-    }
-    const std::string scale = env("PC_SCALE");
-    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
-        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
-    }
+    check_front_end_settings(o.display);
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         // A folder opens like a file but reads as nothing: it would pass for an empty script.
