@@ -4,6 +4,7 @@ set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
 add_library(pc_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_restore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/escape_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/braille.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sixel.cpp)

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include "pc/front/braille.h"
 #include "pc/front/escape_decoder.h"
 #include "pc/front/sixel.h"
+#include "pc/front/terminal_restore.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1  // keeps clear(), erase() and friends from eating C++ names
@@ -37,70 +37,13 @@
 namespace pc {
 namespace {
 
+using terminal::restore_record;
+using terminal::restore_terminal_now;
+
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int screen_cols = Video::max_cols;
 constexpr int screen_rows = Video::rows;
-
-// What a signal handler needs to give the terminal back. A handler has no other way
-// to reach the display, so this one record lives at file scope; it is filled while
-// a display is open and only read (with async-signal-safe calls) by the handlers.
-struct RestoreRecord {
-    volatile std::sig_atomic_t active = 0;
-    termios saved_mode{};
-    std::array<char, 256> reset_bytes{};  // leave the alternate screen, show the cursor
-    std::size_t reset_length = 0;
-    int resize_pipe[2] = {-1, -1};        // the resize handler wakes a waiting poll()
-    volatile std::sig_atomic_t resized = 0;  // and tells present() without a system call
-};
-RestoreRecord restore_record;
-
-// Every signal whose default action ends the process and that a handler can catch.
-// (The real-time signals end it too; the C library keeps the first few for itself.)
-constexpr std::array<int, 22> fatal_signals = {
-    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,    SIGPIPE, SIGALRM,
-    SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGPOLL, SIGSTKFLT, SIGPWR};
-struct SavedActions {
-    std::array<struct sigaction, fatal_signals.size()> fatal{};
-    std::array<struct sigaction, 32> realtime{};  // SIGRTMIN onwards, as many as there are
-    struct sigaction winch{};
-    struct sigaction tstp{};
-};
-SavedActions saved_actions;
-
-void restore_terminal_now() {
-    if (!restore_record.active) return;
-    restore_record.active = 0;
-    if (restore_record.reset_length > 0) {
-        [[maybe_unused]] auto n =
-            write(STDOUT_FILENO, restore_record.reset_bytes.data(), restore_record.reset_length);
-    }
-    tcsetattr(STDIN_FILENO, TCSANOW, &restore_record.saved_mode);
-}
-
-int realtime_signals() { return std::min<int>(SIGRTMAX - SIGRTMIN + 1, static_cast<int>(saved_actions.realtime.size())); }
-
-void on_fatal_signal(int sig, siginfo_t* info, void*) {
-    restore_terminal_now();
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        if (fatal_signals[i] == sig) sigaction(sig, &saved_actions.fatal[i], nullptr);
-    if (sig >= SIGRTMIN && sig - SIGRTMIN < realtime_signals())
-        sigaction(sig, &saved_actions.realtime[static_cast<std::size_t>(sig - SIGRTMIN)], nullptr);
-    // A fault happens again when the handler returns, now reaching the handler that was
-    // there before (the default, or a sanitizer's, which then sees the real fault);
-    // a signal that was sent is sent once more.
-    const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
-                       info != nullptr && info->si_code > 0;
-    if (!fault) raise(sig);
-}
-
-void on_resize_signal(int) {
-    const int saved_errno = errno;
-    const char byte = 1;
-    restore_record.resized = 1;
-    [[maybe_unused]] auto n = write(restore_record.resize_pipe[1], &byte, 1);
-    errno = saved_errno;
-}
 
 void append_cap(std::string& out, const char* name) {
     const char* s = tigetstr(name);
@@ -132,7 +75,6 @@ private:
 
     TerminalDisplay() = default;
     bool start();
-    void install_signals();
     void choose_graphics();            // sixel or Braille, by the setting or the terminal's answer
     void take_resize();                // terminal size changed: re-measure, redraw later
     void draw_sixel(const Video& video);
@@ -199,12 +141,7 @@ bool TerminalDisplay::start() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
     // Signal actions as they were before ncurses adds its own, to be put back at the end.
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        sigaction(fatal_signals[i], nullptr, &saved_actions.fatal[i]);
-    for (int i = 0; i < realtime_signals(); ++i)
-        sigaction(SIGRTMIN + i, nullptr, &saved_actions.realtime[static_cast<std::size_t>(i)]);
-    sigaction(SIGWINCH, nullptr, &saved_actions.winch);
-    sigaction(SIGTSTP, nullptr, &saved_actions.tstp);
+    terminal::keep_signal_actions();
 
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
@@ -253,33 +190,12 @@ bool TerminalDisplay::start() {
     restore_record.reset_length = std::min(reset.size(), restore_record.reset_bytes.size());
     std::memcpy(restore_record.reset_bytes.data(), reset.data(), restore_record.reset_length);
     restore_record.active = 1;
-    install_signals();
+    terminal::catch_signals();
     static bool exit_hook = false;
     if (!exit_hook) exit_hook = std::atexit(restore_terminal_now) == 0;
 
     take_resize();
     return true;
-}
-
-void TerminalDisplay::install_signals() {
-    struct sigaction fatal {};
-    fatal.sa_sigaction = on_fatal_signal;
-    fatal.sa_flags = SA_SIGINFO;
-    sigemptyset(&fatal.sa_mask);
-    // A signal the program was started ignoring (nohup, a shell's background job)
-    // stays ignored: it would not have ended the program.
-    auto catch_signal = [&fatal](int sig, const struct sigaction& before) {
-        if (before.sa_handler != SIG_IGN || (before.sa_flags & SA_SIGINFO) != 0) sigaction(sig, &fatal, nullptr);
-    };
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) catch_signal(fatal_signals[i], saved_actions.fatal[i]);
-    for (int i = 0; i < realtime_signals(); ++i)
-        catch_signal(SIGRTMIN + i, saved_actions.realtime[static_cast<std::size_t>(i)]);
-
-    struct sigaction winch {};
-    winch.sa_handler = on_resize_signal;
-    sigemptyset(&winch.sa_mask);
-    winch.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &winch, nullptr);
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -290,12 +206,7 @@ TerminalDisplay::~TerminalDisplay() {
     endwin();
     restore_record.active = 0;
     delscreen(screen_);
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        sigaction(fatal_signals[i], &saved_actions.fatal[i], nullptr);
-    for (int i = 0; i < realtime_signals(); ++i)
-        sigaction(SIGRTMIN + i, &saved_actions.realtime[static_cast<std::size_t>(i)], nullptr);
-    sigaction(SIGWINCH, &saved_actions.winch, nullptr);
-    sigaction(SIGTSTP, &saved_actions.tstp, nullptr);
+    terminal::put_back_signal_actions();
     for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
     std::setlocale(LC_CTYPE, saved_ctype_.c_str());
 }
