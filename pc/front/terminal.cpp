@@ -23,7 +23,8 @@
 #include "pc/font.h"
 #include "pc/front/braille.h"
 #include "pc/front/escape_decoder.h"
-#include "pc/front/sixel.h"
+#include "pc/front/sixel_picture.h"
+#include "pc/front/terminal_query.h"
 #include "pc/front/terminal_restore.h"
 
 #define NCURSES_WIDECHAR 1
@@ -112,10 +113,7 @@ private:
     bool sixel_ = false;
     int cell_px_w_ = 0, cell_px_h_ = 0;  // a terminal cell in pixels, 0 when not known
     bool picture_shown_ = false;         // the terminal shows a sixel picture
-    bool picture_valid_ = false;         // and it is drawn_pixels_ through drawn_palette_
-    std::vector<std::uint8_t> drawn_pixels_;
-    std::array<Rgb, 16> drawn_palette_{};
-    int drawn_width_ = 0, drawn_height_ = 0, picture_first_row_ = -1, picture_end_row_ = -1;
+    SixelPicture sixel_picture_;         // what the terminal shows of it
 };
 
 std::unique_ptr<Display> TerminalDisplay::open() {
@@ -220,7 +218,7 @@ void TerminalDisplay::take_resize() {
             cell_px_h_ = ws.ws_ypixel / ws.ws_row;
         }
     }
-    picture_valid_ = false;
+    sixel_picture_.forget();
     too_small_ = LINES < screen_rows - 1 || COLS < screen_cols;
     werase(stdscr);
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
@@ -344,47 +342,18 @@ void TerminalDisplay::choose_graphics() {
         putp("\x1b[?8452h");
         return;
     }
-    // The text area's size in pixels (XTWINOPS), then the device attributes: a terminal
-    // answers in order, so the second answer ends the wait. Keys typed meanwhile are
-    // kept for the program.
-    static constexpr char query[] = "\x1b[14t\x1b[c";
-    if (write(STDOUT_FILENO, query, sizeof query - 1) != static_cast<ssize_t>(sizeof query - 1)) return;
-    std::string answer;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(400);
-    std::size_t attributes = std::string::npos;
-    while (attributes == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) break;
-        char bytes[256];
-        const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-        if (n <= 0) break;
-        answer.append(bytes, static_cast<std::size_t>(n));
-        const std::size_t start = answer.find("\x1b[?");
-        if (start != std::string::npos) {
-            const std::size_t end = answer.find('c', start);
-            if (end != std::string::npos) attributes = start;
-        }
+    // The text area's size in pixels and whether sixel images are drawn. Keys typed
+    // meanwhile are kept for the program.
+    const auto answers = ask_terminal(STDIN_FILENO, STDOUT_FILENO, std::chrono::milliseconds(400));
+    if (!answers) return;
+    if (answers->sixel) sixel_ = *answers->sixel;
+    const int w = answers->text_width_px, h = answers->text_height_px;
+    if (w > 0 && h > 0 && LINES > 0 && COLS > 0 && w >= COLS && h >= LINES) {
+        cell_px_w_ = w / COLS;
+        cell_px_h_ = h / LINES;
     }
-    // Take the two answers out; the rest was typed.
-    std::string typed = answer;
-    if (attributes != std::string::npos) {
-        const std::size_t end = answer.find('c', attributes);
-        sixel_ = attributes_offer_sixel(answer.substr(attributes, end + 1 - attributes));
-        typed.erase(attributes, end + 1 - attributes);
-    }
-    if (const std::size_t size = typed.find("\x1b[4;"); size != std::string::npos) {
-        const std::size_t end = typed.find('t', size);
-        int h = 0, w = 0;
-        if (end != std::string::npos && std::sscanf(typed.c_str() + size, "\x1b[4;%d;%dt", &h, &w) == 2 && LINES > 0 &&
-            COLS > 0 && w >= COLS && h >= LINES) {
-            cell_px_w_ = w / COLS;
-            cell_px_h_ = h / LINES;
-        }
-        if (end != std::string::npos) typed.erase(size, end + 1 - size);
-    }
-    if (!typed.empty()) {
-        decoder_.feed(typed);
+    if (!answers->typed.empty()) {
+        decoder_.feed(answers->typed);
         last_byte_time_ = SteadyClock::now();
     }
     if (wanted == "sixel") sixel_ = true;
@@ -394,74 +363,7 @@ void TerminalDisplay::choose_graphics() {
 }
 
 void TerminalDisplay::draw_sixel(const Video& video) {
-    const int src_w = video.width(), src_h = video.height(), char_h = video.cell_height();
-    const int src_cell_w = src_w / screen_cols;  // source pixels across a terminal cell
-    const int cw = cell_px_w_ > 0 ? cell_px_w_ : src_cell_w;
-    const int ch = cell_px_h_ > 0 ? cell_px_h_ : char_h;
-    const int end_row = picture_end_row();
-    std::array<Rgb, 16> palette{};
-    for (int c = 0; c < 16; ++c) palette[c] = video.colour_rgb(c);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(src_w) * src_h);
-    for (int y = 0; y < src_h; ++y)
-        for (int x = 0; x < src_w; ++x) pixels[static_cast<std::size_t>(y) * src_w + x] = video.pixel(x, y) & 15;
-    if (src_w != drawn_width_ || src_h != drawn_height_ || palette != drawn_palette_ ||
-        rows_.first != picture_first_row_ || end_row != picture_end_row_)
-        picture_valid_ = false;
-
-    // The terminal cells whose pixels changed, as bands of rows and the columns they span.
-    auto cell_changed = [&](int row, int col) {
-        if (!picture_valid_) return true;
-        for (int y = row * char_h; y < (row + 1) * char_h && y < src_h; ++y)
-            for (int x = col * src_cell_w; x < (col + 1) * src_cell_w; ++x) {
-                const auto i = static_cast<std::size_t>(y) * src_w + x;
-                if (pixels[i] != drawn_pixels_[i]) return true;
-            }
-        return false;
-    };
-    std::string out;
-    std::vector<std::uint8_t> image;
-    int band_top = -1, band_left = screen_cols, band_right = 0;
-    // One image of the rows [top, end) and columns [left, right) of the shown screen.
-    auto add_image = [&](int top, int end, int left, int right) {
-        const int w = (right - left) * cw, h = (end - top) * ch;
-        image.resize(static_cast<std::size_t>(w) * h);
-        // Nearest neighbour from the screen's pixels to the terminal's, cell by cell:
-        // each terminal pixel shows the screen pixel under its centre.
-        for (int ty = 0; ty < h; ++ty) {
-            const int sy = (top + ty / ch) * char_h + (2 * (ty % ch) + 1) * char_h / (2 * ch);
-            for (int tx = 0; tx < w; ++tx) {
-                const int sx = (left + tx / cw) * src_cell_w + (2 * (tx % cw) + 1) * src_cell_w / (2 * cw);
-                image[static_cast<std::size_t>(ty) * w + tx] =
-                    sy < src_h ? pixels[static_cast<std::size_t>(sy) * src_w + sx] : 0;
-            }
-        }
-        out += "\0337\x1b[" + std::to_string(top - rows_.first + 1) + ";" + std::to_string(left + 1) + "H";
-        out += sixel_image(image, w, h, palette);
-        out += "\0338";
-        if (rows_.first > 0 && top == rows_.first && right == screen_cols)
-            out += "\0337\x1b[1;80H\x1b[7m\xe2\x86\x91\x1b[27m\0338";  // the hidden row's mark again
-    };
-    auto flush_band = [&](int band_end) {
-        if (band_top < 0) return;
-        add_image(band_top, band_end, band_left, band_right);
-        band_top = -1;
-        band_left = screen_cols;
-        band_right = 0;
-    };
-    for (int row = rows_.first; row < end_row; ++row) {
-        int left = screen_cols, right = 0;
-        for (int col = 0; col < screen_cols; ++col)
-            if (cell_changed(row, col)) left = std::min(left, col), right = col + 1;
-        if (left >= right) {
-            flush_band(row);
-            continue;
-        }
-        if (band_top < 0) band_top = row;
-        band_left = std::min(band_left, left);
-        band_right = std::max(band_right, right);
-    }
-    flush_band(end_row);
-
+    const std::string out = sixel_picture_.update(video, rows_.first, picture_end_row(), cell_px_w_, cell_px_h_);
     std::fflush(stdout);
     for (std::size_t sent = 0; sent < out.size();) {
         const ssize_t n = write(STDOUT_FILENO, out.data() + sent, out.size() - sent);
@@ -469,13 +371,6 @@ void TerminalDisplay::draw_sixel(const Video& video) {
         if (n <= 0) break;  // the terminal is gone: the next read says so
         sent += static_cast<std::size_t>(n);
     }
-    drawn_pixels_ = std::move(pixels);
-    drawn_palette_ = palette;
-    drawn_width_ = src_w;
-    drawn_height_ = src_h;
-    picture_first_row_ = rows_.first;
-    picture_end_row_ = end_row;
-    picture_valid_ = true;
 }
 
 void TerminalDisplay::present(const Video& video) {
@@ -509,7 +404,7 @@ void TerminalDisplay::present(const Video& video) {
             // From a picture to cells or back: the terminal is cleared and drawn again.
             clearok(curscr, TRUE);
             shadow_valid_ = false;
-            picture_valid_ = false;
+            sixel_picture_.forget();
             picture_shown_ = picture;
         }
         if (rows_.first != drawn_first_row_) shadow_valid_ = false;
