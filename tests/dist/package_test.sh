@@ -33,14 +33,26 @@ sed 's|^bin/|games/|' "$here/installed_files.txt" | LC_ALL=C sort >"$work/expect
 diff "$work/expected.txt" "$work/contents.txt" >"$work/contents.diff" ||
   { fail "package files differ from the list (< expected, > packaged):"; cat "$work/contents.diff" >&2; }
 
-if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
-  if grep -q '^E: ' "$work/lintian.txt"; then fail "lintian errors:"; grep '^E: ' "$work/lintian.txt" >&2; fi
-else
-  echo "lintian is not installed: not run"
+# Data compressed with xz, as Debian's own packages are.
+ar t "$deb" | grep -qx 'data.tar.xz' || fail "the data is not data.tar.xz: $(ar t "$deb" | tr '\n' ' ')"
+
+# Nothing above lintian's information level, the experimental and pedantic tags included.
+lintian --pedantic -I --display-experimental --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+if grep -E '^[EWX]: ' "$work/lintian.txt" >"$work/lintian-above-info.txt"; then
+  fail "lintian tags above information:"
+  cat "$work/lintian-above-info.txt" >&2
 fi
 
 dpkg -x "$deb" "$work/root"
+# Each program hardened: PIE, stack protector, checked C library calls, full RELRO with
+# immediate binding. Control-flow marks are not asked for: Debian 12's C start files
+# carry none, so no program linked with them has them.
+for p in "$work/root/usr/games/"*; do
+  [ "$(head -c4 "$p" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+  hardening-check --nocfprotection "$p" >"$work/hardening.txt" 2>&1 ||
+    { fail "hardening-check $(basename "$p"):"; cat "$work/hardening.txt" >&2; }
+  readelf -S "$p" | grep -q '\.comment' && fail "$(basename "$p") keeps its .comment section"
+done
 check_validators "$work/root/usr/share"
 check_menu_entries "$work/root/usr/share" "$work/root/usr/games"
 check_programs "$work/root/usr/games" "$version"
