@@ -12,7 +12,6 @@ namespace oil {
 namespace {
 
 constexpr std::uint8_t text_attribute = 0x07;  // white on black
-constexpr std::uint8_t key_backspace = 8, key_enter = 13, key_escape = 27;
 constexpr std::size_t longest_reply = 255;
 
 // The game's own clock figures: 1193180 / 65536 ticks a second, and its seconds a
@@ -204,7 +203,7 @@ void Console::sync_cursor() { machine_.video.set_cursor(row_ - 1, col_ - 1); }
 
 void Console::show_cursor(bool visible) {
     pc::CursorShape shape = machine_.video.cursor_shape();
-    shape.start = visible ? static_cast<std::uint8_t>(shape.start & ~0x20) : static_cast<std::uint8_t>(shape.start | 0x20);
+    shape.set_hidden(!visible);
     machine_.video.set_cursor_shape(shape);
 }
 
@@ -309,14 +308,14 @@ std::string Console::input_line(const std::string& prompt) {
                 line.pop_back();
                 rub_out();
             }
-        } else if (key.code == key_backspace) {
+        } else if (key.code == pc::key::backspace) {
             if (!line.empty()) {
                 line.pop_back();
                 rub_out();
             }
-        } else if (key.code == key_escape) {
+        } else if (key.code == pc::key::escape) {
             for (; !line.empty(); line.pop_back()) rub_out();
-        } else if (key.code == key_enter) {
+        } else if (key.code == pc::key::enter) {
             break;
         } else if (key.code >= 32 && key.code <= 126 && line.size() < longest_reply && room_for_reply()) {
             line += static_cast<char>(key.code);

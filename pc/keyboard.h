@@ -19,6 +19,11 @@ struct Key {
     static Key extended(std::uint8_t s) { return Key{0, s}; }
 };
 
+// Character codes of the one-code keys the games read by code.
+namespace key {
+inline constexpr std::uint8_t backspace = 8, tab = 9, enter = 13, escape = 27, space = 32;
+}
+
 // Scan codes of the two-code keys the games use.
 namespace scan {
 inline constexpr std::uint8_t home = 71, up = 72, pgup = 73, left = 75, right = 77,

@@ -22,9 +22,13 @@ struct Cell {
 };
 
 struct CursorShape {
-    std::uint8_t start = 6;  // bit 5 set hides the cursor
+    std::uint8_t start = 6;  // scan lines; bit 5 of start set hides the cursor
     std::uint8_t end = 7;
-    bool hidden() const { return (start & 0x20) != 0; }
+    bool hidden() const { return (start & hide_bit) != 0; }
+    // Hides or shows the cursor, keeping its scan lines.
+    void set_hidden(bool hide) { start = static_cast<std::uint8_t>(hide ? start | hide_bit : start & ~hide_bit); }
+
+    static constexpr std::uint8_t hide_bit = 0x20;
 };
 
 struct Rgb {

@@ -27,6 +27,13 @@ int peg_count(const BoardBytes& board) {
 
 bool any_peg(const BoardBytes& board) { return peg_count(board) > 0; }
 
+SavedBoards save_boards(const Board& b) { return {b.cur_board, b.end_board}; }
+
+void restore_boards(Board& b, const SavedBoards& saved) {
+    b.cur_board = saved.saved_cur;
+    b.end_board = saved.saved_end;
+}
+
 void set_standard_board(Board& b) {
     b.cur_board = standard_start();
     b.end_board = board_with({centre_hole});

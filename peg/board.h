@@ -42,6 +42,16 @@ struct Board {
     std::int8_t move_count = 0;
 };
 
+// Both boards as a screen that may change them found them, to be put back
+// when it is left without a change.
+struct SavedBoards {
+    BoardBytes saved_cur{};
+    BoardBytes saved_end{};
+};
+SavedBoards save_boards(const Board& b);
+// Puts both boards back as saved; the record of jumps is left alone.
+void restore_boards(Board& b, const SavedBoards& saved);
+
 // The standard game: a peg in every hole but the centre, which the last peg must
 // reach. The record of jumps is left alone.
 void set_standard_board(Board& b);

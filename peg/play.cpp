@@ -122,16 +122,12 @@ void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args) 
     run_tarnok(g, args);
 }
 
-void run_tarnok(Tarnok& g, const std::vector<std::string>& args, const Arrangement& arrange) {
+void run_tarnok(Tarnok& g, const std::vector<std::string>& args) {
     if (!choose_display(g, args)) g.machine.exit(0);
-    bool on_play_screen = false;  // the title's menu may have set up a game and drawn it
-    if (!arrange) {
-        show_title(g);
-        on_play_screen = title_key(g);
-    }
-    if (!on_play_screen) {
+    show_title(g);
+    // The title's menu may have set up a game and drawn it.
+    if (!title_key(g)) {
         set_standard_board(g.board);
-        if (arrange) arrange(g);
         draw_play_screen(g);
     }
     start_play(g);

@@ -2,7 +2,6 @@
 // move log and look-back.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +21,8 @@ inline constexpr int log_top = 5, log_bottom = 15, log_left = 70, log_right = 79
 // True when the first argument asks for text mode: its second character is c or C.
 bool text_requested(const std::vector<std::string>& args);
 
-// Changes made to a fresh standard board before play starts on it.
-using Arrangement = std::function<void(Tarnok&)>;
-
 // The whole program, from the command line to the end. Ends by pc::ProgramEnd.
-// With an arrangement (a test's position) there is no title: play starts at once
-// on the standard board as arranged.
-[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args, const Arrangement& arrange = {});
+[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args);
 // The program as the PC layer runs it (pc::run): a fresh state on the machine.
 [[noreturn]] void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args);
 

@@ -30,8 +30,8 @@ void set_text_screen(Tarnok& g) {
 void hide_cursor(Tarnok& g) {
     pc::Video& v = g.machine.video;
     pc::CursorShape shape = v.cursor_shape();
-    if (shape.start & 0x20) return;
-    shape.start |= 0x20;
+    if (shape.hidden()) return;
+    shape.set_hidden(true);
     v.set_cursor_shape(shape);
 }
 

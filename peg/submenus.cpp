@@ -69,8 +69,7 @@ void builtin_boards_menu(Tarnok& g) {
     std::string_view board_title;
 
     Board& b = g.board;
-    const BoardBytes saved_cur = b.cur_board;
-    const BoardBytes saved_end = b.end_board;
+    const SavedBoards saved = save_boards(b);
     b.cur_board.fill(0);
     b.end_board.fill(0);
     open_board_screen(g);
@@ -113,8 +112,7 @@ void builtin_boards_menu(Tarnok& g) {
             b.move_count = 0;
             return;
         } else if (upper(key) == 'E') {
-            b.cur_board = saved_cur;
-            b.end_board = saved_end;
+            restore_boards(b, saved);
             return;
         }
 
@@ -129,8 +127,7 @@ void endgame_patterns_menu(Tarnok& g) {
     std::optional<std::string_view> board_title;
 
     Board& b = g.board;
-    const BoardBytes saved_cur = b.cur_board;
-    const BoardBytes saved_end = b.end_board;
+    const SavedBoards saved = save_boards(b);
     b.end_board.fill(0);
     b.cur_board = standard_start();
     open_board_screen(g);
@@ -158,8 +155,7 @@ void endgame_patterns_menu(Tarnok& g) {
             }
             flash_message(g, 0, 24, "No endgame selected!");
         } else if (upper(key) == 'E') {
-            b.cur_board = saved_cur;
-            b.end_board = saved_end;
+            restore_boards(b, saved);
             return;
         }
     }

@@ -61,8 +61,4 @@ std::unique_ptr<Display> open_display(const MachineOptions& o, Icon icon) {
     return nullptr;
 }
 
-DisplayOpener display_opener(Icon icon) {
-    return [icon](const MachineOptions& options) { return open_display(options, icon); };
-}
-
 }  // namespace pc

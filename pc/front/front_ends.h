@@ -29,6 +29,8 @@ std::unique_ptr<Display> make_terminal_display();
 std::unique_ptr<Display> open_display(const MachineOptions& options, Icon icon = {});
 
 // open_display with the program's icon for a window, for pc::run.
-DisplayOpener display_opener(Icon icon);
+inline DisplayOpener display_opener(Icon icon) {
+    return [icon](const MachineOptions& options) { return open_display(options, icon); };
+}
 
 }  // namespace pc

@@ -27,10 +27,22 @@ ScriptItem ch(std::uint8_t c) { return ScriptItem{ScriptItem::Kind::key, Key::ch
 ScriptItem ext(std::uint8_t s) { return ScriptItem{ScriptItem::Kind::key, Key::extended(s), 0}; }
 
 const Named named_tokens[] = {
-    {"ret", ch(13)},        {"esc", ch(27)},       {"space", ch(32)},   {"bs", ch(8)},
-    {"tab", ch(9)},         {"lt", ch('<')},       {"up", ext(72)},     {"down", ext(80)},
-    {"left", ext(75)},      {"right", ext(77)},    {"pgup", ext(73)},   {"pgdn", ext(81)},
-    {"home", ext(71)},      {"end", ext(79)},      {"ins", ext(82)},    {"del", ext(83)},
+    {"ret", ch(key::enter)},
+    {"esc", ch(key::escape)},
+    {"space", ch(key::space)},
+    {"bs", ch(key::backspace)},
+    {"tab", ch(key::tab)},
+    {"lt", ch('<')},
+    {"up", ext(scan::up)},
+    {"down", ext(scan::down)},
+    {"left", ext(scan::left)},
+    {"right", ext(scan::right)},
+    {"pgup", ext(scan::pgup)},
+    {"pgdn", ext(scan::pgdn)},
+    {"home", ext(scan::home)},
+    {"end", ext(scan::end)},
+    {"ins", ext(scan::ins)},
+    {"del", ext(scan::del)},
     {"ctrl-break", ScriptItem{ScriptItem::Kind::ctrl_break, {}, 0}},
     {"dump", ScriptItem{ScriptItem::Kind::dump, {}, 0}},
 };
@@ -58,8 +70,8 @@ std::optional<ScriptItem> token(std::string_view raw) {
         if (t.size() <= prefix.size() || t.compare(0, prefix.size(), prefix) != 0) return -1;
         return number_in(std::string_view(t).substr(prefix.size()), lo, hi);
     };
-    if (long f = with_prefix("s-f", 1, 10); f > 0) return ext(static_cast<std::uint8_t>(83 + f));
-    if (long f = with_prefix("f", 1, 10); f > 0) return ext(static_cast<std::uint8_t>(58 + f));
+    if (long f = with_prefix("s-f", 1, 10); f > 0) return ext(static_cast<std::uint8_t>(scan::shift_f1 - 1 + f));
+    if (long f = with_prefix("f", 1, 10); f > 0) return ext(static_cast<std::uint8_t>(scan::f1 - 1 + f));
     if (long n = with_prefix("code:", 0, 255); n >= 0) return ch(static_cast<std::uint8_t>(n));
     if (long n = with_prefix("scan:", 0, 255); n >= 0) return ext(static_cast<std::uint8_t>(n));
     if (long n = with_prefix("wait:", 0, 1000000000); n >= 0) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "pc/font.h"
+#include "pc/front/frame.h"
 #include "pc/front/window_internal.h"
 #include "pc/front/window_keys.h"
 
@@ -22,9 +23,6 @@ namespace pc {
 namespace window {
 
 namespace {
-
-// render_screen draws text modes with the 8 x 14 font.
-constexpr int text_cell_height = 14;
 
 std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
 
@@ -67,14 +65,8 @@ std::string file_stem(const std::string& title) {
     return stem.empty() ? "screen" : stem;
 }
 
-// The hardware cursor as one frame shows it.
-struct Cursor {
-    bool visible = false;
-    int row = 0, col = 0;
-    CursorLines lines{};
-    Rgb colour{};
-    bool operator==(const Cursor&) const = default;
-};
+// The hardware cursor as one frame shows it: nothing in the off phase of its blink.
+using Cursor = std::optional<CursorBox>;
 
 class SdlWindow final : public WindowDisplay {
 public:
@@ -100,6 +92,7 @@ private:
     void text_input(const char* text);
     void push(const InputEvent& event);
 
+    const RgbImage& screen() const { return frame_.picture(); }
     void refresh_screen(const Video& video);
     Cursor wanted_cursor(const Video& video, std::uint64_t now_ms);
     void update(const Video& video);
@@ -136,11 +129,8 @@ private:
     bool whole_frame_ = true;
     Placement frame_placement_{};
 
-    RgbImage screen_;                    // the picture as render_screen draws it
+    Frame frame_;                        // the picture as render_screen draws it
     std::vector<Uint32> pixels_;         // the same in the texture's format
-    bool have_screen_ = false;
-    std::uint64_t screen_generation_ = 0;
-    int screen_mode_ = -1;
     bool screen_new_ = true;             // pixels_ changed since the last compose
     std::vector<Uint32> shown_;          // pixels_ with the cursor: what the texture holds
     std::vector<Uint32> composing_;
@@ -336,22 +326,18 @@ void SdlWindow::text_input(const char* text) {
 }
 
 void SdlWindow::refresh_screen(const Video& video) {
-    if (have_screen_ && video.generation() == screen_generation_ && video.mode() == screen_mode_) return;
-    render_screen(video, screen_);
-    pixels_.resize(static_cast<std::size_t>(screen_.width) * screen_.height);
+    if (!frame_.refresh(video)) return;
+    const RgbImage& screen = frame_.picture();
+    pixels_.resize(static_cast<std::size_t>(screen.width) * screen.height);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        const std::uint8_t* p = &screen_.rgb[i * 3];
+        const std::uint8_t* p = &screen.rgb[i * 3];
         pixels_[i] = xrgb(Rgb{p[0], p[1], p[2]});
     }
-    have_screen_ = true;
-    screen_generation_ = video.generation();
-    screen_mode_ = video.mode();
     screen_new_ = true;
 }
 
 Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
-    Cursor c;
-    if (video.is_graphics()) return c;
+    if (video.is_graphics()) return std::nullopt;
     const int row = video.cursor_row(), col = video.cursor_col();
     if (row != cursor_row_ || col != cursor_col_) {
         // A cursor that has just moved is shown at once, as it would be when typing.
@@ -359,34 +345,27 @@ Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
         cursor_col_ = col;
         blink_origin_ms_ = now_ms;
     }
-    if (row < 0 || row >= Video::rows || col < 0 || col >= video.cols()) return c;
-    c.lines = cursor_lines(video.cursor_shape(), text_cell_height);
-    if (!c.lines.visible) return c;
+    const Cursor box = cursor_box(video);
+    if (!box) return std::nullopt;
     const bool on = ((now_ms - blink_origin_ms_) / blink_phase_ms) % 2 == 0;
-    if (!on) return {};
-    c.visible = true;
-    c.row = row;
-    c.col = col;
-    // The cursor takes the colour of the character under it.
-    c.colour = video.colour_rgb(video.cell(row, col).attr & 0x0F);
-    return c;
+    return on ? box : std::nullopt;
 }
 
 std::vector<Region> SdlWindow::compose(const Cursor& cursor) {
     if (!screen_new_ && cursor == drawn_cursor_ && !texture_stale_) return {};
     composing_ = pixels_;
-    if (cursor.visible) {
-        for (int line = cursor.lines.first; line <= cursor.lines.last; ++line) {
-            const auto at = static_cast<std::size_t>(cursor.row * text_cell_height + line) * screen_.width +
-                            static_cast<std::size_t>(cursor.col) * 8;
-            if (at + 8 <= composing_.size()) std::fill_n(&composing_[at], 8, xrgb(cursor.colour));
+    const int width = frame_.picture().width;
+    if (cursor) {
+        for (int y = cursor->y; y < cursor->y + cursor->h; ++y) {
+            const auto at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(cursor->x);
+            if (at + cursor->w <= composing_.size()) std::fill_n(&composing_[at], cursor->w, xrgb(cursor->colour));
         }
     }
     screen_new_ = false;
     drawn_cursor_ = cursor;
     std::vector<Region> changes;
     if (shown_.size() != composing_.size()) texture_stale_ = true;
-    else if (!texture_stale_) changes = changed_regions(shown_, composing_, screen_.width);
+    else if (!texture_stale_) changes = changed_regions(shown_, composing_, width);
     shown_.swap(composing_);
     return changes;
 }
@@ -403,11 +382,11 @@ bool SdlWindow::make_texture(SDL_Texture*& texture, int& have_w, int& have_h, in
 }
 
 bool SdlWindow::fill_source_texture(const std::vector<Region>& changes) {
-    if (texture_w_ != screen_.width || texture_h_ != screen_.height) texture_stale_ = true;
-    if (!make_texture(texture_, texture_w_, texture_h_, screen_.width, screen_.height, SDL_TEXTUREACCESS_STREAMING))
+    if (texture_w_ != screen().width || texture_h_ != screen().height) texture_stale_ = true;
+    if (!make_texture(texture_, texture_w_, texture_h_, screen().width, screen().height, SDL_TEXTUREACCESS_STREAMING))
         return false;
     if (texture_stale_) {
-        SDL_UpdateTexture(texture_, nullptr, shown_.data(), screen_.width * 4);
+        SDL_UpdateTexture(texture_, nullptr, shown_.data(), screen().width * 4);
         texture_stale_ = false;
         return true;
     }
@@ -415,8 +394,8 @@ bool SdlWindow::fill_source_texture(const std::vector<Region>& changes) {
     // few cells, not the screen.
     for (const Region& r : changes) {
         const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_UpdateTexture(texture_, &rect, &shown_[static_cast<std::size_t>(r.y0) * screen_.width + r.x0],
-                          screen_.width * 4);
+        SDL_UpdateTexture(texture_, &rect, &shown_[static_cast<std::size_t>(r.y0) * screen().width + r.x0],
+                          screen().width * 4);
     }
     return true;
 }
@@ -425,7 +404,7 @@ void SdlWindow::upload_scaled(Region out_region) {
     if (out_region.empty()) return;
     const int w = out_region.x1 - out_region.x0, h = out_region.y1 - out_region.y0;
     scaled_.resize(static_cast<std::size_t>(w) * h);
-    scale_region(shown_.data(), screen_.width, x_taps_, y_taps_, out_region, scaled_.data());
+    scale_region(shown_.data(), screen().width, x_taps_, y_taps_, out_region, scaled_.data());
     const SDL_Rect rect{out_region.x0, out_region.y0, w, h};
     SDL_UpdateTexture(texture_, &rect, scaled_.data(), w * 4);
     scaled_rects_.push_back(rect);
@@ -434,12 +413,12 @@ void SdlWindow::upload_scaled(Region out_region) {
 bool SdlWindow::fill_scaled_texture(const std::vector<Region>& changes, const Placement& p) {
     if (texture_w_ != p.w || texture_h_ != p.h) texture_stale_ = true;
     if (!make_texture(texture_, texture_w_, texture_h_, p.w, p.h, SDL_TEXTUREACCESS_STREAMING)) return false;
-    if (!(taps_for_ == p) || taps_src_w_ != screen_.width || taps_src_h_ != screen_.height) {
-        x_taps_ = axis_taps(p.w, screen_.width, options_.scale);
-        y_taps_ = axis_taps(p.h, screen_.height, options_.scale);
+    if (!(taps_for_ == p) || taps_src_w_ != screen().width || taps_src_h_ != screen().height) {
+        x_taps_ = axis_taps(p.w, screen().width, options_.scale);
+        y_taps_ = axis_taps(p.h, screen().height, options_.scale);
         taps_for_ = p;
-        taps_src_w_ = screen_.width;
-        taps_src_h_ = screen_.height;
+        taps_src_w_ = screen().width;
+        taps_src_h_ = screen().height;
         texture_stale_ = true;
     }
     if (texture_stale_) {
@@ -465,10 +444,10 @@ bool SdlWindow::copy_through_gpu(const Placement& p) {
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         return SDL_RenderCopy(renderer_, texture_, nullptr, &dst) == 0;
     }
-    const int kx = prescale_step(p.w, screen_.width), ky = prescale_step(p.h, screen_.height);
+    const int kx = prescale_step(p.w, screen().width), ky = prescale_step(p.h, screen().height);
     SDL_Texture* picture = texture_;
     if ((kx > 1 || ky > 1) && SDL_RenderTargetSupported(renderer_) &&
-        make_texture(prescaled_, prescaled_w_, prescaled_h_, kx * screen_.width, ky * screen_.height,
+        make_texture(prescaled_, prescaled_w_, prescaled_h_, kx * screen().width, ky * screen().height,
                      SDL_TEXTUREACCESS_TARGET)) {
         // Whole steps with nearest-neighbour into the render target, every frame (a
         // target's contents may be lost with the device).
@@ -484,10 +463,10 @@ bool SdlWindow::copy_through_gpu(const Placement& p) {
 }
 
 bool SdlWindow::draw_frame(const Cursor& cursor) {
-    if (!have_screen_) return false;
+    if (!frame_.drawn()) return false;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height, options_.scale);
+    const Placement p = place_picture(out_w, out_h, screen().width, screen().height, options_.scale);
     if (p.w <= 0 || p.h <= 0) return false;
     const std::vector<Region> changes = compose(cursor);
     scaled_rects_.clear();
@@ -527,9 +506,7 @@ void SdlWindow::update(const Video& video) {
         SDL_SetWindowTitle(window_, title_.c_str());
         note_shown_ = false;
     }
-    if (!have_screen_ || video.generation() != screen_generation_ || video.mode() != screen_mode_) {
-        frame_dirty_ = true;
-    }
+    if (frame_.stale(video)) frame_dirty_ = true;
     const Cursor cursor = wanted_cursor(video, now_ms);
     if (!(cursor == drawn_cursor_)) frame_dirty_ = true;
     if (!frame_dirty_) return;
@@ -557,7 +534,7 @@ int SdlWindow::ms_to_next_wake(const Video& video, std::uint64_t now_ms) const {
         if (wake < 0 || ms < wake) wake = ms;
     };
     if (frame_dirty_) sooner(static_cast<long long>(last_present_ms_ + frame_interval_ms_) - static_cast<long long>(now_ms));
-    if (!video.is_graphics() && cursor_lines(video.cursor_shape(), text_cell_height).visible) {
+    if (cursor_shape_shows(video)) {
         const auto phase = static_cast<long long>((now_ms - blink_origin_ms_) % blink_phase_ms);
         sooner(blink_phase_ms - phase);
     }

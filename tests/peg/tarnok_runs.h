@@ -209,10 +209,16 @@ struct Session : support::ScriptedMachine {
         return status = status_of([&] { run_tarnok(g, args); });
     }
 
-    // The program from its command line, but with no title: play starts at once on
-    // a board the test arranges.
-    int play(const std::vector<std::string>& args, const Arrangement& arrange) {
-        return status = status_of([&] { run_tarnok(g, args, arrange); });
+    // The program's own start-up steps without the title: the display the command
+    // line asks for, then play on the standard board as the test arranges it.
+    int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& arrange) {
+        return status = status_of([&] {
+            if (!choose_display(g, args)) g.machine.exit(0);
+            set_standard_board(g.board);
+            arrange(g);
+            draw_play_screen(g);
+            start_play(g);
+        });
     }
 
     TextDump screen() const { return screen_of(machine.video); }
