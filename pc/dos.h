@@ -39,8 +39,11 @@ public:
     // Makes a file or replaces one whole, never in place: the bytes go to a fresh
     // hidden side file in the same folder (".name.XXXXXX"), and close renames it
     // over the file, so that the old file stays whole until the new one is (side
-    // files of writes that were killed are removed after the next one). Fails
-    // for a file that is read-only, is not a regular file, or could hold no byte.
+    // files of writes that were killed are removed after the next one). A name
+    // that is a symbolic link to a file is saved through: the file it names is
+    // replaced (its side file beside it) and the link stays. Fails for a file that
+    // is read-only, is not a regular file, or could hold no byte, and for a link
+    // that names no regular file.
     int create(const std::string& name);
     // Bytes read or written, or -1 on failure. A write past the file-size limit
     // fails as on a full disk, where the limit's signal would end the program.

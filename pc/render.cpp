@@ -31,8 +31,8 @@ void render_screen(const Video& video, RgbImage& img) {
         }
         return;
     }
-    constexpr int cell_h = 14;
-    img.width = 640;
+    constexpr int cell_h = text_cell_height, cell_w = text_cell_width;
+    img.width = Video::max_cols * cell_w;
     img.height = Video::rows * cell_h;
     img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
     for (int row = 0; row < Video::rows; ++row) {
@@ -42,9 +42,10 @@ void render_screen(const Video& video, RgbImage& img) {
             const Rgb bg = video.colour_rgb((cell.attr >> 4) & 15);  // bit 7: bright background
             const auto g = glyph(cell_h, cell.ch);
             for (int y = 0; y < cell_h; ++y) {
-                std::uint8_t* out = &img.rgb[((static_cast<std::size_t>(row) * cell_h + y) * img.width + col * 8) * 3];
-                for (int x = 0; x < 8; ++x) {
-                    const Rgb c = ((g[y] >> (7 - x)) & 1) ? fg : bg;
+                const std::size_t first = (static_cast<std::size_t>(row) * cell_h + y) * img.width + col * cell_w;
+                std::uint8_t* out = &img.rgb[first * 3];
+                for (int x = 0; x < cell_w; ++x) {
+                    const Rgb c = ((g[y] >> (cell_w - 1 - x)) & 1) ? fg : bg;
                     *out++ = c.r;
                     *out++ = c.g;
                     *out++ = c.b;

@@ -301,6 +301,7 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
         const char* what;
         std::function<void()> make;
         Messages load;
+        bool through_link = false;  // the save goes to the file the link names
     } cases[] = {
         {"a player's own tarnok.tmp", [&] { write_bytes("tarnok.tmp", sentinel); }, load_error},
         {"a folder tarnok.tmp",
@@ -318,7 +319,7 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
              write_bytes("sentinel", game);
              fs::create_symlink("sentinel", "tarnok.sav");
          },
-         loaded},
+         loaded, true},
         {"the save a hard link to a file",
          [&] {
              write_bytes("sentinel", game);
@@ -335,13 +336,21 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
         EXPECT_EQ(read_save(dos, g).messages, c.load) << c.what;
         EXPECT_EQ(write_save(dos, after_first_jump()).messages, saved) << c.what;
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(after_first_jump())) << c.what;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tarnok.sav"))) << c.what;
+        if (c.through_link) {
+            EXPECT_EQ(fs::read_symlink("tarnok.sav"), "sentinel") << c.what;
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tarnok.sav"))) << c.what;
+        }
         EXPECT_EQ(fs::hard_link_count("tarnok.sav"), 1u) << c.what;
         // Everything but the save is as it was.
-        fs::remove("tarnok.sav");
         std::string others = before;
-        if (const auto at = others.find("tarnok.sav:"); at != std::string::npos) {
-            others.erase(at, others.find('\n', at) + 1 - at);
+        std::vector<std::string> written = {"tarnok.sav"};
+        if (c.through_link) written.push_back("sentinel");
+        for (const std::string& saved : written) {
+            fs::remove(saved);
+            if (const auto at = others.find(saved + ":"); at != std::string::npos) {
+                others.erase(at, others.find('\n', at) + 1 - at);
+            }
         }
         EXPECT_EQ(folder_listing(), others) << c.what;
     }
