@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -86,10 +87,10 @@ bool read_save_file(const std::string& path, SavedGame& game, std::string& error
         return false;
     }
     // A saved game is 145 bytes at most; reading a little past that is enough to tell.
-    std::vector<unsigned char> bytes(512);
+    std::array<unsigned char, 512> buffer{};
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
+    while (got < buffer.size()) {
+        const ssize_t n = read(file.fd, buffer.data() + got, buffer.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = "cannot read " + shown(path) + ": " + std::strerror(errno);
@@ -98,11 +99,11 @@ bool read_save_file(const std::string& path, SavedGame& game, std::string& error
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (got == bytes.size()) {
+    if (got == buffer.size()) {
         error = shown(path) + " is not a saved game of tarnok: it is far too long";
         return false;
     }
-    bytes.resize(got);
+    const std::vector<unsigned char> bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
     if (!parse_save_bytes(bytes, game, error)) {
         error = shown(path) + " is not a saved game of tarnok: " + error;
         return false;
