@@ -2,11 +2,17 @@
 // and the program entry that reads the PC_* settings.
 #include "pc/machine.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <string_view>
 
+#include "pc/file_size_signal.h"
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
 
@@ -208,6 +214,25 @@ std::string read_whole(std::ifstream& in) {
     return text;
 }
 
+// Writes text whole to standard output or error; false when any of it was lost
+// (a full disk, a file-size limit, a closed pipe).
+bool write_whole(int fd, std::string_view text) {
+    const IgnoreFileSizeSignal no_size_signal;
+    const IgnoreSignal no_pipe_signal(SIGPIPE);
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A message of the program on standard error; false when it was lost.
+bool say(const std::string& title, const std::string& what) {
+    return write_whole(STDERR_FILENO, title + ": " + what + "\n");
+}
+
 MachineOptions read_settings(const std::string& title) {
     MachineOptions o;
     o.title = title;
@@ -286,10 +311,10 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
         auto display = open_display(options);
         machine = std::make_unique<Machine>(std::move(options), std::move(display));
     } catch (const SettingError& e) {
-        std::cerr << title << ": " << e.what() << "\n";
+        say(title, e.what());
         return 2;
     } catch (const std::bad_alloc&) {
-        std::cerr << title << ": out of memory\n";
+        say(title, "out of memory");
         return 2;
     }
     int status = 0;
@@ -311,8 +336,13 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     // The program's own output is kept even when a dump fails.
     std::string out = machine->dos.pending_stdout();
     machine.reset();  // gives a terminal back before the program's own output
-    std::cout << out << std::flush;
-    if (!failure.empty()) std::cerr << title << ": " << failure << "\n";
+    // What the program said and could not be written is a failure, as a failed dump is.
+    if (!write_whole(STDOUT_FILENO, out)) {
+        const int lost = errno;
+        status = 2;
+        say(title, std::string("cannot write to standard output: ") + std::strerror(lost));
+    }
+    if (!failure.empty() && !say(title, failure)) status = 2;
     return status;
 }
 

@@ -1,6 +1,7 @@
 // Whole headless runs through pc::run: scripts, dumps, the virtual clock, settings.
 #include "pc/machine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
@@ -314,6 +315,49 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(run([](Machine& m) { m.dos.write_stdout("kept"); }), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
+}
+
+// What the program says and cannot be written is a failure, never a success: a
+// full disk or a closed pipe on standard output or error gives status 2, and the
+// pipe's signal does not end the program. Each case runs in a child, whose
+// standard streams it may point anywhere.
+TEST_F(RunTest, ALostMessageIsAFailure) {
+    enum class To { full_disk, closed_pipe };
+    struct Case {
+        const char* what;
+        int stream;  // the one that cannot be written
+        To to;
+        std::string said;  // on standard output
+        const char* adapter;
+        int status;
+    };
+    const Case cases[] = {
+        {"output to a full disk", 1, To::full_disk, "Sorry", "vga", 2},
+        {"output to a closed pipe", 1, To::closed_pipe, "Sorry", "vga", 2},
+        {"no output to a full disk", 1, To::full_disk, "", "vga", 0},
+        {"a bad setting's message to a full disk", 2, To::full_disk, "", "hercules", 2},
+        {"a bad setting's message to a closed pipe", 2, To::closed_pipe, "", "hercules", 2},
+    };
+    for (const Case& c : cases) {
+        setenv("PC_ADAPTER", c.adapter, 1);
+        int lost[2];
+        ASSERT_EQ(pipe(lost), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0) _exit(90);
+            close(lost[0]);  // no reader
+            dup2(c.to == To::full_disk ? full : lost[1], c.stream);
+            _exit(run([&](Machine& m) { m.dos.write_stdout(c.said); }));
+        }
+        close(lost[0]);
+        close(lost[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+    }
 }
 
 // A dump cut off by a file-size limit is reported like any other failed dump,
