@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -358,6 +359,49 @@ TEST_F(RunTest, ALostMessageIsAFailure) {
         ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
     }
+}
+
+// PC_KEYS names a file or a pipe: nothing else is read, and a FIFO nobody
+// writes is refused at once. Each case runs in a child that a hang ends.
+TEST_F(RunTest, AKeyScriptIsReadOnlyFromAFileOrAPipe) {
+    std::filesystem::remove("no-writer");
+    ASSERT_EQ(mkfifo("no-writer", 0600), 0);
+    int piped[2];
+    ASSERT_EQ(pipe(piped), 0);
+    const std::string script = "ab";
+    ASSERT_EQ(write(piped[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(piped[1]);
+    const struct {
+        const char* what;
+        std::string keys;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"an endless device", "/dev/zero", 2, "neither a file nor a pipe"},
+        {"a FIFO with no writer", "no-writer", 2, "no writer"},
+        {"a pipe holding a script", "/dev/fd/" + std::to_string(piped[0]), 0, ""},
+    };
+    for (const auto& c : cases) {
+        setenv("PC_KEYS", c.keys.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            std::string typed;
+            const int status = run([&](Machine& m) {
+                for (int k = 0; k < 2; ++k) typed += static_cast<char>(m.read_key().code);
+            });
+            _exit(status == 0 && typed != script ? 91 : status);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status) << " (a hang?)";
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+        EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+    }
+    close(piped[0]);
 }
 
 // A dump cut off by a file-size limit is reported like any other failed dump,
