@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "pc/file_size_signal.h"
+#include "pc/front/front_end_settings.h"
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
 
@@ -34,6 +35,11 @@ Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
         script_ = std::make_unique<KeyScript>(std::move(options.key_script).value_or(""));
     }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
+    if (!live_ && (options.keep_trace || !options.trace_path.empty())) {
+        trace_ = std::make_unique<ScreenTrace>(clock_);
+        trace_path_ = std::move(options.trace_path);
+        video.record_to(trace_.get());
+    }
 }
 
 Machine::~Machine() = default;
@@ -147,7 +153,9 @@ Key Machine::read_key() {
         return k;
     }
     fetch(true);
-    return *queue_.pop();
+    const Key k = *queue_.pop();
+    if (trace_) trace_->key(k);
+    return k;
 }
 
 int Machine::read_code() {
@@ -158,6 +166,7 @@ int Machine::read_code() {
     }
     fetch(true);
     const Key k = *queue_.pop();
+    if (trace_) trace_->key(k);
     if (k.two_code()) pending_scan_ = k.scan;
     return k.code;
 }
@@ -185,6 +194,7 @@ std::uint32_t Machine::real_ticks() {
 void Machine::finish() {
     display_->present(video);
     if (dumper_) dumper_->last(video);
+    if (trace_ && !trace_path_.empty()) write_trace(*trace_, trace_path_);
 }
 
 namespace {
@@ -295,17 +305,7 @@ MachineOptions read_settings(const std::string& title) {
         throw SettingError{"unknown PC_ADAPTER '" + adapter + "' (use vga, ega, cga or mono)"};
     }
     o.display = env("PC_DISPLAY");
-    if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
-        throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
-    }
-    const std::string terminal_graphics = env("PC_TERMINAL_GRAPHICS");
-    if (!terminal_graphics.empty() && terminal_graphics != "sixel" && terminal_graphics != "braille") {
-        throw SettingError{"unknown PC_TERMINAL_GRAPHICS '" + terminal_graphics + "' (use sixel or braille)"};
-    }
-    const std::string scale = env("PC_SCALE");
-    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
-        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
-    }
+    check_front_end_settings(o.display);
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
         o.key_script = read_key_script_file(keys);
@@ -316,6 +316,7 @@ MachineOptions read_settings(const std::string& title) {
         }
     }
     o.dump_prefix = env("PC_DUMP");
+    o.trace_path = env("PC_TRACE");
     const std::string ticks = env("PC_TICKS");
     if (!ticks.empty()) {
         char* end = nullptr;
@@ -343,6 +344,9 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     try {
         MachineOptions options = read_settings(title);
         auto display = open_display(options);
+        if (display && !options.trace_path.empty()) {
+            throw SettingError{"PC_TRACE=" + options.trace_path + ": a trace is kept only with PC_DISPLAY=headless"};
+        }
         machine = std::make_unique<Machine>(std::move(options), std::move(display));
     } catch (const SettingError& e) {
         say(title, e.what());
