@@ -7,3 +7,10 @@ if(NOT IS_DIRECTORY "${usr}/bin" OR EXISTS "${usr}/games")
   message(FATAL_ERROR "Expected the staged programs in ${usr}/bin and no ${usr}/games")
 endif()
 file(RENAME "${usr}/bin" "${usr}/games")
+
+# Stripped of their symbols, debugging data and the compilers' notes, as Debian's own
+# packages are.
+foreach(program ${CPACK_DOSGAMES_PROGRAMS})
+  execute_process(COMMAND "${CPACK_DOSGAMES_STRIP}" --remove-section=.comment --remove-section=.note
+                          "${usr}/games/${program}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

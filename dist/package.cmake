@@ -18,7 +18,18 @@ gusherquest is an oil exploration business game: random reservoirs shown as
 contour maps and wire frames, drilling, well logs, completion and a running
 cash balance.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped as Debian strips them (debian_layout.cmake), the compiler's
+# notes with the symbols.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DOSGAMES_STRIP ${CMAKE_STRIP})
+set(CPACK_DOSGAMES_PROGRAMS tarnok gusherquest tarnok-solve)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The same package from the same source, wherever and whenever it is built: every time in
+# it is SOURCE_DATE_EPOCH, taken when cpack runs from its environment, else from the last
+# commit of the source's git checkout, else from the release date.
+set(CPACK_DOSGAMES_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_DOSGAMES_RELEASE_DATE ${DOSGAMES_RELEASE_DATE})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -117,7 +117,7 @@ CompletionNotes completion_notes(const Well& well, const RewardNames& place_name
     const double net = well.monthly_net;
     if (static_cast<double>(well.gas_rate) / 5 + well.oil_rate > well.water_rate) {
         if (net > holiday_above_dollars) {
-            const std::int16_t place = to_int(std::floor(11 * rnd()));
+            const std::int16_t place = to_int(std::floor(static_cast<double>(place_names.size()) * rnd()));
             notes.lines.push_back({"LET'S GO TO ", place_names[place], spaces(50)});
         }
         if (net > prize_above_dollars) {

@@ -6,21 +6,6 @@
 
 namespace peg {
 
-BoardBytes board_with(std::initializer_list<int> holes) {
-    BoardBytes b{};
-    for (int h : holes) b[h - 1] = 1;
-    return b;
-}
-
-BoardBytes board_without(std::initializer_list<int> holes) {
-    BoardBytes b;
-    b.fill(1);
-    for (int h : holes) b[h - 1] = 0;
-    return b;
-}
-
-BoardBytes standard_start() { return board_without({centre_hole}); }
-
 int peg_count(const BoardBytes& board) {
     return static_cast<int>(std::count_if(board.begin(), board.end(), [](std::uint8_t v) { return v != 0; }));
 }

@@ -19,11 +19,20 @@ inline constexpr int max_moves = 127;
 using BoardBytes = std::array<std::uint8_t, hole_count>;
 
 // A board with pegs in the given holes (numbers 1 to 37) only.
-BoardBytes board_with(std::initializer_list<int> holes);
+constexpr BoardBytes board_with(std::initializer_list<int> holes) {
+    BoardBytes b{};
+    for (int h : holes) b[h - 1] = 1;
+    return b;
+}
 // A board with a peg in every hole except the given ones.
-BoardBytes board_without(std::initializer_list<int> holes);
+constexpr BoardBytes board_without(std::initializer_list<int> holes) {
+    BoardBytes b{};
+    b.fill(1);
+    for (int h : holes) b[h - 1] = 0;
+    return b;
+}
 // A peg in every hole but the centre.
-BoardBytes standard_start();
+constexpr BoardBytes standard_start() { return board_without({centre_hole}); }
 
 int peg_count(const BoardBytes& board);
 bool any_peg(const BoardBytes& board);

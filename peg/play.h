@@ -1,5 +1,4 @@
-// tarnok's play: program start, the game loop, pointer and selection, jumps, the
-// move log and look-back.
+// tarnok's play: program start, the game loop, pointer and selection, jumps.
 #pragma once
 
 #include <string>
@@ -14,9 +13,6 @@ namespace peg {
 inline constexpr std::string_view short_prompt = "(ESC) to quit (M)enu (D)isplay endgame";
 inline constexpr std::string_view long_prompt =
     "(ESC) to quit (M)enu (D)isplay endgame (PGUP) to lookback";
-
-// The log window: eleven lines on rows 5 to 15, columns 70 to 79.
-inline constexpr int log_top = 5, log_bottom = 15, log_left = 70, log_right = 79;
 
 // True when the first argument asks for text mode: its second character is c or C.
 bool text_requested(const std::vector<std::string>& args);
@@ -43,11 +39,5 @@ bool select_peg(Tarnok& g);
 // The jump of the selected peg to the pointer's hole, made on the board and the
 // screen unless the rules refuse it.
 JumpRefusal try_jump(Tarnok& g);
-
-// Scrolls the log one line and writes entry index on row.
-void show_move(Tarnok& g, Scroll dir, int row, int index);
-// Writes the heading and every entry of move_list, the last eleven staying in view.
-void redraw_log(Tarnok& g);
-void look_back(Tarnok& g);
 
 }  // namespace peg

@@ -34,6 +34,8 @@ check_validators() {
     out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$f" 2>&1 >"$work/page.txt")" || fail "man -l failed on $f"
     [ -z "$out" ] || fail "man -l on $f: $out"
     grep -q "^NAME" "$work/page.txt" || fail "man -l $f shows no NAME section"
+    [ "$(LC_ALL=C.UTF-8 wc -L <"$work/page.txt")" -le 80 ] ||
+      fail "man -l $f has lines wider than 80 columns: $(LC_ALL=C.UTF-8 grep -E '^.{81}' "$work/page.txt")"
   done
   # An icon's size is the name of its folder (the PNG header's width and height).
   for f in "$share"/icons/hicolor/*/apps/*.png; do

@@ -19,6 +19,7 @@
 #include "pc/cp437_table.h"
 #include "pc/font.h"
 #include "pc/machine.h"
+#include "peg/move_log.h"
 #include "peg/play.h"
 #include "peg/tarnok.h"
 #include "tests/support/scripted_machine.h"
