@@ -4,11 +4,15 @@
 
 A text mutant changes one character of a string literal: its last letter (to the
 next letter, z to a), else its last digit, else its last other character but a
-blank (to a blank), else its last blank (to an underscore). A number mutant adds one to a whole number, or one to the last digit
-of a decimal fraction, wherever it stands in a constant: a declaration whose type
-says constexpr or const (a named value, or every number of a table), or an
-enumerator given a value. Comments, preprocessor lines, character literals and the
-messages of static_assert are skipped; escape sequences are never changed.
+blank (to a blank), else its last blank (to an underscore). A number mutant adds
+one to a whole number, or one to the first significant digit of a decimal
+fraction, wherever it stands in a constant: a declaration whose type says
+constexpr or const (a named value, or every number of a table), or an enumerator
+given a value. When asked, the numbers written in the code itself (rows, columns,
+counts, ticks) are mutants of a kind of their own, "code", but for 0 and 1, which
+are mostly starts, steps and indexes. Comments, preprocessor lines, character
+literals and the messages of static_assert are skipped; escape sequences are
+never changed.
 """
 
 import dataclasses
@@ -22,7 +26,7 @@ class Mutant:
     path: str  # relative to the source root
     offset: int  # where the literal starts in the file
     line: int
-    kind: str  # "text" or "number"
+    kind: str  # "text", "number" (of a constant) or "code" (a number in the code)
     original: str  # the literal as written
     mutated: str
 
@@ -153,18 +157,14 @@ def mutate_number(literal):
     if plain.lower().startswith("0x"):
         return hex(int(plain, 16) + 1) + suffix
     if "." in plain or "e" in plain.lower():
-        mantissa, _, exponent = plain.lower().partition("e")
-        if "." not in mantissa:
-            mantissa += ".0"
-        if mantissa.endswith("."):
-            mantissa += "0"
-        last = mantissa.rstrip("0") if mantissa.rstrip("0")[-1] != "." else mantissa
-        # One more in the last digit written.
-        head, d = last[:-1], last[-1]
-        if d == ".":
-            head, d = last, "0"
-        bumped = head + str(int(d) + 1) if d != "9" else head + "95"
-        return bumped + (("e" + exponent) if exponent else "") + suffix
+        # One more in the first significant digit: a last-digit change of a float is
+        # mostly below what any figure shows.
+        mantissa, e, exponent = plain.partition("e") if "e" in plain else plain.partition("E")
+        for k, ch in enumerate(mantissa):
+            if ch in "123456789":
+                bumped = mantissa[:k] + ("10" if ch == "9" else str(int(ch) + 1)) + mantissa[k + 1 :]
+                return bumped + e + exponent + suffix
+        return None  # 0.0 and the like
     if plain.startswith("0") and len(plain) > 1:  # octal: leave it
         return None
     return str(int(plain) + 1) + suffix
@@ -295,7 +295,7 @@ def _outside_static_asserts(toks):
         yield t
 
 
-def find_mutants(root, folders):
+def find_mutants(root, folders, code_numbers=False):
     root = Path(root)
     mutants = []
     for folder in folders:
@@ -310,10 +310,20 @@ def find_mutants(root, folders):
                     new = mutate_text(t.text)
                     if new is not None and new != t.text:
                         mutants.append(Mutant(rel, t.offset, t.line, "text", t.text, new))
-            for t in constant_numbers(toks):
+            constants = constant_numbers(toks)
+            for t in constants:
                 new = mutate_number(t.text)
                 if new is not None and new != t.text:
                     mutants.append(Mutant(rel, t.offset, t.line, "number", t.text, new))
+            if code_numbers:
+                named = {t.offset for t in constants}
+                in_code = code_depths(toks)
+                for k, t in enumerate(toks):
+                    if t.kind != "number" or not in_code[k] or t.offset in named or t.text in ("0", "1"):
+                        continue
+                    new = mutate_number(t.text)
+                    if new is not None and new != t.text:
+                        mutants.append(Mutant(rel, t.offset, t.line, "code", t.text, new))
     mutants.sort(key=lambda m: (m.path, m.offset))
     return mutants
 

@@ -79,14 +79,17 @@ class Worker:
 
     def prepare(self):
         sync_tree(self.root, self.src)
-        generator = ["-G", "Ninja"] if shutil.which("ninja") else []
-        if not (self.build / "CMakeCache.txt").exists():
-            code, out = run(
-                ["cmake", "-S", str(self.src), "-B", str(self.build), *generator, "-DBUILD_TESTS=ON",
-                 "-DBUILD_BENCHMARKS=OFF", "-DWARNINGS_AS_ERRORS=OFF", "-DCMAKE_BUILD_TYPE=Debug",
-                 "-DCMAKE_CXX_FLAGS_DEBUG=-O1"], cwd=self.dir)
-            if code != 0:
-                raise SystemExit(f"worker {self.index}: cmake failed:\n{out}")
+        generator = ["-G", "Ninja"] if shutil.which("ninja") or (self.build / "build.ninja").exists() else []
+        if (self.build / "Makefile").exists():
+            generator = []
+        # lld links the test programs in a fraction of the time of the default linker.
+        linker = ["-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld"] if shutil.which("ld.lld") else []
+        code, out = run(
+            ["cmake", "-S", str(self.src), "-B", str(self.build), *generator, "-DBUILD_TESTS=ON",
+             "-DBUILD_BENCHMARKS=OFF", "-DWARNINGS_AS_ERRORS=OFF", "-DCMAKE_BUILD_TYPE=Debug",
+             "-DCMAKE_CXX_FLAGS_DEBUG=-O1", *linker], cwd=self.dir)
+        if code != 0:
+            raise SystemExit(f"worker {self.index}: cmake failed:\n{out}")
         code, out = self.make(ALL_TARGETS, timeout=3600)
         if code != 0:
             raise SystemExit(f"worker {self.index}: the unchanged tree does not build:\n{out[-3000:]}")
@@ -170,11 +173,13 @@ def main():
     ap.add_argument("--jobs-per-build", type=int, default=2)
     ap.add_argument("--only", help="a regular expression: only the mutants whose 'path:line original' it finds")
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
+    ap.add_argument("--code-numbers", action="store_true",
+                    help="also the numbers written in the code itself (rows, columns, counts, ticks)")
     ap.add_argument("--out", default="build-mutate", help="the workers' folder and the results (default build-mutate)")
     args = ap.parse_args()
 
     root = Path(__file__).resolve().parent.parent
-    mutants = found.find_mutants(root, ["peg", "oil"])
+    mutants = found.find_mutants(root, ["peg", "oil"], code_numbers=args.code_numbers)
     if args.only:
         mutants = [m for m in mutants if re.search(args.only, f"{m.key()} {m.original}")]
     if args.list:
