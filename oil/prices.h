@@ -40,8 +40,8 @@ inline constexpr double shallow_least_porosity_fraction = 0.20;
 
 // ---- Production ----
 
-// A column factor is the share of the pay above the oil-water contact; the
-// well's own column never counts as more than this share.
+// A column factor measures how far the well stands above the oil-water
+// contact, in pay thicknesses; however far that is, it counts as no more than this.
 inline constexpr double column_factor_cap_fraction = 0.9;
 // A column factor below this leaves the well close enough to the water to make some.
 inline constexpr double water_column_factor_below_fraction = 0.75;
