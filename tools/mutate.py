@@ -16,6 +16,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -59,7 +60,7 @@ def sync_tree(root, copy):
             if target.exists() and target.read_bytes() == source.read_bytes():
                 continue
             target.parent.mkdir(parents=True, exist_ok=True)
-            shutil.copy2(source, target)
+            shutil.copy(source, target)  # a fresh time: what was built from another text is rebuilt
     for folder, dirs, files in os.walk(copy):
         for name in files:
             path = os.path.normpath(os.path.join(os.path.relpath(folder, copy), name))
@@ -76,6 +77,7 @@ class Worker:
         self.build = self.dir / "build"
         self.jobs = jobs_per_build
         self.test_seconds = {}
+        self.mutated = None  # (path, original text) while a mutant is in the tree
 
     def prepare(self):
         sync_tree(self.root, self.src)
@@ -133,6 +135,7 @@ class Worker:
         game = m.path.split("/")[0]
         targets, binaries, extra = GAMES[game]
         original = found.apply(self.src, m)
+        self.mutated = (self.src / m.path, original)
         try:
             code, out = self.make(targets, timeout=1800)
             if code != 0:
@@ -152,6 +155,7 @@ class Worker:
             return "survived", ""
         finally:
             (self.src / m.path).write_text(original, encoding="utf-8")
+            self.mutated = None
 
 
 def chunks_by_file(mutants, size):
@@ -217,6 +221,16 @@ def main():
                     print(f"[{len(results)}/{len(mutants)}] {result:9} {m.key()} {m.original} -> {m.mutated}"
                           + (f"  ({detail})" if detail else ""), flush=True)
 
+    def stop(signum, frame):
+        # Each tree gets its text back, so that the next run starts from the sources.
+        for w in workers:
+            if w.mutated:
+                w.mutated[0].write_text(w.mutated[1], encoding="utf-8")
+        print("stopped; the workers' trees are restored", flush=True)
+        os._exit(1)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
         list(pool.map(work, workers))
     elapsed = time.monotonic() - start
