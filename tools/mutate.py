@@ -12,6 +12,7 @@ that a worker recompiles one file between two mutants.
 """
 
 import argparse
+import hashlib
 import concurrent.futures
 import os
 import re
@@ -180,6 +181,8 @@ def main():
     ap.add_argument("--code-numbers", action="store_true",
                     help="also the numbers written in the code itself (rows, columns, counts, ticks)")
     ap.add_argument("--out", default="build-mutate", help="the workers' folder and the results (default build-mutate)")
+    ap.add_argument("--reuse", metavar="RESULTS",
+                    help="an earlier results.tsv: its killed mutants of files unchanged since are not run again")
     args = ap.parse_args()
 
     root = Path(__file__).resolve().parent.parent
@@ -190,13 +193,32 @@ def main():
         for m in mutants:
             print(f"{m.key()}\t{m.kind}\t{m.original}\t{m.mutated}")
         return 0
-    if not mutants:
-        print("no mutants")
-        return 0
+    file_sha = {}
+    for m in mutants:
+        if m.path not in file_sha:
+            file_sha[m.path] = hashlib.sha1((root / m.path).read_bytes()).hexdigest()[:12]
+    carried = []
+    if args.reuse:
+        earlier = {}
+        with open(args.reuse, encoding="utf-8") as f:
+            next(f)
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                if len(fields) >= 8:
+                    earlier[(fields[6], fields[7], fields[3])] = (fields[4], fields[5])
+        fresh = []
+        for m in mutants:
+            before = earlier.get((file_sha[m.path], str(m.offset), m.mutated))
+            if before and before[0] in ("killed", "no build", "timed out"):
+                carried.append((m, before[0], before[1] + " (earlier run)"))
+            else:
+                fresh.append(m)
+        print(f"{len(carried)} mutants carried over from {args.reuse}; {len(fresh)} to run", flush=True)
+        mutants = fresh
 
     base = (root / args.out).resolve()
     base.mkdir(parents=True, exist_ok=True)
-    workers = [Worker(i, root, base, args.jobs_per_build) for i in range(min(args.workers, len(mutants)))]
+    workers = [Worker(i, root, base, args.jobs_per_build) for i in range(min(args.workers, max(1, len(mutants))))]
     start = time.monotonic()
     print(f"{len(mutants)} mutants; preparing {len(workers)} workers in {base}", flush=True)
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
@@ -206,7 +228,7 @@ def main():
 
     queue = chunks_by_file(mutants, 12)
     lock = threading.Lock()
-    results = []
+    results = list(carried)
 
     def work(w):
         while True:
@@ -218,7 +240,7 @@ def main():
                 result, detail = w.try_mutant(m)
                 with lock:
                     results.append((m, result, detail))
-                    print(f"[{len(results)}/{len(mutants)}] {result:9} {m.key()} {m.original} -> {m.mutated}"
+                    print(f"[{len(results) - len(carried)}/{len(mutants)}] {result:9} {m.key()} {m.original} -> {m.mutated}"
                           + (f"  ({detail})" if detail else ""), flush=True)
 
     def stop(signum, frame):
@@ -234,17 +256,19 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
         list(pool.map(work, workers))
     elapsed = time.monotonic() - start
+    total = len(results)
 
     results.sort(key=lambda r: (r[0].path, r[0].offset))
     with open(base / "results.tsv", "w", encoding="utf-8") as f:
-        f.write("where\tkind\toriginal\tmutated\tresult\tdetail\n")
+        f.write("where\tkind\toriginal\tmutated\tresult\tdetail\tfile\toffset\n")
         for m, result, detail in results:
-            f.write(f"{m.key()}\t{m.kind}\t{m.original}\t{m.mutated}\t{result}\t{detail}\n")
+            f.write(f"{m.key()}\t{m.kind}\t{m.original}\t{m.mutated}\t{result}\t{detail}\t"
+                    f"{file_sha[m.path]}\t{m.offset}\n")
     counts = {}
     for _, result, _ in results:
         counts[result] = counts.get(result, 0) + 1
     print()
-    print(f"mutants made {len(results)}: " + ", ".join(f"{k} {v}" for k, v in sorted(counts.items())))
+    print(f"mutants made {total} ({len(carried)} carried over): " + ", ".join(f"{k} {v}" for k, v in sorted(counts.items())))
     by_kind = {}
     for m, result, _ in results:
         by_kind.setdefault(m.kind, {}).setdefault(result, 0)
