@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "pc/front/front_ends.h"
-#include "pc/front/window_internal.h"
+#include "pc/front/window.h"
 #include "pc/machine.h"
 #include "tests/support/case_folder.h"
 #include "tests/support/own_folder.h"
