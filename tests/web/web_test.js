@@ -75,7 +75,7 @@ function runNative(c, saveBytes = null) {
 }
 
 async function canvasPicture(page) {
-  const url = await page.eval('pc.canvasPng()');
+  const url = await page.eval('pc.screenPng()');
   return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
@@ -277,7 +277,7 @@ async function fromDisk(page) {
 async function missingProgram(page) {
   const dir = path.join(work, 'site-without-program');
   fs.mkdirSync(dir);
-  for (const f of ['tarnok.html', 'page.css', 'pc.js']) fs.copyFileSync(path.join(siteDir, f), path.join(dir, f));
+  for (const f of ['tarnok.html', 'page.css', 'store.js', 'pc.js', 'touch.js']) fs.copyFileSync(path.join(siteDir, f), path.join(dir, f));
   const before = page.errors.length;
   await page.goto(`file://${dir}/tarnok.html`);
   const line = await page.eval('document.getElementById("ended").hidden ? null : document.getElementById("ended").textContent');
