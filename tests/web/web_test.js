@@ -12,6 +12,7 @@ const os = require('os');
 const path = require('path');
 const {Browser} = require('./browser');
 const {decodePng, firstDifference} = require('./png');
+const pageChecks = require('./page_test');
 
 const [siteDir, nativeDir] = process.argv.slice(2).map(p => path.resolve(p));
 if (!siteDir || !nativeDir) {
@@ -314,6 +315,12 @@ async function idleCpu(page, origin, game) {
     await saveFile(page, origin);
     await fromDisk(page);
     await missingProgram(page);
+    const ctx = {browser, origin, check, runNative, work, serve, siteDir};
+    await pageChecks.pictureSizes(ctx);
+    await pageChecks.touchPlay(ctx);
+    await pageChecks.storageFailures(ctx);
+    await pageChecks.twoTabs(ctx);
+    await pageChecks.offline(ctx);
     for (const game of ['tarnok', 'gusherquest']) {
       const cpu = await idleCpu(page, origin, game);
       console.log(`note ${game} waiting for a key: the tab's main thread busy ${cpu.toFixed(2)} % of the time`);

@@ -70,18 +70,22 @@
       p = placement(m, Math.round(box.width * dpr), Math.round(box.height * dpr), f.width, f.height);
       if (p.w > 0 && p.h > 0) pixels = scaledPicture(m, f, p.w, p.h);
     }
-    if (pixels) {
+    if (!pixels) {
+      // A run that has ended (or a program that cannot scale) shows the screen's own
+      // pixels, stretched to the picture's place.
+      const r = Math.min((box.width * dpr) / (4 * f.height), (box.height * dpr) / (3 * f.height));
+      p = {w: Math.floor(4 * f.height * r), h: Math.floor(3 * f.height * r)};
+      p.x = Math.floor((box.width * dpr - p.w) / 2);
+      p.y = Math.floor((box.height * dpr - p.h) / 2);
+      canvas.width = f.width;
+      canvas.height = f.height;
+      ctx.putImageData(new ImageData(new Uint8ClampedArray(f.pixels), f.width, f.height), 0, 0);
+    } else {
       if (canvas.width !== p.w || canvas.height !== p.h) {
         canvas.width = p.w;
         canvas.height = p.h;
       }
       ctx.putImageData(new ImageData(pixels.slice(), p.w, p.h), 0, 0);
-    } else if (!live) {
-      // A run that has ended keeps its last picture, stretched as the page changes.
-      const r = Math.min(box.width * dpr / (4 * f.height), box.height * dpr / (3 * f.height));
-      p = {w: Math.floor(4 * f.height * r), h: Math.floor(3 * f.height * r)};
-      p.x = Math.floor((box.width * dpr - p.w) / 2);
-      p.y = Math.floor((box.height * dpr - p.h) / 2);
     }
     placed = {...p, dpr};
     Object.assign(canvas.style, {left: `${p.x / dpr}px`, top: `${p.y / dpr}px`, width: `${p.w / dpr}px`,
@@ -397,7 +401,7 @@
   function push(packed) {
     const run = current;
     typed.push(packed);
-    if (typed.length > 100) typed.shift();
+    if (typed.length > 1000) typed.shift();
     run.queue.push(packed);
     if (run.waiter) run.waiter();
   }
@@ -601,7 +605,8 @@
     }),
     canvasPng: () => canvas.toDataURL('image/png'),
     screenPng,
-    picture: () => ({...placed, canvasWidth: canvas.width, canvasHeight: canvas.height}),
+    picture: () => ({...placed, canvasWidth: canvas.width, canvasHeight: canvas.height,
+                     screenWidth: screenFrame ? screenFrame.width : 0, screenHeight: screenFrame ? screenFrame.height : 0}),
     screenText: () => (current ? current.text.rows.join('\n') : ''),
     spokenText: () => screenText.textContent,
     ended: () => (current.ended ? endedLine.textContent : null),
