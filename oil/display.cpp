@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "oil/game.h"
 #include "oil/numbers.h"
@@ -119,33 +120,42 @@ int view_band_colour(const Prospect& p, double depth) {
     return static_cast<int>(static_cast<long long>(band) & highest_colour);
 }
 
-void show_3d_view(Game& game, const std::function<void()>& after_progress) {
+ViewProgress progress_line(Console& console) {
+    return [&console, shown = std::optional<ViewStage>{}](ViewStage stage, int row) mutable {
+        if (stage == ViewStage::done) {
+            console.locate(progress_row, 1);
+            console.print_text(spaces(20));
+            console.end_line();
+            shown.reset();
+            return;
+        }
+        if (shown != stage) {
+            restart_progress_line(console, stage == ViewStage::projecting ? "processing row            " : "row");
+            shown = stage;
+        }
+        console.locate(progress_row, stage == ViewStage::projecting ? 16 : 7);
+        console.print_number(row);
+        console.end_line();
+    };
+}
+
+void show_3d_view(Game& game, const ViewProgress& progress) {
     Console& console = game.console;
     const Prospect& p = game.prospect;
     const bool ega = game.cga_display != 1;
     const auto& depth = p.depth_grid;
 
-    restart_progress_line(console, "processing row            ");
-
     ViewPoints points;
     for (int r = 0; r < grid_points; ++r) {
-        console.locate(progress_row, 16);
-        console.print_number(r);
-        console.end_line();
-        if (after_progress) after_progress();
+        progress(ViewStage::projecting, r);
         project_view_row(p, r, points);
     }
-
-    restart_progress_line(console, "row");
 
     const auto& vx = points.view_x;
     const auto& vy = points.view_y;
     // Back to front, so nearer segments overwrite farther ones where they cross.
     for (int r = last_grid_index; r >= 0; --r) {
-        console.locate(progress_row, 7);
-        console.print_number(r);
-        console.end_line();
-        if (after_progress) after_progress();
+        progress(ViewStage::drawing, r);
         for (int c = 0; c < grid_points; ++c) {
             const bool back = r < last_grid_index;
             const bool left = c > 0;
@@ -169,9 +179,7 @@ void show_3d_view(Game& game, const std::function<void()>& after_progress) {
         }
     }
 
-    console.locate(progress_row, 1);
-    console.print_text(spaces(20));
-    console.end_line();
+    progress(ViewStage::done, 0);
     console.locate(risk_row, 1);
 }
 

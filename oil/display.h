@@ -43,10 +43,18 @@ void project_view_row(const Prospect& prospect, int r, ViewPoints& points);
 // floor(1 + (depth - lowest_depth) / contour_interval), in its low four bits.
 int view_band_colour(const Prospect& prospect, double depth);
 
+// How far the three-dimensional view has got: each grid row as it is
+// projected (0 up to 16), each as it is drawn (16 down to 0), then the end.
+enum class ViewStage { projecting, drawing, done };
+using ViewProgress = std::function<void(ViewStage stage, int row)>;
+
+// The M command's progress line: "processing row" and the count on row 22
+// while rows are projected, "row" and the count while they are drawn, wiped at the end.
+ViewProgress progress_line(Console& console);
+
 // The M command: the reservoir top as a wire frame in the right half of the
-// screen, drawn over what is there, with the row counts on row 22. Returns with
-// the cursor at row 19, column 1. after_progress, when given, is called after
-// each progress count is printed (tests watch row 22 with it).
-void show_3d_view(Game& game, const std::function<void()>& after_progress = {});
+// screen, drawn over what is there, each row reported to progress. Returns with
+// the cursor at row 19, column 1.
+void show_3d_view(Game& game, const ViewProgress& progress);
 
 }  // namespace oil

@@ -116,14 +116,14 @@ void command_loop(Game& game) {
         blank_messages(console);
         console.locate(message_first_row, 1);
 
-        if (game.balance < 1) end_game(console, "YOU'RE OUT OF CASH. SORRY, NO CREDIT FOR YOU.");
+        if (game.balance < least_balance_dollars) end_game(console, "YOU'RE OUT OF CASH. SORRY, NO CREDIT FOR YOU.");
         if (game.drilling_cost > game.balance) {
             end_game(console, "NOT ENOUGH CASH TO DRILL. SORRY, NO CREDIT.");
         }
 
         std::string command = upper_case(game.command_key);
         if (command == "M") {
-            show_3d_view(game);
+            show_3d_view(game, progress_line(console));
             continue;
         }
         if (command == "N") {

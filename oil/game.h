@@ -7,12 +7,11 @@
 
 #include "oil/console.h"
 #include "oil/geology.h"
+#include "oil/prices.h"
 #include "oil/wells.h"
 
 namespace oil {
 
-inline constexpr float starting_balance_dollars = 5000000;
-inline constexpr float new_prospect_cost_dollars = 10000;  // the lease of a new prospect
 inline constexpr double end_pause_seconds = 5;
 
 // Holiday rewards (each begins with a blank) and purchase rewards, indices 0 to 10.

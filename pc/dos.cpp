@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -41,9 +42,9 @@ bool is_side_name(std::string_view entry, std::string_view name) {
     return std::all_of(suffix.begin(), suffix.end(), is_suffix_char);
 }
 
-std::vector<std::string> folder_names() {
+std::vector<std::string> folder_names(const std::string& folder = ".") {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(".");
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
     ::closedir(dir);
@@ -76,13 +77,35 @@ void remove_own(const std::string& side, dev_t dev, ino_t ino) {
     if (::lstat(side.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) ::unlink(side.c_str());
 }
 
-// Side files that killed writes of `name` left behind: plain files of ours with
+// A path's folder ("." for a bare name) and its last part.
+struct PathParts {
+    std::string folder, name;
+    // The path of another name in the same folder.
+    std::string beside(const std::string& entry) const {
+        return folder == "." ? entry : folder == "/" ? "/" + entry : folder + "/" + entry;
+    }
+};
+PathParts split_path(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Where the bytes for path go: a hidden file beside it.
+std::string side_path(const std::string& path, const std::string& suffix) {
+    const PathParts p = split_path(path);
+    return p.beside("." + p.name + "." + suffix);
+}
+
+// Side files that killed writes of `path` left behind: plain files of ours with
 // one link that no running write holds its lock on (a write locks its side file
 // from its creation to its rename). Anything else of such a name (a link, a
 // folder, someone else's file) stays.
-void remove_stale_side_files(const std::string& name) {
-    for (const std::string& n : folder_names()) {
-        if (!is_side_name(n, name)) continue;
+void remove_stale_side_files(const std::string& path) {
+    const PathParts target = split_path(path);
+    for (const std::string& entry : folder_names(target.folder)) {
+        if (!is_side_name(entry, target.name)) continue;
+        const std::string n = target.beside(entry);
         struct stat st {};
         if (::lstat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) continue;
         if (st.st_uid != ::geteuid()) continue;
@@ -91,14 +114,16 @@ void remove_stale_side_files(const std::string& name) {
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            remove_own(n, st.st_dev, st.st_ino);
+            // Looked at again under the lock: a write that made the file an instant
+            // ago may have taken it over or renamed it since it was first looked at.
+            if (::fstat(fd, &opened) == 0 && opened.st_nlink == 1) remove_own(n, st.st_dev, st.st_ino);
         }
         ::close(fd);
     }
 }
 
-void sync_folder() {
-    if (const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+void sync_folder(const std::string& folder) {
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
@@ -172,8 +197,16 @@ std::string Dos::side_suffix() {
 }
 
 int Dos::create(const std::string& name) {
-    const std::string target = host_name(name);
+    std::string target = host_name(name);
     struct stat st {};
+    // Through a link the save goes to the file it names, and the link stays. A
+    // link that names no file, or something other than a file, is refused below.
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char* named = ::realpath(target.c_str(), nullptr);
+        if (!named) return -1;
+        target = named;
+        std::free(named);
+    }
     bool replacing = false;
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
@@ -194,7 +227,7 @@ int Dos::create(const std::string& name) {
         return -1;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string side = "." + target + "." + side_suffix();
+        std::string side = side_path(target, side_suffix());
         // Only a file made here and now: never one that was there, nor a link.
         const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
@@ -205,6 +238,14 @@ int Dos::create(const std::string& name) {
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             remove_own(side, made.st_dev, made.st_ino);
+            continue;
+        }
+        // Between its making and its lock another program's sweep may have taken
+        // the file for one that a killed write left, and removed it: then it is
+        // made again under a new name.
+        if (struct stat named {}; ::lstat(side.c_str(), &named) != 0 || named.st_dev != made.st_dev ||
+                                  named.st_ino != made.st_ino) {
+            ::close(fd);
             continue;
         }
         // The new file keeps the permissions of the one it replaces.
@@ -234,17 +275,6 @@ long Dos::write(int handle, std::span<const std::uint8_t> bytes) {
     File* f = file(handle);
     if (!f) return -1;
     const IgnoreFileSizeSignal no_signal;
-    if (write_budget_ >= 0) {
-        // A simulated full disk: write what still fits, then fail.
-        const auto fits = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(write_budget_));
-        write_budget_ -= static_cast<long>(fits);
-        if (fits < bytes.size()) {
-            if (fits > 0) (void)::write(f->fd, bytes.data(), fits);
-            f->failed = true;
-            errno = ENOSPC;
-            return -1;
-        }
-    }
     std::size_t put = 0;
     while (put < bytes.size()) {
         const ssize_t n = ::write(f->fd, bytes.data() + put, bytes.size() - put);
@@ -274,7 +304,7 @@ bool Dos::close(int handle) {
         return false;
     }
     const bool closed = ::close(done.fd) == 0;
-    sync_folder();
+    sync_folder(split_path(done.target).folder);
     remove_stale_side_files(done.target);
     return closed;
 }

@@ -39,8 +39,11 @@ public:
     // Makes a file or replaces one whole, never in place: the bytes go to a fresh
     // hidden side file in the same folder (".name.XXXXXX"), and close renames it
     // over the file, so that the old file stays whole until the new one is (side
-    // files of writes that were killed are removed after the next one). Fails
-    // for a file that is read-only, is not a regular file, or could hold no byte.
+    // files of writes that were killed are removed after the next one). A name
+    // that is a symbolic link to a file is saved through: the file it names is
+    // replaced (its side file beside it) and the link stays. Fails for a file that
+    // is read-only, is not a regular file, or could hold no byte, and for a link
+    // that names no regular file.
     int create(const std::string& name);
     // Bytes read or written, or -1 on failure. A write past the file-size limit
     // fails as on a full disk, where the limit's signal would end the program.
@@ -50,11 +53,6 @@ public:
     // place only here, and only when every write to it went through; otherwise
     // its side file is removed and the old file is left as it was.
     bool close(int handle);
-
-    // For tests: every write fails once this many more bytes have been written,
-    // as on a full disk or a machine switched off in the middle of a save.
-    // A negative limit (the default) means no limit.
-    void fail_writes_after(long bytes) { write_budget_ = bytes; }
 
     // Text for standard output; it is written when the program ends, after the
     // front end has given the terminal back.
@@ -74,7 +72,6 @@ private:
     };
     static constexpr int max_handles = 8;
     std::array<File, max_handles> files_;
-    long write_budget_ = -1;
     std::string stdout_;
     std::uint64_t side_serial_ = 0;
 

@@ -2,11 +2,18 @@
 // and the program entry that reads the PC_* settings.
 #include "pc/machine.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "pc/file_size_signal.h"
+#include "pc/front/front_end_settings.h"
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
 
@@ -28,6 +35,11 @@ Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
         script_ = std::make_unique<KeyScript>(std::move(options.key_script).value_or(""));
     }
     if (!options.dump_prefix.empty()) dumper_ = std::make_unique<Dumper>(options.dump_prefix);
+    if (!live_ && (options.keep_trace || !options.trace_path.empty())) {
+        trace_ = std::make_unique<ScreenTrace>(clock_);
+        trace_path_ = std::move(options.trace_path);
+        video.record_to(trace_.get());
+    }
 }
 
 Machine::~Machine() = default;
@@ -141,7 +153,9 @@ Key Machine::read_key() {
         return k;
     }
     fetch(true);
-    return *queue_.pop();
+    const Key k = *queue_.pop();
+    if (trace_) trace_->key(k);
+    return k;
 }
 
 int Machine::read_code() {
@@ -152,6 +166,7 @@ int Machine::read_code() {
     }
     fetch(true);
     const Key k = *queue_.pop();
+    if (trace_) trace_->key(k);
     if (k.two_code()) pending_scan_ = k.scan;
     return k.code;
 }
@@ -179,6 +194,7 @@ std::uint32_t Machine::real_ticks() {
 void Machine::finish() {
     display_->present(video);
     if (dumper_) dumper_->last(video);
+    if (trace_ && !trace_path_.empty()) write_trace(*trace_, trace_path_);
 }
 
 namespace {
@@ -188,24 +204,89 @@ std::string env(const char* name) {
     return v ? v : "";
 }
 
-std::uintmax_t size_of(const std::string& path) {
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
-    return unknown ? 0 : size;
+// A script from a pipe has no size to check first: it is read up to this many
+// bytes, so that an endless writer ends in a message, not in the memory running out.
+constexpr std::size_t longest_piped_script = std::size_t{256} << 20;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The text of the key script PC_KEYS names: a file, or a pipe or FIFO with a
+// writer. Nothing else is read: a device may never end (/dev/zero), and a FIFO
+// that nobody writes would hold the start with nothing said. Throws SettingError.
+std::string read_key_script_file(const std::string& path) {
+    const std::string cannot = "cannot read the key script PC_KEYS=" + path;
+    // Looked at before it is opened, as opening some devices does something.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw SettingError{cannot + ": " + std::strerror(errno)};
+    // A folder opens like a file but reads as nothing: it would pass for an empty script.
+    if (S_ISDIR(st.st_mode)) throw SettingError{cannot + ": it is a folder"};
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        throw SettingError{cannot + ": it is neither a file nor a pipe"};
+    }
+    // Opened without waiting: a FIFO opens at once, writer or not.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) throw SettingError{cannot + ": " + std::strerror(errno)};
+    const bool piped = S_ISFIFO(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !piped) throw SettingError{cannot + ": it is neither a file nor a pipe"};
+    std::string text;
+    char chunk[1 << 16];
+    if (piped) {
+        // With no writer a pipe reads as its end at once; with one, it waits for data.
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n == 0) throw SettingError{cannot + ": the pipe has no writer"};
+        if (n < 0 && errno != EAGAIN && errno != EINTR) throw SettingError{cannot + ": " + std::strerror(errno)};
+        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    }
+    try {
+        if (!piped && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw SettingError{cannot + ": " + std::strerror(errno)};
+            if (n == 0) break;
+            if (piped && text.size() + static_cast<std::size_t>(n) > longest_piped_script) {
+                throw SettingError{"PC_KEYS=" + path + ": a key script from a pipe may be at most " +
+                                   std::to_string(longest_piped_script >> 20) + " MiB"};
+            }
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        const std::string size = piped ? "more than " + std::to_string(text.size()) : std::to_string(st.st_size);
+        throw SettingError{"PC_KEYS=" + path + ": out of memory for the key script (" + size + " bytes)"};
+    }
+    return text;
 }
 
-// The whole stream in one string the size of the file (a pipe or other
-// unsized file grows as it is read). Throws std::bad_alloc.
-std::string read_whole(std::ifstream& in) {
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && in) text.reserve(static_cast<std::size_t>(size));
-    in.clear();
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    return text;
+// Writes text whole to standard output or error; false when any of it was lost
+// (a full disk, a file-size limit, a closed pipe).
+bool write_whole(int fd, std::string_view text) {
+    const IgnoreFileSizeSignal no_size_signal;
+    const IgnoreSignal no_pipe_signal(SIGPIPE);
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A message of the program on standard error; false when it was lost.
+bool say(const std::string& title, const std::string& what) {
+    return write_whole(STDERR_FILENO, title + ": " + what + "\n");
 }
 
 MachineOptions read_settings(const std::string& title) {
@@ -224,32 +305,10 @@ MachineOptions read_settings(const std::string& title) {
         throw SettingError{"unknown PC_ADAPTER '" + adapter + "' (use vga, ega, cga or mono)"};
     }
     o.display = env("PC_DISPLAY");
-    if (!o.display.empty() && o.display != "window" && o.display != "terminal" && o.display != "headless") {
-        throw SettingError{"unknown PC_DISPLAY '" + o.display + "' (use window, terminal or headless)"};
-    }
-    const std::string terminal_graphics = env("PC_TERMINAL_GRAPHICS");
-    if (!terminal_graphics.empty() && terminal_graphics != "sixel" && terminal_graphics != "braille") {
-        throw SettingError{"unknown PC_TERMINAL_GRAPHICS '" + terminal_graphics + "' (use sixel or braille)"};
-    }
-    const std::string scale = env("PC_SCALE");
-    if (!scale.empty() && scale != "sharp" && scale != "nearest") {
-        throw SettingError{"unknown PC_SCALE '" + scale + "' (use sharp or nearest)"};
-    }
+    check_front_end_settings(o.display);
     const std::string keys = env("PC_KEYS");
     if (!keys.empty()) {
-        // A folder opens like a file but reads as nothing: it would pass for an empty script.
-        std::ifstream in(keys, std::ios::binary);
-        std::error_code not_there;
-        if (!in || std::filesystem::is_directory(keys, not_there)) {
-            throw SettingError{"cannot read the key script PC_KEYS=" + keys};
-        }
-        try {
-            o.key_script = read_whole(in);
-        } catch (const std::bad_alloc&) {
-            throw SettingError{"PC_KEYS=" + keys + ": out of memory for the key script (" +
-                               std::to_string(size_of(keys)) + " bytes)"};
-        }
-        if (in.bad()) throw SettingError{"cannot read the key script PC_KEYS=" + keys};
+        o.key_script = read_key_script_file(keys);
         try {
             check_key_script(*o.key_script);
         } catch (const ScriptError& e) {
@@ -257,6 +316,7 @@ MachineOptions read_settings(const std::string& title) {
         }
     }
     o.dump_prefix = env("PC_DUMP");
+    o.trace_path = env("PC_TRACE");
     const std::string ticks = env("PC_TICKS");
     if (!ticks.empty()) {
         char* end = nullptr;
@@ -284,12 +344,15 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     try {
         MachineOptions options = read_settings(title);
         auto display = open_display(options);
+        if (display && !options.trace_path.empty()) {
+            throw SettingError{"PC_TRACE=" + options.trace_path + ": a trace is kept only with PC_DISPLAY=headless"};
+        }
         machine = std::make_unique<Machine>(std::move(options), std::move(display));
     } catch (const SettingError& e) {
-        std::cerr << title << ": " << e.what() << "\n";
+        say(title, e.what());
         return 2;
     } catch (const std::bad_alloc&) {
-        std::cerr << title << ": out of memory\n";
+        say(title, "out of memory");
         return 2;
     }
     int status = 0;
@@ -311,8 +374,13 @@ int run(int argc, char** argv, const std::string& title, const DisplayOpener& op
     // The program's own output is kept even when a dump fails.
     std::string out = machine->dos.pending_stdout();
     machine.reset();  // gives a terminal back before the program's own output
-    std::cout << out << std::flush;
-    if (!failure.empty()) std::cerr << title << ": " << failure << "\n";
+    // What the program said and could not be written is a failure, as a failed dump is.
+    if (!write_whole(STDOUT_FILENO, out)) {
+        const int lost = errno;
+        status = 2;
+        say(title, std::string("cannot write to standard output: ") + std::strerror(lost));
+    }
+    if (!failure.empty() && !say(title, failure)) status = 2;
     return status;
 }
 

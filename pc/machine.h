@@ -15,6 +15,7 @@
 #include "pc/dos.h"
 #include "pc/graphics.h"
 #include "pc/keyboard.h"
+#include "pc/screen_trace.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -27,6 +28,10 @@ struct MachineOptions {
     std::string display = "headless";      // window, terminal, headless; empty: the first that opens
     std::optional<std::string> key_script;  // the key script's text; none: keys from the front end
     std::string dump_prefix;                // empty: no dumps
+    // A headless run keeps a ScreenTrace of what it showed when asked; with a
+    // trace path (PC_TRACE) its listing is written there at the end.
+    bool keep_trace = false;
+    std::string trace_path;
     std::uint32_t start_ticks = 0;
     // A live front end on the virtual clock: for tests whose own front end types
     // the keys and looks at the game between them, without real pauses.
@@ -62,6 +67,9 @@ public:
     // Writes the final dump (if dumps were asked for) and shows the last screen.
     void finish();
 
+    // What was shown so far, for a headless run that keeps it; else nullptr.
+    const ScreenTrace* trace() const { return trace_.get(); }
+
     [[noreturn]] void exit(int status) { dos.exit(status); }
 
 private:
@@ -80,6 +88,8 @@ private:
     std::unique_ptr<Display> display_;
     std::unique_ptr<KeyScript> script_;
     std::unique_ptr<Dumper> dumper_;
+    std::unique_ptr<ScreenTrace> trace_;
+    std::string trace_path_;
     std::optional<std::uint8_t> pending_scan_;
     bool break_ = false;
     std::uint32_t last_tick_read_ = 0xFFFFFFFF;
@@ -106,7 +116,7 @@ using Program = std::function<void(Machine&, const std::vector<std::string>& arg
 using DisplayOpener = std::function<std::unique_ptr<Display>(const MachineOptions&)>;
 
 // The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,
-// PC_DUMP and PC_TICKS, builds the machine, runs the game and returns the exit
+// PC_DUMP, PC_TRACE and PC_TICKS, builds the machine, runs the game and returns the exit
 // status (2 with a message on standard error for bad settings).
 int run(int argc, char** argv, const std::string& title, const DisplayOpener& open_display, const Program& game);
 // The same for a program that runs headless only (tests, benchmarks): it refuses

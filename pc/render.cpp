@@ -31,8 +31,8 @@ void render_screen(const Video& video, RgbImage& img) {
         }
         return;
     }
-    constexpr int cell_h = 14;
-    img.width = 640;
+    constexpr int cell_h = text_cell_height, cell_w = text_cell_width;
+    img.width = Video::max_cols * cell_w;
     img.height = Video::rows * cell_h;
     img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
     for (int row = 0; row < Video::rows; ++row) {
@@ -42,9 +42,10 @@ void render_screen(const Video& video, RgbImage& img) {
             const Rgb bg = video.colour_rgb((cell.attr >> 4) & 15);  // bit 7: bright background
             const auto g = glyph(cell_h, cell.ch);
             for (int y = 0; y < cell_h; ++y) {
-                std::uint8_t* out = &img.rgb[((static_cast<std::size_t>(row) * cell_h + y) * img.width + col * 8) * 3];
-                for (int x = 0; x < 8; ++x) {
-                    const Rgb c = ((g[y] >> (7 - x)) & 1) ? fg : bg;
+                const std::size_t first = (static_cast<std::size_t>(row) * cell_h + y) * img.width + col * cell_w;
+                std::uint8_t* out = &img.rgb[first * 3];
+                for (int x = 0; x < cell_w; ++x) {
+                    const Rgb c = ((g[y] >> (cell_w - 1 - x)) & 1) ? fg : bg;
                     *out++ = c.r;
                     *out++ = c.g;
                     *out++ = c.b;
@@ -61,15 +62,11 @@ RgbImage render_screen(const Video& video) {
 }
 
 #ifndef PC_NO_PNG
-bool write_png(const std::string& path, const RgbImage& image) {
-    const IgnoreFileSizeSignal no_signal;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+bool write_png(std::FILE* f, const RgbImage& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return false;
     }
     png_init_io(png, f);
@@ -82,6 +79,19 @@ bool write_png(const std::string& path, const RgbImage& image) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return std::fflush(f) == 0 && !std::ferror(f);
+}
+
+bool write_png(const std::string& path, const RgbImage& image) {
+    const IgnoreFileSizeSignal no_signal;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    if (!write_png(f, image)) {
+        const int err = errno;
+        std::fclose(f);
+        errno = err;
+        return false;
+    }
     return std::fclose(f) == 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pc/font.h"
+#include "pc/screen_trace.h"
 
 namespace pc {
 
@@ -84,6 +85,8 @@ bool Video::set_mode(int mode) {
     // Cursor lines in the 14-line character cell, as an EGA sets them.
     shape_ = CursorShape{11, 12};
     touch();
+    if (trace_) [[unlikely]]
+        trace_->mode(mode);
     return true;
 }
 
@@ -99,6 +102,13 @@ void Video::scroll(bool up, int n, std::uint8_t fill, int top, int left, int bot
     right = std::min(right, cols() - 1);
     if (top > bottom || left > right) return;
     const int lines = bottom - top + 1;
+    if (trace_) [[unlikely]] {
+        if (n <= 0 || n >= lines) {
+            trace_->blank(top, left, bottom, right, fill);
+        } else {
+            trace_->scroll(up ? n : -n, top, left, bottom, right, fill);
+        }
+    }
     if (n <= 0 || n >= lines) {
         blank_cells(top, left, bottom, right, fill);
         touch();
@@ -220,6 +230,8 @@ void Video::put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
 void Video::put_cell(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     cells_[static_cast<std::size_t>(row) * max_cols + col] = Cell{ch, colour};
     if (is_graphics()) put_glyph(row, col, ch, colour);
+    if (trace_) [[unlikely]]
+        trace_->character(row, col, ch, colour);
 }
 
 void Video::write_char(std::uint8_t ch, std::uint8_t colour, int count) {

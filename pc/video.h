@@ -10,6 +10,8 @@
 
 namespace pc {
 
+class ScreenTrace;
+
 enum class AdapterKind { vga, ega, cga, mono };
 
 // Display type numbers reported by the configuration query.
@@ -123,6 +125,10 @@ public:
     std::uint64_t generation() const { return generation_; }
     void touch() { ++generation_; }
 
+    // Character writes, blankings, scrolls and mode sets from now on are also
+    // told to trace (nullptr: to nothing, the usual case).
+    void record_to(ScreenTrace* trace) { trace_ = trace; }
+
 private:
     void blank_cells(int top, int left, int bottom, int right, std::uint8_t fill);
     void put_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour);
@@ -153,6 +159,7 @@ private:
     mutable bool any_due_ = false;
     std::array<std::uint8_t, 16> palette_{};
     std::uint64_t generation_ = 0;
+    ScreenTrace* trace_ = nullptr;
 };
 
 }  // namespace pc

@@ -6,26 +6,18 @@
 
 namespace peg {
 
-BoardBytes board_with(std::initializer_list<int> holes) {
-    BoardBytes b{};
-    for (int h : holes) b[h - 1] = 1;
-    return b;
-}
-
-BoardBytes board_without(std::initializer_list<int> holes) {
-    BoardBytes b;
-    b.fill(1);
-    for (int h : holes) b[h - 1] = 0;
-    return b;
-}
-
-BoardBytes standard_start() { return board_without({centre_hole}); }
-
 int peg_count(const BoardBytes& board) {
     return static_cast<int>(std::count_if(board.begin(), board.end(), [](std::uint8_t v) { return v != 0; }));
 }
 
 bool any_peg(const BoardBytes& board) { return peg_count(board) > 0; }
+
+SavedBoards save_boards(const Board& b) { return {b.cur_board, b.end_board}; }
+
+void restore_boards(Board& b, const SavedBoards& saved) {
+    b.cur_board = saved.saved_cur;
+    b.end_board = saved.saved_end;
+}
 
 void set_standard_board(Board& b) {
     b.cur_board = standard_start();

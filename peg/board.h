@@ -19,11 +19,20 @@ inline constexpr int max_moves = 127;
 using BoardBytes = std::array<std::uint8_t, hole_count>;
 
 // A board with pegs in the given holes (numbers 1 to 37) only.
-BoardBytes board_with(std::initializer_list<int> holes);
+constexpr BoardBytes board_with(std::initializer_list<int> holes) {
+    BoardBytes b{};
+    for (int h : holes) b[h - 1] = 1;
+    return b;
+}
 // A board with a peg in every hole except the given ones.
-BoardBytes board_without(std::initializer_list<int> holes);
+constexpr BoardBytes board_without(std::initializer_list<int> holes) {
+    BoardBytes b{};
+    b.fill(1);
+    for (int h : holes) b[h - 1] = 0;
+    return b;
+}
 // A peg in every hole but the centre.
-BoardBytes standard_start();
+constexpr BoardBytes standard_start() { return board_without({centre_hole}); }
 
 int peg_count(const BoardBytes& board);
 bool any_peg(const BoardBytes& board);
@@ -41,6 +50,16 @@ struct Board {
     std::array<Move, move_list_size> move_list{};
     std::int8_t move_count = 0;
 };
+
+// Both boards as a screen that may change them found them, to be put back
+// when it is left without a change.
+struct SavedBoards {
+    BoardBytes saved_cur{};
+    BoardBytes saved_end{};
+};
+SavedBoards save_boards(const Board& b);
+// Puts both boards back as saved; the record of jumps is left alone.
+void restore_boards(Board& b, const SavedBoards& saved);
 
 // The standard game: a peg in every hole but the centre, which the last peg must
 // reach. The record of jumps is left alone.

@@ -1,5 +1,5 @@
 // tarnok's built-in starting boards and endgame patterns, with the texts that
-// describe them.
+// describe them. Their menus are made from these tables.
 #pragma once
 
 #include <array>
@@ -11,7 +11,8 @@ namespace peg {
 
 // A starting board of the built-in boards menu and the one hole its game ends in.
 struct BuiltinBoard {
-    char key;  // upper-case letter; the menu takes either case
+    char key;                     // upper-case letter; the menu takes either case
+    std::string_view menu_label;  // its line in the menu, which begins with the key
     std::string_view title;
     BoardBytes start;
     int end_hole;
@@ -20,15 +21,56 @@ struct BuiltinBoard {
     std::array<std::string_view, 3> variation_lines;
 };
 
-// An endgame played from the standard board.
+// An endgame played from the standard board; its title is its line in the
+// menu, and begins with its key.
 struct EndgamePattern {
     char key;
     std::string_view title;
     BoardBytes pegs;
 };
 
-const std::array<BuiltinBoard, 4>& builtin_boards();
-const std::array<EndgamePattern, 3>& endgame_patterns();
+inline constexpr auto builtin_boards = std::to_array<BuiltinBoard>({
+    {'S',
+     "Standard Tarnok",
+     "Standard Tarnok",
+     standard_start(),
+     centre_hole,
+     {"The object of standard Tarnok is to remove all the pegs, except one, ",
+      "leaving the final peg in the central hole.", ""},
+     {"Variations: You may use the editor to choose different beginning and ending",
+      "locations; They do not have to be in the center, nor be the same hole for both",
+      "the start and finish locations."}},
+    {'T',
+     "The cross",
+     "The Cross",
+     board_with({6, 12, 17, 18, 19, 20, 21, 26, 32}),
+     19,
+     {"Object: Remove eight of the nine pegs, leave the ninth in the center hole.", "", ""},
+     {"", "", ""}},
+    {'A',
+     "Angles",
+     "Angles",
+     board_without({23}),
+     15,
+     {"Object: Remove all but one peg which must be left in the diametric opposite",
+      "side of the board.", ""},
+     {"Variations: You may use the editor to set the starting hole at any of the 8",
+      "corners, (ie. 1, 3, 9, 15, 23, 29, 35, 37), and the ending hole at the",
+      "diametrically opposed corner. Example: if 1 is the start, 37 is the end."}},
+    {'C',
+     "Corners",
+     "Corners",
+     board_without({1, 3, 9, 15, 23, 29, 35, 37}),
+     19,
+     {"Object: Remove all pegs leaving the last in the center hole.", "", ""},
+     {"", "", ""}},
+});
+
+inline constexpr auto endgame_patterns = std::to_array<EndgamePattern>({
+    {'O', "One way", board_without({5, 6, 7, 10, 11, 12, 13, 14, 24, 25, 26, 27, 28, 31, 32, 33})},
+    {'C', "Cardinal points", board_with({1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37})},
+    {'L', "Letter E", board_with({1, 2, 3, 5, 11, 18, 19, 20, 25, 31, 35, 36, 37})},
+});
 
 // The board or pattern whose key is the letter code (either case); null for none.
 const BuiltinBoard* find_builtin_board(int key);

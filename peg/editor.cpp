@@ -3,6 +3,7 @@
 #include "peg/menus.h"
 
 #include "pc/machine.h"
+#include "peg/board_drawing.h"
 #include "peg/play.h"
 #include "peg/screen.h"
 
@@ -114,8 +115,7 @@ Outcome start_screen(Tarnok& g) {
 
 void edit_boards(Tarnok& g) {
     Board& b = g.board;
-    const BoardBytes saved_cur = b.cur_board;
-    const BoardBytes saved_end = b.end_board;
+    const SavedBoards saved = save_boards(b);
     set_board_screen(g);
     draw_board(g);
     // "Edit Mode" stands below the board's name.
@@ -130,10 +130,7 @@ void edit_boards(Tarnok& g) {
     switch (start_screen(g)) {
         case Outcome::play: b.move_count = 0; break;
         case Outcome::escape:
-        case Outcome::to_start:
-            b.cur_board = saved_cur;
-            b.end_board = saved_end;
-            break;
+        case Outcome::to_start: restore_boards(b, saved); break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "peg/menus.h"
 
 #include "pc/machine.h"
+#include "peg/board_drawing.h"
 #include "peg/savefile.h"
 #include "peg/screen.h"
 #include "peg/title.h"

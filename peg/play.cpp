@@ -1,10 +1,12 @@
-// tarnok's program start, game loop, selection and jumps, move log and look-back.
+// tarnok's program start, the game loop, selection and jumps.
 #include "peg/play.h"
 
 #include <string>
 
 #include "pc/machine.h"
+#include "peg/board_drawing.h"
 #include "peg/menus.h"
+#include "peg/move_log.h"
 #include "peg/title.h"
 
 namespace peg {
@@ -14,15 +16,6 @@ namespace {
 // What the game loop does after a key: read the next one, open the menu, or see
 // whether a jump is left.
 enum class Next { next_pass, menu_step, no_jump_test };
-
-// One log line: from hole in columns 70-71, " - " in 73-75, to hole in 77-78.
-void write_log_line(Tarnok& g, int row, int index) {
-    if (index < 0 || index >= g.board.move_count) return;
-    const Move& mv = g.board.move_list[index];
-    put_text(g, std::to_string(mv.from), row, log_left);
-    put_text(g, " - ", row, log_left + 3);
-    put_text(g, std::to_string(mv.to), row, log_left + 7);
-}
 
 void put_at_cell(Tarnok& g, Cell cell, const Picture& picture) {
     const int hole = hole_at(cell);
@@ -65,11 +58,9 @@ void menu_step(Tarnok& g) {
 // A made jump: into the log, and the win test.
 Next after_jump(Tarnok& g) {
     Board& b = g.board;
-    g.view.text_color = look(g).log;
     record_move(b, hole_at(g.view.selection()), hole_at(g.view.pointer()));
-    show_move(g, Scroll::up, log_bottom, b.move_count - 1);
+    show_last_move(g);
     g.view.clear_selection();
-    if (b.move_count == 1) put_text(g, "From - To", 4, log_left);
     if (b.move_count == 12) show_prompt(g, PromptWait::no, 24, long_prompt);
     if (won(b)) {
         show_prompt(g, PromptWait::no, 1, "Congratulations! You have won!");
@@ -122,16 +113,12 @@ void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args) 
     run_tarnok(g, args);
 }
 
-void run_tarnok(Tarnok& g, const std::vector<std::string>& args, const Arrangement& arrange) {
+void run_tarnok(Tarnok& g, const std::vector<std::string>& args) {
     if (!choose_display(g, args)) g.machine.exit(0);
-    bool on_play_screen = false;  // the title's menu may have set up a game and drawn it
-    if (!arrange) {
-        show_title(g);
-        on_play_screen = title_key(g);
-    }
-    if (!on_play_screen) {
+    show_title(g);
+    // The title's menu may have set up a game and drawn it.
+    if (!title_key(g)) {
         set_standard_board(g.board);
-        if (arrange) arrange(g);
         draw_play_screen(g);
     }
     start_play(g);
@@ -252,55 +239,6 @@ JumpRefusal try_jump(Tarnok& g) {
     put_at_cell(g, c.mid, g.view.empty_pic);
     make_jump(g.board, c);
     return JumpRefusal::none;
-}
-
-void show_move(Tarnok& g, Scroll dir, int row, int index) {
-    scroll_box(g, 1, blank_fill(g), log_top, log_left, log_bottom, log_right, dir);
-    write_log_line(g, row, index);
-}
-
-void redraw_log(Tarnok& g) {
-    g.view.text_color = look(g).log;
-    put_text(g, "From - To", 4, log_left);
-    for (int i = 0; i < g.board.move_count; ++i) show_move(g, Scroll::up, log_bottom, i);
-}
-
-void look_back(Tarnok& g) {
-    const int count = g.board.move_count;
-    if (count < 12) {
-        flash_message(g, 0, 2, "Not enough moves, yet!");
-        return;
-    }
-    const Look& lk = look(g);
-    g.view.text_color = lk.look_back;
-    blank_box(g, lk.look_back_fill, 24, 0, 24, 79);
-    show_prompt(g, PromptWait::no, 24, "(ESC) to resume game (\x18/\x19) to scroll");
-
-    // show_prompt left text_color at the prompt colour, which is look-back's too.
-    int bottom = count - 1;
-    for (int row = log_top; row <= log_bottom; ++row) {
-        const int index = count - 11 + (row - log_top);
-        blank_box(g, blank_fill(g), row, log_left, row, log_right);
-        write_log_line(g, row, index);
-    }
-
-    for (;;) {
-        const int code = read_code(g);
-        if (code == key_esc) break;
-        if (code != 0) continue;
-        const int second = read_code(g);
-        if (second == pc::scan::up && bottom >= 11) {
-            --bottom;
-            show_move(g, Scroll::down, log_top, bottom - 10);
-        } else if (second == pc::scan::down && bottom + 1 < count) {
-            ++bottom;
-            show_move(g, Scroll::up, log_bottom, bottom);
-        }
-    }
-
-    g.view.text_color = lk.log;
-    for (int i = count - 11; i < count; ++i) show_move(g, Scroll::up, log_bottom, i);
-    show_prompt(g, PromptWait::no, 24, long_prompt);
 }
 
 }  // namespace peg

@@ -1,8 +1,6 @@
-// tarnok's play: program start, the game loop, pointer and selection, jumps, the
-// move log and look-back.
+// tarnok's play: program start, the game loop, pointer and selection, jumps.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,19 +14,11 @@ inline constexpr std::string_view short_prompt = "(ESC) to quit (M)enu (D)isplay
 inline constexpr std::string_view long_prompt =
     "(ESC) to quit (M)enu (D)isplay endgame (PGUP) to lookback";
 
-// The log window: eleven lines on rows 5 to 15, columns 70 to 79.
-inline constexpr int log_top = 5, log_bottom = 15, log_left = 70, log_right = 79;
-
 // True when the first argument asks for text mode: its second character is c or C.
 bool text_requested(const std::vector<std::string>& args);
 
-// Changes made to a fresh standard board before play starts on it.
-using Arrangement = std::function<void(Tarnok&)>;
-
 // The whole program, from the command line to the end. Ends by pc::ProgramEnd.
-// With an arrangement (a test's position) there is no title: play starts at once
-// on the standard board as arranged.
-[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args, const Arrangement& arrange = {});
+[[noreturn]] void run_tarnok(Tarnok& g, const std::vector<std::string>& args);
 // The program as the PC layer runs it (pc::run): a fresh state on the machine.
 [[noreturn]] void tarnok_program(pc::Machine& machine, const std::vector<std::string>& args);
 
@@ -49,11 +39,5 @@ bool select_peg(Tarnok& g);
 // The jump of the selected peg to the pointer's hole, made on the board and the
 // screen unless the rules refuse it.
 JumpRefusal try_jump(Tarnok& g);
-
-// Scrolls the log one line and writes entry index on row.
-void show_move(Tarnok& g, Scroll dir, int row, int index);
-// Writes the heading and every entry of move_list, the last eleven staying in view.
-void redraw_log(Tarnok& g);
-void look_back(Tarnok& g);
 
 }  // namespace peg

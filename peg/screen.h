@@ -1,5 +1,4 @@
-// tarnok's screen: the character writer, prompts and flashed messages, keys, and
-// the drawing of the board in graphics (mode 16) and text (mode 3).
+// tarnok's screen: the character writer, prompts and flashed messages, and keys.
 #pragma once
 
 #include <cstdint>
@@ -46,21 +45,5 @@ int read_code(Tarnok& g);
 int wait_key(Tarnok& g);
 // One banner block at (row, col) counted from 1.
 void put_block(Tarnok& g, int row, int col);
-
-void put_at_hole(Tarnok& g, int first, int second, const Picture& picture);
-void put_at_hole(Tarnok& g, PicPos pos, const Picture& picture);
-// A peg or an empty hole at every hole, as board says.
-void draw_board_array(Tarnok& g, const BoardBytes& board);
-// cur_board's pegs.
-void draw_pegs(Tarnok& g);
-// The light-green disc over a selected peg's head in graphics; in text the peg in
-// the pointer's colour.
-void draw_selected(Tarnok& g, PicPos at);
-// Erases the pointer drawn at place.
-void erase_pointer(Tarnok& g, PicPos place);
-void draw_board_gfx(Tarnok& g);
-void draw_board_text(Tarnok& g);
-// The board background of the display kind in force.
-void draw_board(Tarnok& g);
 
 }  // namespace peg

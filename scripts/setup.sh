@@ -3,16 +3,18 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
-          console-setup-linux libsdl2-dev libncurses-dev)
+          console-setup-linux libsdl2-dev libncurses-dev librsvg2-bin xz-utils)
 # The browser build (./play.sh web) needs Emscripten; its tests need Chromium too.
 web=(emscripten node-acorn nodejs python3)
 if [ "${1:-}" = "--web" ]; then
   packages+=("${web[@]}")
 fi
 if [ "${1:-}" = "--tests" ]; then
-  # tmux drives the terminal tests; the next check the installed files and the package;
+  # tmux drives the terminal tests; the next check the installed files and the package
+  # (devscripts has hardening-check, git dates the package by the last commit);
   # Chromium runs the browser build.
-  packages+=(tmux desktop-file-utils appstream man-db groff-base dpkg-dev lintian "${web[@]}" chromium)
+  packages+=(tmux desktop-file-utils appstream man-db groff-base dpkg-dev lintian devscripts git
+             "${web[@]}" chromium)
 fi
 
 missing=()

@@ -5,18 +5,20 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iomanip>
 #include <new>
 #include <sstream>
 
-#include "pc/dos.h"
+#include "peg/save_format.h"
 #include "solve/hole_list.h"
 #include "solve/level_count.h"
 #include "solve/problems.h"
 #include "solve/run_control.h"
 #include "solve/save_reader.h"
 #include "solve/solver.h"
+#include "solve/wording.h"
 
 #ifndef TARNOK_SOLVE_VERSION
 #error "the build passes the project's version in"
@@ -52,8 +54,8 @@ std::string reason_text(const SolveResult& r) {
         case Reason::pagoda:
             return "The board has too few pegs in a part of it where the endgame needs them (a pagoda function).";
         case Reason::searched:
-            return "No sequence of jumps reaches the endgame: all " + std::to_string(r.positions) +
-                   " positions that could lead there were examined.";
+            return "No sequence of jumps reaches the endgame: all " + counted(r.positions, "position") +
+                   " that could lead there were examined.";
         default: return "";
     }
 }
@@ -70,12 +72,17 @@ std::string short_reason(Reason reason) {
     }
 }
 
-// A size for people: MiB below a GiB, else GiB with one decimal, both rounded up.
+// A size for people: bytes below a KiB, KiB below a MiB, MiB below a GiB, else GiB with one
+// decimal, all but bytes rounded up.
 std::string size_text(std::size_t bytes) {
     constexpr double mib = 1024.0 * 1024.0;
     const double in_mib = static_cast<double>(bytes) / mib;
     std::ostringstream s;
-    if (in_mib < 1024) {
+    if (bytes < 1024) {
+        s << counted(bytes, "byte");
+    } else if (bytes < 1024 * 1024) {
+        s << (bytes + 1023) / 1024 << " KiB";
+    } else if (in_mib < 1024) {
         s << static_cast<std::uint64_t>(std::ceil(in_mib)) << " MiB";
     } else {
         s << std::fixed << std::setprecision(1) << std::ceil(in_mib / 1024 * 10) / 10 << " GiB";
@@ -189,6 +196,7 @@ bool parse_size(const std::string& text, std::size_t& bytes) {
 
 struct Settings {
     std::size_t memory_bytes = 0;
+    std::size_t address_limit = SIZE_MAX;  // ulimit -v, when it is what caps memory_bytes
     const CliOptions* options = nullptr;
 };
 
@@ -217,8 +225,8 @@ int run_builtin(std::ostream& out, std::ostream& err, const Settings& settings) 
         const SolveResult r = solve_board(p.start, p.end, limits, [&](const SearchProgress& s) { line.search(s); });
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         line.clear();
-        std::string answer = r.winnable ? "won in " + std::to_string(r.moves.size()) + " jumps"
-                                        : "no win (" + short_reason(r.reason) + ")";
+        std::string answer =
+            r.winnable ? "won in " + counted(r.moves.size(), "jump") : "no win (" + short_reason(r.reason) + ")";
         std::ostringstream s;
         s << std::left << std::setw(17) << (p.name + ":") << std::setw(32) << answer << std::right << std::fixed
           << std::setprecision(3) << std::setw(10) << ms << " ms";
@@ -232,8 +240,8 @@ int run_count(Bits start, std::ostream& out, std::ostream& err, const Settings& 
     CountLimits limits;
     limits.memory_bytes = settings.memory_bytes;
     const auto counts = count_levels(start, limits, [&](int jumps, std::uint64_t n) {
-        line.show("counting level " + std::to_string(jumps) + " (positions after " + std::to_string(jumps) +
-                  " jumps): " + grouped(n) + " so far");
+        line.show("counting level " + std::to_string(jumps) + " (positions after " + counted(jumps, "jump") +
+                  "): " + grouped(n) + " so far");
     });
     line.clear();
     std::uint64_t total = 0;
@@ -283,7 +291,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return bad_input(err, "--memory needs one size", true);
             have_memory = true;
         } else if (a.size() > 1 && a[0] == '-') {
-            return bad_input(err, "unknown option " + a, true);
+            return bad_input(err, "unknown option " + shown(a), true);
         } else {
             if (!file.empty()) return bad_input(err, "only one saved game at a time", true);
             file = a;
@@ -295,7 +303,19 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return bad_input(err, "choose one of a saved game, --start/--end, --builtin and --count", true);
 
     if (have_memory && !parse_size(memory_text, settings.memory_bytes))
-        return bad_input(err, "--memory: \"" + memory_text + "\" is no size (try 512M or 8G)");
+        return bad_input(err, "--memory: \"" + shown(memory_text) + "\" is no size (try 512M or 8G)");
+    if (have_memory && settings.memory_bytes < least_memory_cap)
+        return bad_input(err, "--memory: " + shown(memory_text) + " is less than the " + size_text(least_memory_cap) +
+                                  " the program needs at the least");
+    // An address-space limit caps what the program can map, whatever it is allowed.
+    std::size_t limit = 0;
+    if (const std::size_t room = address_space_room(limit); room < settings.memory_bytes) {
+        settings.memory_bytes = room;
+        settings.address_limit = limit;
+    }
+    if (settings.memory_bytes < least_memory_cap)
+        return bad_input(err, "the address-space limit (ulimit -v) of " + size_text(limit) + " leaves less than the " +
+                                  size_text(least_memory_cap) + " the program needs at the least");
     Bits start = 0, end = 0;
     std::string error;
     if (have_start && !parse_hole_list(start_text, start, error)) return bad_input(err, "--start: " + error);
@@ -310,7 +330,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SavedGame game;
     // The game's own save is found as the game finds it, whatever the case of its name (a
     // TARNOK.SAV from a DOS disk); a file named on the command line is taken as named.
-    const std::string path = file.empty() ? pc::host_name("tarnok.sav") : file;
+    const std::string path = file.empty() ? peg::save_name_in() : file;
     if (!read_save_file(path, game, error)) return bad_input(err, error);
     return solve_and_print(game.cur_board, game.end_board, out, err, settings);
 }
@@ -319,7 +339,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int run_solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliOptions& options) {
     Settings settings;
-    settings.memory_bytes = default_memory_cap();
+    settings.memory_bytes = std::size_t{4} << 30;
     settings.options = &options;
     // Nothing reaches `out` until the answer is complete: an interrupted or failed run leaves no
     // half an answer behind.
@@ -328,12 +348,22 @@ int run_solve(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         status = run_modes(args, answer, err, settings);
     } catch (const OutOfMemory& e) {
-        err << "tarnok-solve: out of memory: this needs at least " << size_text(e.needed_bytes) << ", more than the "
-            << size_text(e.cap_bytes) << " allowed; --memory SIZE allows more\n";
+        err << "tarnok-solve: out of memory: this "
+            << (e.whole_estimate
+                    ? "search would need about " + size_text(e.needed_bytes) + " (estimated from its levels)"
+                    : "needs at least " + size_text(e.needed_bytes))
+            << ", more than the " << size_text(e.cap_bytes);
+        if (settings.address_limit != SIZE_MAX)
+            err << " that the address-space limit (ulimit -v) of " << size_text(settings.address_limit)
+                << " leaves; a higher limit allows more\n";
+        else
+            err << " allowed; --memory SIZE allows more\n";
         return status_bad_input;
     } catch (const std::bad_alloc&) {
-        err << "tarnok-solve: out of memory: the system refused memory; this needs more than "
-            << size_text(last_memory_need()) << '\n';
+        err << "tarnok-solve: out of memory: the system refused memory";
+        if (settings.address_limit != SIZE_MAX)
+            err << " under the address-space limit (ulimit -v) of " << size_text(settings.address_limit);
+        err << "; this needs more than " << size_text(last_memory_need()) << '\n';
         return status_bad_input;
     } catch (const Interrupted&) {
         err << "tarnok-solve: interrupted\n";

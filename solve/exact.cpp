@@ -131,6 +131,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     MemoryBudget budget(options.memory_bytes);
     ExpandOptions expand_options;
     expand_options.threads = options.threads > 0 ? options.threads : worker_count();
+    expand_options.cancel = options.cancel;
 
     ExactResult result;
     auto finish = [&](bool won) {
@@ -145,40 +146,62 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // beyond the last kept level of the side that grew it.
     bool met_forward = true, probed = false;
     Bits meeting = 0;
-    while (forward.pegs() > backward_pegs()) {
-        const bool grow_forward = forward.next_guess() <= backward.next_guess();
-        Side& side = grow_forward ? forward : backward;
-        Side& other = grow_forward ? backward : forward;
-        expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
-        const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
-        if (forward.pegs() - backward_pegs() == 1) {
-            if (progress) progress(ExactSide::meeting, pegs, 0);
-            if (!meets(side.levels.back(), side.reduction, expand_options, budget, other.levels.back(), meeting))
-                return finish(false);
-            met_forward = grow_forward;
-            break;
+    // What the whole search would hold: the levels still to come grown at the rate the last ones
+    // grew at, easing off by a quarter a level (the widest levels lie in the middle of a game),
+    // and room for the meeting level's chunks.
+    auto projected_bytes = [&] {
+        double f = static_cast<double>(forward.levels.back().size()), gf = forward.growth;
+        double b = static_cast<double>(backward.levels.back().size()), gb = backward.growth;
+        double kept = static_cast<double>(forward.bytes() + backward.bytes()) / sizeof(Low), widest = std::max(f, b);
+        for (int gap = forward.pegs() - backward_pegs(); gap > 1; --gap) {
+            double& grown = f * gf <= b * gb ? f : b;
+            double& rate = &grown == &f ? gf : gb;
+            grown *= rate;
+            rate = 1 + (rate - 1) * 0.75;
+            kept += grown;
+            widest = std::max(widest, grown);
         }
-        const int gap = forward.pegs() - backward_pegs();
-        if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
-            probed = true;
-            if (progress) progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0);
-            std::vector<Level> found;
-            if (probe(side, other.levels.back(), gap, expand_options, budget, found, meeting)) {
-                for (Level& l : found) side.levels.push_back(std::move(l));
+        return static_cast<std::size_t>((kept + widest * std::max(gf, gb) / 8) * sizeof(Low));
+    };
+    try {
+        while (forward.pegs() > backward_pegs()) {
+            const bool grow_forward = forward.next_guess() <= backward.next_guess();
+            Side& side = grow_forward ? forward : backward;
+            Side& other = grow_forward ? backward : forward;
+            expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
+            const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
+            if (forward.pegs() - backward_pegs() == 1) {
+                if (progress) progress(ExactSide::meeting, pegs, 0);
+                if (!meets(side.levels.back(), side.reduction, expand_options, budget, other.levels.back(), meeting))
+                    return finish(false);
                 met_forward = grow_forward;
                 break;
             }
+            const int gap = forward.pegs() - backward_pegs();
+            if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
+                probed = true;
+                if (progress) progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0);
+                std::vector<Level> found;
+                if (probe(side, other.levels.back(), gap, expand_options, budget, found, meeting)) {
+                    for (Level& l : found) side.levels.push_back(std::move(l));
+                    met_forward = grow_forward;
+                    break;
+                }
+            }
+            Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
+                if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n);
+            });
+            const std::size_t before = side.levels.back().size();
+            side.growth =
+                before > 0 ? std::max(0.05, static_cast<double>(next.size()) / static_cast<double>(before)) : 1;
+            const bool empty = next.size() == 0;
+            side.levels.push_back(std::move(next));
+            // Nothing on this level: no game from the board gets this far, or none gets from here
+            // to the endgame.
+            if (empty) return finish(false);
         }
-        Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
-            if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n);
-        });
-        const std::size_t before = side.levels.back().size();
-        side.growth = before > 0 ? std::max(0.05, static_cast<double>(next.size()) / static_cast<double>(before)) : 1;
-        const bool empty = next.size() == 0;
-        side.levels.push_back(std::move(next));
-        // Nothing on this level: no game from the board gets this far, or none gets from here
-        // to the endgame.
-        if (empty) return finish(false);
+    } catch (const OutOfMemory& e) {
+        throw OutOfMemory(std::max(e.needed_bytes, budget.resident_for(projected_bytes())), e.cap_bytes, true);
     }
     // The walks end on images of the two ends. With a group that fixes the board, the forward
     // walk ends on the board itself and the backward one on an image h(end), and the game

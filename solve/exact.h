@@ -2,6 +2,7 @@
 // is a proof, a win with its jumps or a loss with nothing left out.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@ struct ExactOptions {
     // A level guessed wider than this, a few levels from the other side, is first probed for a
     // quick win from a sample of the level before it.
     std::size_t probe_positions = std::size_t{4} << 20;
+    const std::atomic<bool>* cancel = nullptr;  // set: stop with Cancelled
 };
 
 // The level being grown: a kept one on either side, a probe from a sample of one side's last

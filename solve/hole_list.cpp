@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "solve/wording.h"
+
 namespace solve {
 
 namespace {
@@ -16,12 +18,13 @@ bool read_hole(const std::string& text, std::size_t& pos, int& hole, std::string
         ++pos;
     }
     if (pos == first) {
-        error = pos < text.size() ? "unexpected \"" + text.substr(pos, 1) + "\" in hole list \"" + text + "\""
-                                  : "hole list \"" + text + "\" ends where a hole number should follow";
+        error = pos < text.size()
+                    ? "unexpected \"" + shown(text.substr(pos, 1)) + "\" in hole list \"" + shown(text) + "\""
+                    : "hole list \"" + shown(text) + "\" ends where a hole number should follow";
         return false;
     }
     if (value < 1 || value > hole_count) {
-        error = "hole " + text.substr(first, pos - first) + " is not on the board (holes are 1 to 37)";
+        error = "hole " + shown(text.substr(first, pos - first)) + " is not on the board (holes are 1 to 37)";
         return false;
     }
     hole = static_cast<int>(value);
@@ -51,14 +54,14 @@ bool parse_hole_list(const std::string& text, Bits& board, std::string& error) {
         }
         for (int h = low; h <= high; ++h) {
             if (board & hole_bit(h - 1)) {
-                error = "hole " + std::to_string(h) + " is listed twice in \"" + text + "\"";
+                error = "hole " + std::to_string(h) + " is listed twice in \"" + shown(text) + "\"";
                 return false;
             }
             board |= hole_bit(h - 1);
         }
         if (pos == text.size()) return true;
         if (text[pos] != ',') {
-            error = "unexpected \"" + text.substr(pos, 1) + "\" in hole list \"" + text + "\"";
+            error = "unexpected \"" + shown(text.substr(pos, 1)) + "\" in hole list \"" + shown(text) + "\"";
             return false;
         }
         ++pos;

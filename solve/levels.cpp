@@ -4,6 +4,10 @@
 // level gets.
 #include "solve/levels.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -99,6 +103,12 @@ constexpr Bits inverse_of(Bits a) {
 }
 static_assert(inverse_of(mix_a) * mix_a == 1 && inverse_of(mix_b) * mix_b == 1);
 
+void give_back_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 bool passes(Bits b, const Reduction& r) {
     for (std::size_t k = 0; k < r.pagodas.size(); ++k)
         if (peg_count(b & r.pagodas[k]) < r.need[k]) return false;
@@ -157,6 +167,9 @@ namespace {
 
 // The children of `parents`, either merged into `next` or, with `meet`, looked up in it slice
 // by slice and not kept; gives true at the first one found there, with its key in `found`.
+// Chunks beyond this many to a level make a level's build crawl.
+constexpr std::size_t most_chunks = 32;
+
 bool make_children(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
                    const LevelProgressFn& progress, Level& next, const Level* meet, Bits& found) {
     const JumpImages& tables = jump_images();
@@ -184,11 +197,23 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         // is for sorting and merging it), at most a quarter of all; fewer, larger chunks mean
         // fewer merges.
         const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
-        const std::size_t room = std::min(budget.cap() > held ? (budget.cap() - held) / 3 : 0, budget.cap() / 4);
+        const std::size_t room =
+            std::min(budget.usable() > held ? (budget.usable() - held) / 3 : 0, budget.usable() / 4);
         const std::size_t chunk_children =
             options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Low), 4096);
         const std::size_t chunk_parents =
             std::max(threads, static_cast<std::size_t>(static_cast<double>(chunk_children) / children_per_parent));
+        // Each chunk merges into every slice of the new level, so chunks many times smaller
+        // than the level make the work grow with the square of its size: then the whole new
+        // level, at its size so far, must fit beside one chunk of an eighth of it, or the level
+        // is out of reach and the budget says so at once rather than after hours.
+        if (!meet && options.chunk_children == 0 && chunk_parents * most_chunks < parent_count) {
+            std::size_t left = 0;
+            for (std::size_t s = first_slice; s < slice_count; ++s) left += parents.slices[s].size();
+            const auto projected =
+                static_cast<std::size_t>(static_cast<double>(left * sizeof(Low)) * children_per_parent);
+            budget.need(options.kept_bytes + parents.bytes() + next.bytes() + projected + projected / 8);
+        }
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
@@ -206,7 +231,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
             static_cast<std::size_t>(static_cast<double>(in_chunk * sizeof(Low)) * children_per_parent * 1.25);
         budget.need(options.kept_bytes + parents.bytes() + next.bytes() + chunk_bytes +
                     threads * (3 * chunk_bytes / slice_count + next.bytes() / slice_count));
-        check_stop();
+        check_stop(options.cancel);
 
         run_threads(threads, [&](std::size_t t) {
             const std::size_t first = in_chunk * t / threads, last = in_chunk * (t + 1) / threads;
@@ -222,7 +247,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
             for (const Span& span : spans) {
                 const std::size_t lo = std::max(first, at), hi = std::min(last, at + span.size);
                 for (std::size_t i = lo; i < hi; ++i) {
-                    if (((i - lo) & 0xfff) == 0) check_stop();
+                    if (((i - lo) & 0xfff) == 0) check_stop(options.cancel);
                     const Bits b = position_of(key_at(span.slice, span.data[i - at]), reduction);
                     for (std::size_t k = 0; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
                     // A jump takes at most two pegs from a set: with two to spare in every
@@ -266,7 +291,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         run_threads(threads, [&](std::size_t t) {
             std::vector<Low> got, scratch, merged;
             for (std::size_t s = t; s < slice_count; s += threads) {
-                check_stop();
+                check_stop(options.cancel);
                 std::size_t total = 0;
                 for (std::size_t u = 0; u < threads; ++u) total += buffers[u][s].size();
                 if (total == 0) continue;
@@ -301,6 +326,9 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 std::vector<Low>().swap(merged);
             }
         });
+        // The chunk's buffers and the slices' old arrays, freed in the middle of the heap,
+        // go back to the system: the cap is for what is resident.
+        give_back_free_memory();
         if (met) {
             found = met_key;
             return true;

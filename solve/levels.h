@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,7 @@ struct ExpandOptions {
     std::size_t chunk_children = 0;
     bool release_parents = false;  // free each part of the parents once its children are made
     std::size_t kept_bytes = 0;    // memory held elsewhere, for the budget
+    const std::atomic<bool>* cancel = nullptr;  // set: the work is needless, stop (Cancelled)
 };
 
 // Called between chunks with the size the new level has reached.

@@ -21,10 +21,10 @@ Bits standard_board() { return to_bits(peg::standard_start()); }
 const std::vector<Problem>& builtin_problems() {
     static const std::vector<Problem> problems = [] {
         std::vector<Problem> list;
-        for (const peg::BuiltinBoard& b : peg::builtin_boards())
+        for (const peg::BuiltinBoard& b : peg::builtin_boards)
             list.push_back({std::string(b.title), to_bits(b.start), hole_bit(b.end_hole - 1)});
         // The patterns are all played from the standard board.
-        for (const peg::EndgamePattern& p : peg::endgame_patterns())
+        for (const peg::EndgamePattern& p : peg::endgame_patterns)
             list.push_back({std::string(p.title), standard_board(), to_bits(p.pegs)});
         return list;
     }();

@@ -19,11 +19,18 @@ struct Interrupted : std::exception {
     const char* what() const noexcept override { return "interrupted"; }
 };
 
+// Thrown out of a computation that another one beside it has made needless.
+struct Cancelled : std::exception {
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
 // The memory a computation would need went past its cap or the system's.
 struct OutOfMemory : std::exception {
-    explicit OutOfMemory(std::size_t needed, std::size_t cap) : needed_bytes(needed), cap_bytes(cap) {}
+    explicit OutOfMemory(std::size_t needed, std::size_t cap, bool whole = false)
+        : needed_bytes(needed), cap_bytes(cap), whole_estimate(whole) {}
     std::size_t needed_bytes;  // at least this much would be needed
     std::size_t cap_bytes;     // what it was allowed
+    bool whole_estimate;       // needed_bytes estimates the whole computation, not one step of it
     const char* what() const noexcept override { return "out of memory"; }
 };
 
@@ -34,18 +41,30 @@ bool stop_requested() noexcept;
 inline void check_stop() {
     if (stop_requested()) throw Interrupted();
 }
+// The same, and a flag another thread sets to call this computation off (nullptr: none).
+inline void check_stop(const std::atomic<bool>* cancel) {
+    check_stop();
+    if (cancel && cancel->load(std::memory_order_relaxed)) throw Cancelled();
+}
 
-// The most memory a computation may hold; it checks before each large step.
+// The most memory a computation may hold; it checks before each large step. The cap is for
+// all the process holds: the structures a computation counts (its levels, its chunks) get
+// what is left after the program's own memory and the allocator's slack.
 class MemoryBudget {
 public:
-    explicit MemoryBudget(std::size_t cap_bytes) : cap_(cap_bytes) {}
+    explicit MemoryBudget(std::size_t cap_bytes);
     std::size_t cap() const { return cap_; }
-    // Throws OutOfMemory when `bytes` would not fit; remembers the most asked for.
+    std::size_t usable() const { return usable_; }  // for the counted structures
+    // Throws OutOfMemory when `bytes` of counted structures would not fit; remembers the most
+    // asked for.
     void need(std::size_t bytes);
     std::size_t peak() const { return peak_; }
+    // What the process would hold with `counted` bytes of counted structures.
+    std::size_t resident_for(std::size_t counted) const;
 
 private:
     std::size_t cap_;
+    std::size_t usable_;
     std::size_t peak_ = 0;
 };
 
@@ -55,6 +74,13 @@ std::size_t last_memory_need();
 
 // The default cap: 4 GiB, or less when the process may not map that much.
 std::size_t default_memory_cap();
+
+// What an address-space limit (ulimit -v) leaves a computation, after the program's own
+// mappings; SIZE_MAX when there is none. `limit` gets the limit itself.
+std::size_t address_space_room(std::size_t& limit);
+
+// The smallest cap a computation can keep to: the program alone takes most of it.
+inline constexpr std::size_t least_memory_cap = std::size_t{16} << 20;
 
 // Remembers that a worker thread could not be started, and why; thread_refusal() gives the
 // first reason ("" when none).

@@ -4,10 +4,18 @@
 // symmetry, a table of dead positions and restarts.
 #include "solve/solver.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "solve/exact.h"
 #include "solve/key_tables.h"
@@ -20,20 +28,24 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
-// Games longer than this are long enough for their middle levels to be very wide.
-constexpr int long_game_jumps = 24;
 // Rounds this long mean a hard board.
 constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
 enum class Outcome { won, no_win, out_of_budget };
 
-// Counts positions for both searches and reports them every few thousand.
+// Counts positions for both searches, reports them every few thousand and notes when the
+// time allowed has passed.
 struct Counter {
     std::uint64_t positions = 0;
     const ProgressFn* progress = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool expired = false;
+    const std::atomic<bool>* cancel = nullptr;  // set: the search is needless, end it
     void add() {
         if ((++positions & 0xfff) == 0) {
             check_stop();
+            if (std::chrono::steady_clock::now() >= deadline || (cancel && cancel->load(std::memory_order_relaxed)))
+                expired = true;
             if (progress && *progress) (*progress)({Phase::depth_first, 0, positions});
         }
     }
@@ -248,7 +260,7 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
         return true;
     }
     if (pagoda_dead(b) || dead_.contains(key | tag_)) return false;
-    if (counter_.positions >= stop_at_) {
+    if (counter_.positions >= stop_at_ || counter_.expired) {
         aborted_ = true;
         return false;
     }
@@ -311,6 +323,63 @@ Outcome Search::run_round(std::uint64_t budget) {
 // endgame to the complement of the board, and its jumps in reverse order solve this one.
 std::vector<Move> from_mirror(const std::vector<Move>& moves) { return {moves.rbegin(), moves.rend()}; }
 
+// The two depth-first searches, one from the board towards the endgame and one on the mirror
+// problem of the complements. They decide the same question; which is quicker depends on the
+// boards, and neither can be told beforehand, so they take turns with equal budgets.
+class QuickSearch {
+public:
+    QuickSearch(Bits start, Bits end, std::size_t dead_entries, std::size_t back_level_limit, Counter& counter)
+        : back_level_limit_(back_level_limit),
+          dead_(dead_entries),
+          forward_(start, end, dead_, 0, counter),
+          mirror_(all_holes & ~end, all_holes & ~start, dead_, Bits{1} << 62, counter),
+          counter_(counter) {}
+
+    // Rounds until `most` positions in all were examined or the counter expires; a larger
+    // table of dead positions (up to `dead_most` entries) once the rounds grow long.
+    Outcome run(std::uint64_t most, std::size_t dead_most) {
+        if (!extended_) {
+            extended_ = true;
+            for (Search* s : {&forward_, &mirror_}) {
+                winner_ = s;
+                last_ = s->extend(back_level_limit_);
+                if (last_ != Outcome::out_of_budget) return last_;
+            }
+        }
+        auto room = [&] { return counter_.expired || counter_.positions >= most ? 0 : most - counter_.positions; };
+        while (room() > 0) {
+            if (budget_ >= hard_budget && dead_.entries() < dead_most) dead_.grow(dead_most);
+            for (Search* s : {&forward_, &mirror_}) {
+                if (room() == 0) break;
+                winner_ = s;
+                last_ = s->run_round(std::min(budget_, room()));
+                if (last_ != Outcome::out_of_budget) return last_;
+            }
+            budget_ *= 2;
+        }
+        return Outcome::out_of_budget;
+    }
+
+    // The answer of the search that settled it.
+    SolveResult& finish(Outcome o, SolveResult& result) const {
+        result.winnable = o == Outcome::won;
+        result.reason = result.winnable ? Reason::solved : Reason::searched;
+        result.moves = winner_ == &forward_ ? forward_.moves() : from_mirror(mirror_.moves());
+        result.positions = counter_.positions;
+        return result;
+    }
+
+private:
+    std::size_t back_level_limit_;  // see SolveLimits
+    DeadTable dead_;
+    Search forward_, mirror_;
+    Counter& counter_;
+    const Search* winner_ = nullptr;
+    Outcome last_ = Outcome::out_of_budget;
+    std::uint64_t budget_ = first_round_budget;
+    bool extended_ = false;
+};
+
 }  // namespace
 
 Reason quick_verdict(Bits start, Bits end) {
@@ -339,59 +408,84 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     }
     if (result.reason != Reason::solved) return result;
 
+    // A quick win first: the depth-first searches, bounded.
     Counter counter;
     counter.progress = &progress;
+    counter.deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(limits.quick_search_seconds));
+    // The depth-first searches' table, and what it may grow to beside the exact search.
+    const std::size_t dead_most = limits.quick_search_positions > 0 ? std::min(limits.dead_table_most_entries,
+                                                                               limits.memory_bytes / 16 / sizeof(Bits))
+                                                                    : 0;
+    std::optional<QuickSearch> quick;
     if (limits.quick_search_positions > 0) {
-        // The two searches decide the same question; which is quicker depends on the boards, and
-        // neither can be told beforehand, so they take turns with equal budgets.
-        DeadTable dead(std::min(limits.dead_table_entries, limits.memory_bytes / 8 / sizeof(Bits)));
-        Search forward(start, end, dead, 0, counter);
-        Search mirror(all_holes & ~end, all_holes & ~start, dead, Bits{1} << 62, counter);
-        auto finish = [&](Outcome o, const std::vector<Move>& moves) {
-            result.winnable = o == Outcome::won;
-            result.reason = result.winnable ? Reason::solved : Reason::searched;
-            result.moves = moves;
-            result.positions = counter.positions;
-            return result;
-        };
-        Outcome o = forward.extend(limits.back_level_limit);
-        if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-        o = mirror.extend(limits.back_level_limit);
-        if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
-        // The fewer symmetries fix either end, the larger the exact search's levels (up to eight
-        // times), and in a long game, whose middle levels are the widest, they no longer fit in
-        // a few GiB: there a longer depth-first search pays.
-        const std::uint64_t fewer = symmetry_count / std::max(stabilizer(start).size(), stabilizer(end).size());
-        const bool long_game = peg_count(start) - peg_count(end) > long_game_jumps;
-        const std::uint64_t quick_budget = limits.quick_search_positions * (long_game ? fewer * fewer * fewer : 1);
-        bool grown = false;
-        for (std::uint64_t budget = first_round_budget; counter.positions < quick_budget; budget *= 2) {
-            if (budget >= hard_budget && !grown) {
-                // A long search: a larger table of dead positions pays for itself now.
-                grown = true;
-                const std::size_t most =
-                    std::min(limits.dead_table_most_entries, limits.memory_bytes / 8 / sizeof(Bits));
-                if (dead.entries() < most) dead.grow(most);
-            }
-            o = forward.run_round(budget);
-            if (o != Outcome::out_of_budget) return finish(o, forward.moves());
-            o = mirror.run_round(budget);
-            if (o != Outcome::out_of_budget) return finish(o, from_mirror(mirror.moves()));
-        }
+        quick.emplace(start, end, std::min(limits.dead_table_entries, dead_most), limits.back_level_limit, counter);
+        const Outcome o = quick->run(limits.quick_search_positions, 0);
+        if (o != Outcome::out_of_budget) return quick->finish(o, result);
     }
 
-    // No quick win: the exact search decides.
+    // No quick win: the exact search decides, while the depth-first searches go on beside it
+    // on a thread of their own at a low priority, for a win that they may still find sooner.
+    std::atomic<bool> exact_done{false}, quick_won{false};
+    std::optional<std::thread> beside;
+    Outcome beside_outcome = Outcome::out_of_budget;
+    if (quick) {
+        counter.progress = nullptr;  // the progress line is the exact search's now
+        counter.expired = false;
+        counter.deadline = std::chrono::steady_clock::time_point::max();
+        counter.cancel = &exact_done;
+        try {
+            beside.emplace([&] {
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                try {
+                    beside_outcome = quick->run(~std::uint64_t{0}, dead_most);
+                } catch (...) {
+                    beside_outcome = Outcome::out_of_budget;  // an interrupt: the exact search sees it too
+                }
+                if (beside_outcome != Outcome::out_of_budget) quick_won = true;
+            });
+        } catch (const std::system_error& e) {
+            note_thread_refusal(e.what());
+        }
+    }
+    struct Join {
+        std::atomic<bool>& done;
+        std::optional<std::thread>& thread;
+        ~Join() {
+            done = true;
+            if (thread) thread->join();
+        }
+    } join{exact_done, beside};
+
     ExactOptions options;
     options.threads = limits.threads;
-    options.memory_bytes = limits.memory_bytes;
+    options.memory_bytes = limits.memory_bytes - dead_most * sizeof(Bits);
     options.probe_positions = limits.probe_positions;
-    const ExactResult exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
-        const Phase phase = side == ExactSide::forward    ? Phase::forward_level
-                            : side == ExactSide::backward ? Phase::backward_level
-                            : side == ExactSide::probe    ? Phase::probe
-                                                          : Phase::meeting_level;
-        if (progress) progress({phase, pegs, n});
-    });
+    options.cancel = &quick_won;
+    ExactResult exact;
+    try {
+        exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
+            const Phase phase = side == ExactSide::forward    ? Phase::forward_level
+                                : side == ExactSide::backward ? Phase::backward_level
+                                : side == ExactSide::probe    ? Phase::probe
+                                                              : Phase::meeting_level;
+            if (progress) progress({phase, pegs, n});
+        });
+    } catch (const OutOfMemory& e) {
+        // The depth-first searches' table is held beside the levels: the cap is the caller's.
+        throw OutOfMemory(e.needed_bytes + dead_most * sizeof(Bits), limits.memory_bytes, e.whole_estimate);
+    } catch (const Cancelled&) {
+        exact_done = true;
+        beside->join();
+        beside.reset();
+        return quick->finish(beside_outcome, result);
+    }
+    exact_done = true;
+    if (beside) {
+        beside->join();
+        beside.reset();
+    }
     result.winnable = exact.winnable;
     result.reason = exact.winnable ? Reason::solved : Reason::searched;
     result.moves = exact.moves;

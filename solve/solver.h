@@ -37,11 +37,11 @@ struct SolveResult {
 };
 
 struct SolveLimits {
-    // The depth-first search looks for a quick win among this many positions before the exact
-    // search takes over, or in a game of more than 24 jumps (8 / n)^3 times as many when only n
-    // symmetries fix either end; 0
-    // leaves the question to the exact search alone.
+    // The depth-first search looks for a quick win among at most this many positions, and for
+    // at most this long, before the exact search takes over; 0 positions leaves the question
+    // to the exact search alone.
     std::uint64_t quick_search_positions = std::uint64_t{2} << 20;
+    double quick_search_seconds = 0.25;
     std::size_t memory_bytes = std::size_t{4} << 30;
     std::size_t threads = 0;  // for the exact search; 0: one per core
     std::size_t probe_positions = std::size_t{4} << 20;  // see ExactOptions

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "pc/front/terminal.h"
-#include "pc/front/window_internal.h"
+#include "pc/front/window.h"
 
 namespace pc {
 
@@ -32,37 +32,48 @@ bool set(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<Display> open_display(const MachineOptions& o, Icon icon) {
-    if (o.display == "headless") return nullptr;
-    if (o.display == "window") {
-        auto d = make_window_display(o.title, icon);
-        if (!d) throw SettingError{"PC_DISPLAY=window: no window can be opened here"};
-        return d;
-    }
-    if (o.display == "terminal") {
-        auto d = make_terminal_display();
-        if (!d) throw SettingError{"PC_DISPLAY=terminal: standard input and output must be a terminal"};
-        return d;
-    }
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) {
-        if (auto d = make_window_display(o.title, icon)) return d;
-    }
-    if (isatty(0) && isatty(1)) {
-        if (auto d = make_terminal_display()) return d;
-    }
-    // Headless without a script would end at its first key test, having shown nothing.
-    if (!o.key_script) {
-        throw SettingError{
-            "nowhere to show the game: no window (neither DISPLAY nor WAYLAND_DISPLAY is set, or no window "
-            "opens there) and no terminal (standard input and output are not both a terminal). Play in a "
-            "graphical session, in a terminal (ssh -t), or headless with a key script: PC_DISPLAY=headless "
-            "PC_KEYS=FILE"};
-    }
-    return nullptr;
-}
+std::unique_ptr<Display> open_window(const MachineOptions& o, Icon icon) { return make_window_display(o.title, icon); }
+bool in_graphical_session(const MachineOptions&) { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
-DisplayOpener display_opener(Icon icon) {
-    return [icon](const MachineOptions& options) { return open_display(options, icon); };
+std::unique_ptr<Display> open_terminal(const MachineOptions&, Icon) { return make_terminal_display(); }
+bool on_terminal(const MachineOptions&) { return isatty(0) && isatty(1); }
+
+std::unique_ptr<Display> open_headless(const MachineOptions&, Icon) { return nullptr; }
+// Headless without a script would end at its first key test, having shown nothing.
+bool with_key_script(const MachineOptions& o) { return o.key_script.has_value(); }
+
+namespace {
+
+struct FrontEnd {
+    std::string_view name;
+    std::unique_ptr<Display> (*open)(const MachineOptions&, Icon);
+    bool (*automatic)(const MachineOptions&);
+    std::string_view refusal;
+};
+
+#define PC_FRONT_END_ROW(name, open, settings, automatic, refusal) FrontEnd{name, open, automatic, refusal},
+constexpr FrontEnd front_ends[] = {PC_FRONT_ENDS(PC_FRONT_END_ROW)};
+#undef PC_FRONT_END_ROW
+
+}  // namespace
+
+std::unique_ptr<Display> open_display(const MachineOptions& o, Icon icon) {
+    for (const FrontEnd& f : front_ends) {
+        if (o.display != f.name) continue;
+        auto d = f.open(o, icon);
+        if (!d && !f.refusal.empty()) throw SettingError{"PC_DISPLAY=" + o.display + ": " + std::string(f.refusal)};
+        return d;
+    }
+    for (const FrontEnd& f : front_ends) {
+        if (!f.automatic(o)) continue;
+        auto d = f.open(o, icon);
+        if (d || f.refusal.empty()) return d;
+    }
+    throw SettingError{
+        "nowhere to show the game: no window (neither DISPLAY nor WAYLAND_DISPLAY is set, or no window "
+        "opens there) and no terminal (standard input and output are not both a terminal). Play in a "
+        "graphical session, in a terminal (ssh -t), or headless with a key script: PC_DISPLAY=headless "
+        "PC_KEYS=FILE"};
 }
 
 }  // namespace pc

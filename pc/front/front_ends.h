@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/display.h"
+#include "pc/front/front_end_list.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -17,18 +18,29 @@ struct Icon {
     int size = 0;
 };
 
+// Each front end of the list: open gives nullptr when it cannot open here; automatic
+// says whether the automatic choice tries it.
+#define PC_FRONT_END_DECLARE(name, open, settings, automatic, refusal)       \
+    std::unique_ptr<Display> open(const MachineOptions& options, Icon icon); \
+    bool automatic(const MachineOptions& options);
+PC_FRONT_ENDS(PC_FRONT_END_DECLARE)
+#undef PC_FRONT_END_DECLARE
+
 // A factory returns nullptr when its kind cannot be opened here.
 std::unique_ptr<Display> make_window_display(const std::string& title, Icon icon = {});
 std::unique_ptr<Display> make_terminal_display();
 
-// The front end options.display names, or, when it is empty, the first that opens:
-// a window when there is a graphical session, else the terminal when standard input
-// and output are one, else headless when there is a key script to play. nullptr
-// means headless. Throws SettingError when the front end named cannot be opened, or
-// when none is named and there is nowhere to show the game.
+// The front end options.display names, or, when it is empty, the first of the list
+// whose automatic choice takes it and that opens: a window when there is a graphical
+// session, else the terminal when standard input and output are one, else headless
+// when there is a key script to play. nullptr means headless. Throws SettingError
+// when the front end named cannot be opened, or when none is named and there is
+// nowhere to show the game.
 std::unique_ptr<Display> open_display(const MachineOptions& options, Icon icon = {});
 
 // open_display with the program's icon for a window, for pc::run.
-DisplayOpener display_opener(Icon icon);
+inline DisplayOpener display_opener(Icon icon) {
+    return [icon](const MachineOptions& options) { return open_display(options, icon); };
+}
 
 }  // namespace pc

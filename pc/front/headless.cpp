@@ -1,4 +1,4 @@
-// Headless runs: a front end that shows nothing, and the dump writer.
+// Headless runs: a front end that shows nothing, the dump writer and the trace writer.
 #include "pc/front/headless.h"
 
 #include <cerrno>
@@ -38,6 +38,14 @@ void Dumper::write(const Video& video, const std::string& base) {
         throw DumpError("cannot write the screen dump " + png + ": " + std::strerror(errno));
     }
 #endif
+}
+
+void write_trace(const ScreenTrace& trace, const std::string& path) {
+    const IgnoreFileSizeSignal no_signal;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << trace.listing();
+    out.flush();
+    if (!out) throw DumpError("cannot write the screen trace " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace pc

@@ -1,10 +1,11 @@
-// The headless front end and the screen dumps that every front end can write.
+// The headless front end, the screen dumps that every front end can write, and the trace file.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "pc/screen_trace.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -25,5 +26,8 @@ private:
     std::string prefix_;
     int count_ = 0;
 };
+
+// Writes the trace's listing to path; throws DumpError.
+void write_trace(const ScreenTrace& trace, const std::string& path);
 
 }  // namespace pc

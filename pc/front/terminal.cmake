@@ -4,9 +4,12 @@ set(CURSES_NEED_NCURSES TRUE)
 find_package(Curses REQUIRED)
 add_library(pc_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_restore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_query.cpp
   ${CMAKE_CURRENT_LIST_DIR}/escape_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/braille.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/sixel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/sixel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sixel_picture.cpp)
 # Only terminal.cpp sees the curses headers (the compiler finds /usr/include itself;
 # naming it again would hide the C++ library's wrappers of the C headers).
 set(TERMINAL_CURSES_INCLUDES ${CURSES_INCLUDE_DIRS})

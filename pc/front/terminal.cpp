@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,9 @@
 #include "pc/font.h"
 #include "pc/front/braille.h"
 #include "pc/front/escape_decoder.h"
-#include "pc/front/sixel.h"
+#include "pc/front/sixel_picture.h"
+#include "pc/front/terminal_query.h"
+#include "pc/front/terminal_restore.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1  // keeps clear(), erase() and friends from eating C++ names
@@ -37,69 +39,25 @@
 namespace pc {
 namespace {
 
+using terminal::restore_record;
+using terminal::restore_terminal_now;
+
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int screen_cols = Video::max_cols;
 constexpr int screen_rows = Video::rows;
 
-// What a signal handler needs to give the terminal back. A handler has no other way
-// to reach the display, so this one record lives at file scope; it is filled while
-// a display is open and only read (with async-signal-safe calls) by the handlers.
-struct RestoreRecord {
-    volatile std::sig_atomic_t active = 0;
-    termios saved_mode{};
-    std::array<char, 256> reset_bytes{};  // leave the alternate screen, show the cursor
-    std::size_t reset_length = 0;
-    int resize_pipe[2] = {-1, -1};        // the resize handler wakes a waiting poll()
-    volatile std::sig_atomic_t resized = 0;  // and tells present() without a system call
-};
-RestoreRecord restore_record;
+// ncurses keeps each cell of the screen it is told of a few times over, and counts
+// them in shorts: told of no more than this, a terminal of any size shows the game in
+// its top left corner, and costs what one of this size does.
+constexpr int max_terminal_cols = 320;
+constexpr int max_terminal_lines = 120;
 
-// Every signal whose default action ends the process and that a handler can catch.
-// (The real-time signals end it too; the C library keeps the first few for itself.)
-constexpr std::array<int, 22> fatal_signals = {
-    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,    SIGPIPE, SIGALRM,
-    SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGPOLL, SIGSTKFLT, SIGPWR};
-struct SavedActions {
-    std::array<struct sigaction, fatal_signals.size()> fatal{};
-    std::array<struct sigaction, 32> realtime{};  // SIGRTMIN onwards, as many as there are
-    struct sigaction winch{};
-    struct sigaction tstp{};
-};
-SavedActions saved_actions;
-
-void restore_terminal_now() {
-    if (!restore_record.active) return;
-    restore_record.active = 0;
-    if (restore_record.reset_length > 0) {
-        [[maybe_unused]] auto n =
-            write(STDOUT_FILENO, restore_record.reset_bytes.data(), restore_record.reset_length);
-    }
-    tcsetattr(STDIN_FILENO, TCSANOW, &restore_record.saved_mode);
-}
-
-int realtime_signals() { return std::min<int>(SIGRTMAX - SIGRTMIN + 1, static_cast<int>(saved_actions.realtime.size())); }
-
-void on_fatal_signal(int sig, siginfo_t* info, void*) {
-    restore_terminal_now();
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        if (fatal_signals[i] == sig) sigaction(sig, &saved_actions.fatal[i], nullptr);
-    if (sig >= SIGRTMIN && sig - SIGRTMIN < realtime_signals())
-        sigaction(sig, &saved_actions.realtime[static_cast<std::size_t>(sig - SIGRTMIN)], nullptr);
-    // A fault happens again when the handler returns, now reaching the handler that was
-    // there before (the default, or a sanitizer's, which then sees the real fault);
-    // a signal that was sent is sent once more.
-    const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
-                       info != nullptr && info->si_code > 0;
-    if (!fault) raise(sig);
-}
-
-void on_resize_signal(int) {
-    const int saved_errno = errno;
-    const char byte = 1;
-    restore_record.resized = 1;
-    [[maybe_unused]] auto n = write(restore_record.resize_pipe[1], &byte, 1);
-    errno = saved_errno;
+// The terminal's size in cells and pixels, as it says now; nothing when it does not say.
+std::optional<winsize> terminal_size() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+    return ws;
 }
 
 void append_cap(std::string& out, const char* name) {
@@ -132,7 +90,6 @@ private:
 
     TerminalDisplay() = default;
     bool start();
-    void install_signals();
     void choose_graphics();            // sixel or Braille, by the setting or the terminal's answer
     void take_resize();                // terminal size changed: re-measure, redraw later
     void draw_sixel(const Video& video);
@@ -170,10 +127,7 @@ private:
     bool sixel_ = false;
     int cell_px_w_ = 0, cell_px_h_ = 0;  // a terminal cell in pixels, 0 when not known
     bool picture_shown_ = false;         // the terminal shows a sixel picture
-    bool picture_valid_ = false;         // and it is drawn_pixels_ through drawn_palette_
-    std::vector<std::uint8_t> drawn_pixels_;
-    std::array<Rgb, 16> drawn_palette_{};
-    int drawn_width_ = 0, drawn_height_ = 0, picture_first_row_ = -1, picture_end_row_ = -1;
+    SixelPicture sixel_picture_;         // what the terminal shows of it
 };
 
 std::unique_ptr<Display> TerminalDisplay::open() {
@@ -199,13 +153,11 @@ bool TerminalDisplay::start() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
     // Signal actions as they were before ncurses adds its own, to be put back at the end.
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        sigaction(fatal_signals[i], nullptr, &saved_actions.fatal[i]);
-    for (int i = 0; i < realtime_signals(); ++i)
-        sigaction(SIGRTMIN + i, nullptr, &saved_actions.realtime[static_cast<std::size_t>(i)]);
-    sigaction(SIGWINCH, nullptr, &saved_actions.winch);
-    sigaction(SIGTSTP, nullptr, &saved_actions.tstp);
+    terminal::keep_signal_actions();
 
+    // The screen starts at the size of the terminal's description, never at the
+    // terminal's own, which take_resize bounds.
+    use_env(FALSE);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         std::setlocale(LC_CTYPE, saved_ctype_.c_str());
@@ -253,33 +205,12 @@ bool TerminalDisplay::start() {
     restore_record.reset_length = std::min(reset.size(), restore_record.reset_bytes.size());
     std::memcpy(restore_record.reset_bytes.data(), reset.data(), restore_record.reset_length);
     restore_record.active = 1;
-    install_signals();
+    terminal::catch_signals();
     static bool exit_hook = false;
     if (!exit_hook) exit_hook = std::atexit(restore_terminal_now) == 0;
 
     take_resize();
     return true;
-}
-
-void TerminalDisplay::install_signals() {
-    struct sigaction fatal {};
-    fatal.sa_sigaction = on_fatal_signal;
-    fatal.sa_flags = SA_SIGINFO;
-    sigemptyset(&fatal.sa_mask);
-    // A signal the program was started ignoring (nohup, a shell's background job)
-    // stays ignored: it would not have ended the program.
-    auto catch_signal = [&fatal](int sig, const struct sigaction& before) {
-        if (before.sa_handler != SIG_IGN || (before.sa_flags & SA_SIGINFO) != 0) sigaction(sig, &fatal, nullptr);
-    };
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) catch_signal(fatal_signals[i], saved_actions.fatal[i]);
-    for (int i = 0; i < realtime_signals(); ++i)
-        catch_signal(SIGRTMIN + i, saved_actions.realtime[static_cast<std::size_t>(i)]);
-
-    struct sigaction winch {};
-    winch.sa_handler = on_resize_signal;
-    sigemptyset(&winch.sa_mask);
-    winch.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &winch, nullptr);
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -290,26 +221,20 @@ TerminalDisplay::~TerminalDisplay() {
     endwin();
     restore_record.active = 0;
     delscreen(screen_);
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
-        sigaction(fatal_signals[i], &saved_actions.fatal[i], nullptr);
-    for (int i = 0; i < realtime_signals(); ++i)
-        sigaction(SIGRTMIN + i, &saved_actions.realtime[static_cast<std::size_t>(i)], nullptr);
-    sigaction(SIGWINCH, &saved_actions.winch, nullptr);
-    sigaction(SIGTSTP, &saved_actions.tstp, nullptr);
+    terminal::put_back_signal_actions();
     for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
     std::setlocale(LC_CTYPE, saved_ctype_.c_str());
 }
 
 void TerminalDisplay::take_resize() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        resizeterm(ws.ws_row, ws.ws_col);
-        if (ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
-            cell_px_w_ = ws.ws_xpixel / ws.ws_col;
-            cell_px_h_ = ws.ws_ypixel / ws.ws_row;
+    if (const auto ws = terminal_size()) {
+        resizeterm(std::min<int>(ws->ws_row, max_terminal_lines), std::min<int>(ws->ws_col, max_terminal_cols));
+        if (ws->ws_xpixel >= ws->ws_col && ws->ws_ypixel >= ws->ws_row) {
+            cell_px_w_ = ws->ws_xpixel / ws->ws_col;
+            cell_px_h_ = ws->ws_ypixel / ws->ws_row;
         }
     }
-    picture_valid_ = false;
+    sixel_picture_.forget();
     too_small_ = LINES < screen_rows - 1 || COLS < screen_cols;
     werase(stdscr);
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
@@ -427,53 +352,25 @@ void TerminalDisplay::choose_graphics() {
     const char* setting = std::getenv("PC_TERMINAL_GRAPHICS");
     const std::string wanted = setting != nullptr ? setting : "";
     if (wanted == "braille") return;
-    winsize ws{};
-    if (wanted == "sixel" && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    const std::optional<winsize> size = terminal_size();
+    if (wanted == "sixel" && size && size->ws_xpixel > 0 && size->ws_ypixel > 0) {
         sixel_ = true;  // nothing to ask: take_resize has the cells' size
         putp("\x1b[?8452h");
         return;
     }
-    // The text area's size in pixels (XTWINOPS), then the device attributes: a terminal
-    // answers in order, so the second answer ends the wait. Keys typed meanwhile are
-    // kept for the program.
-    static constexpr char query[] = "\x1b[14t\x1b[c";
-    if (write(STDOUT_FILENO, query, sizeof query - 1) != static_cast<ssize_t>(sizeof query - 1)) return;
-    std::string answer;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(400);
-    std::size_t attributes = std::string::npos;
-    while (attributes == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) break;
-        char bytes[256];
-        const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-        if (n <= 0) break;
-        answer.append(bytes, static_cast<std::size_t>(n));
-        const std::size_t start = answer.find("\x1b[?");
-        if (start != std::string::npos) {
-            const std::size_t end = answer.find('c', start);
-            if (end != std::string::npos) attributes = start;
-        }
+    // The text area's size in pixels and whether sixel images are drawn. Keys typed
+    // meanwhile are kept for the program.
+    const auto answers = ask_terminal(STDIN_FILENO, STDOUT_FILENO, std::chrono::milliseconds(400));
+    if (!answers) return;
+    if (answers->sixel) sixel_ = *answers->sixel;
+    const int w = answers->text_width_px, h = answers->text_height_px;
+    const int lines = size ? size->ws_row : LINES, cols = size ? size->ws_col : COLS;
+    if (w > 0 && h > 0 && lines > 0 && cols > 0 && w >= cols && h >= lines) {
+        cell_px_w_ = w / cols;
+        cell_px_h_ = h / lines;
     }
-    // Take the two answers out; the rest was typed.
-    std::string typed = answer;
-    if (attributes != std::string::npos) {
-        const std::size_t end = answer.find('c', attributes);
-        sixel_ = attributes_offer_sixel(answer.substr(attributes, end + 1 - attributes));
-        typed.erase(attributes, end + 1 - attributes);
-    }
-    if (const std::size_t size = typed.find("\x1b[4;"); size != std::string::npos) {
-        const std::size_t end = typed.find('t', size);
-        int h = 0, w = 0;
-        if (end != std::string::npos && std::sscanf(typed.c_str() + size, "\x1b[4;%d;%dt", &h, &w) == 2 && LINES > 0 &&
-            COLS > 0 && w >= COLS && h >= LINES) {
-            cell_px_w_ = w / COLS;
-            cell_px_h_ = h / LINES;
-        }
-        if (end != std::string::npos) typed.erase(size, end + 1 - size);
-    }
-    if (!typed.empty()) {
-        decoder_.feed(typed);
+    if (!answers->typed.empty()) {
+        decoder_.feed(answers->typed);
         last_byte_time_ = SteadyClock::now();
     }
     if (wanted == "sixel") sixel_ = true;
@@ -483,74 +380,7 @@ void TerminalDisplay::choose_graphics() {
 }
 
 void TerminalDisplay::draw_sixel(const Video& video) {
-    const int src_w = video.width(), src_h = video.height(), char_h = video.cell_height();
-    const int src_cell_w = src_w / screen_cols;  // source pixels across a terminal cell
-    const int cw = cell_px_w_ > 0 ? cell_px_w_ : src_cell_w;
-    const int ch = cell_px_h_ > 0 ? cell_px_h_ : char_h;
-    const int end_row = picture_end_row();
-    std::array<Rgb, 16> palette{};
-    for (int c = 0; c < 16; ++c) palette[c] = video.colour_rgb(c);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(src_w) * src_h);
-    for (int y = 0; y < src_h; ++y)
-        for (int x = 0; x < src_w; ++x) pixels[static_cast<std::size_t>(y) * src_w + x] = video.pixel(x, y) & 15;
-    if (src_w != drawn_width_ || src_h != drawn_height_ || palette != drawn_palette_ ||
-        rows_.first != picture_first_row_ || end_row != picture_end_row_)
-        picture_valid_ = false;
-
-    // The terminal cells whose pixels changed, as bands of rows and the columns they span.
-    auto cell_changed = [&](int row, int col) {
-        if (!picture_valid_) return true;
-        for (int y = row * char_h; y < (row + 1) * char_h && y < src_h; ++y)
-            for (int x = col * src_cell_w; x < (col + 1) * src_cell_w; ++x) {
-                const auto i = static_cast<std::size_t>(y) * src_w + x;
-                if (pixels[i] != drawn_pixels_[i]) return true;
-            }
-        return false;
-    };
-    std::string out;
-    std::vector<std::uint8_t> image;
-    int band_top = -1, band_left = screen_cols, band_right = 0;
-    // One image of the rows [top, end) and columns [left, right) of the shown screen.
-    auto add_image = [&](int top, int end, int left, int right) {
-        const int w = (right - left) * cw, h = (end - top) * ch;
-        image.resize(static_cast<std::size_t>(w) * h);
-        // Nearest neighbour from the screen's pixels to the terminal's, cell by cell:
-        // each terminal pixel shows the screen pixel under its centre.
-        for (int ty = 0; ty < h; ++ty) {
-            const int sy = (top + ty / ch) * char_h + (2 * (ty % ch) + 1) * char_h / (2 * ch);
-            for (int tx = 0; tx < w; ++tx) {
-                const int sx = (left + tx / cw) * src_cell_w + (2 * (tx % cw) + 1) * src_cell_w / (2 * cw);
-                image[static_cast<std::size_t>(ty) * w + tx] =
-                    sy < src_h ? pixels[static_cast<std::size_t>(sy) * src_w + sx] : 0;
-            }
-        }
-        out += "\0337\x1b[" + std::to_string(top - rows_.first + 1) + ";" + std::to_string(left + 1) + "H";
-        out += sixel_image(image, w, h, palette);
-        out += "\0338";
-        if (rows_.first > 0 && top == rows_.first && right == screen_cols)
-            out += "\0337\x1b[1;80H\x1b[7m\xe2\x86\x91\x1b[27m\0338";  // the hidden row's mark again
-    };
-    auto flush_band = [&](int band_end) {
-        if (band_top < 0) return;
-        add_image(band_top, band_end, band_left, band_right);
-        band_top = -1;
-        band_left = screen_cols;
-        band_right = 0;
-    };
-    for (int row = rows_.first; row < end_row; ++row) {
-        int left = screen_cols, right = 0;
-        for (int col = 0; col < screen_cols; ++col)
-            if (cell_changed(row, col)) left = std::min(left, col), right = col + 1;
-        if (left >= right) {
-            flush_band(row);
-            continue;
-        }
-        if (band_top < 0) band_top = row;
-        band_left = std::min(band_left, left);
-        band_right = std::max(band_right, right);
-    }
-    flush_band(end_row);
-
+    const std::string out = sixel_picture_.update(video, rows_.first, picture_end_row(), cell_px_w_, cell_px_h_);
     std::fflush(stdout);
     for (std::size_t sent = 0; sent < out.size();) {
         const ssize_t n = write(STDOUT_FILENO, out.data() + sent, out.size() - sent);
@@ -558,13 +388,6 @@ void TerminalDisplay::draw_sixel(const Video& video) {
         if (n <= 0) break;  // the terminal is gone: the next read says so
         sent += static_cast<std::size_t>(n);
     }
-    drawn_pixels_ = std::move(pixels);
-    drawn_palette_ = palette;
-    drawn_width_ = src_w;
-    drawn_height_ = src_h;
-    picture_first_row_ = rows_.first;
-    picture_end_row_ = end_row;
-    picture_valid_ = true;
 }
 
 void TerminalDisplay::present(const Video& video) {
@@ -598,7 +421,7 @@ void TerminalDisplay::present(const Video& video) {
             // From a picture to cells or back: the terminal is cleared and drawn again.
             clearok(curscr, TRUE);
             shadow_valid_ = false;
-            picture_valid_ = false;
+            sixel_picture_.forget();
             picture_shown_ = picture;
         }
         if (rows_.first != drawn_first_row_) shadow_valid_ = false;

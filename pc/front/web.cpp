@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pc/font.h"
-#include "pc/front/cursor.h"
+#include "pc/front/frame.h"
 #include "pc/front/front_ends.h"
 #include "pc/render.h"
 
@@ -49,15 +49,6 @@ constexpr int input_text = 2;   // payload: a Unicode code point, typed as text
 constexpr int input_break = 3;  // Ctrl+Break
 constexpr int kind_unit = 1 << 24;
 
-// render_screen draws text modes with the 8 x 14 font.
-constexpr int text_cell_width = 8;
-constexpr int text_cell_height = 14;
-
-struct CursorBox {
-    int x = 0, y = 0, w = 0, h = 0, rgb = 0;
-    bool operator==(const CursorBox&) const = default;
-};
-
 class WebDisplay final : public Display {
 public:
     // A program's end after a wait the page woke is not seen as an exit by the
@@ -65,25 +56,23 @@ public:
     ~WebDisplay() override { page_closed(); }
 
     void present(const Video& video) override {
-        if (!have_screen_ || video.generation() != generation_ || video.mode() != mode_) {
-            render_screen(video, screen_);
-            rgba_.resize(static_cast<std::size_t>(screen_.width) * screen_.height * 4);
+        if (frame_.refresh(video)) {
+            const RgbImage& screen = frame_.picture();
+            rgba_.resize(static_cast<std::size_t>(screen.width) * screen.height * 4);
             for (std::size_t i = 0, n = rgba_.size() / 4; i < n; ++i) {
-                rgba_[i * 4] = screen_.rgb[i * 3];
-                rgba_[i * 4 + 1] = screen_.rgb[i * 3 + 1];
-                rgba_[i * 4 + 2] = screen_.rgb[i * 3 + 2];
+                rgba_[i * 4] = screen.rgb[i * 3];
+                rgba_[i * 4 + 1] = screen.rgb[i * 3 + 1];
+                rgba_[i * 4 + 2] = screen.rgb[i * 3 + 2];
                 rgba_[i * 4 + 3] = 255;
             }
-            have_screen_ = true;
-            generation_ = video.generation();
-            mode_ = video.mode();
-            page_show_screen(rgba_.data(), screen_.width, screen_.height);
+            page_show_screen(rgba_.data(), screen.width, screen.height);
             show_text(video);
         }
-        const CursorBox box = cursor_box(video);
+        // The page blinks the cursor itself; it is told where it is and what it looks like.
+        const CursorBox box = cursor_box(video).value_or(CursorBox{});
         if (!(box == cursor_)) {
             cursor_ = box;
-            page_show_cursor(box.x, box.y, box.w, box.h, box.rgb);
+            page_show_cursor(box.x, box.y, box.w, box.h, (box.colour.r << 16) | (box.colour.g << 8) | box.colour.b);
         }
     }
 
@@ -149,24 +138,8 @@ private:
         return std::nullopt;
     }
 
-    // The page blinks the cursor itself; it is told where it is and what it looks like.
-    static CursorBox cursor_box(const Video& video) {
-        if (video.is_graphics()) return {};
-        const int row = video.cursor_row(), col = video.cursor_col();
-        if (row < 0 || row >= Video::rows || col < 0 || col >= video.cols()) return {};
-        const CursorLines lines = cursor_lines(video.cursor_shape(), text_cell_height);
-        if (!lines.visible) return {};
-        // The cursor takes the colour of the character under it.
-        const Rgb c = video.colour_rgb(video.cell(row, col).attr & 0x0F);
-        return CursorBox{col * text_cell_width, row * text_cell_height + lines.first, text_cell_width,
-                         lines.last - lines.first + 1, (c.r << 16) | (c.g << 8) | c.b};
-    }
-
-    RgbImage screen_;
+    Frame frame_;
     std::vector<std::uint8_t> rgba_;
-    bool have_screen_ = false;
-    std::uint64_t generation_ = 0;
-    int mode_ = -1;
     CursorBox cursor_{};
     std::string text_;
     std::pair<int, int> text_cursor_{-1, -1};
@@ -180,10 +153,6 @@ std::unique_ptr<Display> make_web_display() { return std::make_unique<WebDisplay
 std::unique_ptr<Display> open_display(const MachineOptions& options, Icon) {
     if (options.display == "headless") return nullptr;
     return make_web_display();
-}
-
-DisplayOpener display_opener(Icon icon) {
-    return [icon](const MachineOptions& options) { return open_display(options, icon); };
 }
 
 }  // namespace pc

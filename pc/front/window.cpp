@@ -1,35 +1,22 @@
-// The window front end: the emulated screen in an SDL2 window, keys from SDL events.
-#define SDL_MAIN_HANDLED
-#include <SDL2/SDL.h>
-
+// The window front end: the emulated screen in an SDL2 window, keys from SDL events;
+// its frames are drawn in window_frame.cpp.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 
+#include "pc/file_size_signal.h"
 #include "pc/font.h"
-#include "pc/front/window_internal.h"
+#include "pc/front/sdl_window.h"
 #include "pc/front/window_keys.h"
 
-namespace pc {
-namespace window {
+namespace pc::window {
 
 namespace {
-
-// render_screen draws text modes with the 8 x 14 font.
-constexpr int text_cell_height = 14;
-
-std::uint64_t sdl_now_ms() { return SDL_GetTicks64(); }
-
-// A colour as a pixel of SDL_PIXELFORMAT_RGB888 (0x00RRGGBB).
-Uint32 xrgb(Rgb c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
 // A graphics card's device node: without one, OpenGL can only be drawn by the processor.
 bool has_graphics_device() {
@@ -67,102 +54,8 @@ std::string file_stem(const std::string& title) {
     return stem.empty() ? "screen" : stem;
 }
 
-// The hardware cursor as one frame shows it.
-struct Cursor {
-    bool visible = false;
-    int row = 0, col = 0;
-    CursorLines lines{};
-    Rgb colour{};
-    bool operator==(const Cursor&) const = default;
-};
 
-class SdlWindow final : public WindowDisplay {
-public:
-    SdlWindow(std::string title, Options options) : title_(std::move(title)), options_(std::move(options)) {}
-    ~SdlWindow() override;
-
-    bool open();
-
-    void present(const Video& video) override;
-    std::optional<InputEvent> next_event(const Video& video, int wait_ms) override;
-    RgbImage read_back(const Video& video) override;
-    void resize(int w, int h) override;
-    std::string title() const override { return SDL_GetWindowTitle(window_); }
-    int frames_shown() const override { return frames_shown_; }
-
-private:
-    static constexpr std::size_t max_pending = 64;  // the keys a busy program may lag behind
-
-    std::uint64_t now() const { return options_.now_ms ? options_.now_ms() : sdl_now_ms(); }
-    void pump(const Video& video);
-    void handle(const SDL_Event& event, const Video& video);
-    void key_down(const SDL_Keysym& keysym, bool repeat, const Video& video);
-    void text_input(const char* text);
-    void push(const InputEvent& event);
-
-    void refresh_screen(const Video& video);
-    Cursor wanted_cursor(const Video& video, std::uint64_t now_ms);
-    void update(const Video& video);
-    bool draw_frame(const Cursor& cursor);
-    std::vector<Region> compose(const Cursor& cursor);
-    bool make_texture(SDL_Texture*& texture, int& have_w, int& have_h, int w, int h, int access);
-    bool fill_source_texture(const std::vector<Region>& changes);
-    bool fill_scaled_texture(const std::vector<Region>& changes, const Placement& p);
-    void upload_scaled(Region out_region);
-    bool copy_through_gpu(const Placement& p);
-    int ms_to_next_wake(const Video& video, std::uint64_t now_ms) const;
-
-    void toggle_fullscreen();
-    void screenshot(const Video& video);
-    void note_in_title(const std::string& note);
-
-    std::string title_;
-    Options options_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;     // the picture: as placed (scaled here) or at its own size
-    int texture_w_ = 0, texture_h_ = 0;
-    SDL_Texture* prescaled_ = nullptr;   // graphics card, sharp: the whole-step prescale
-    int prescaled_w_ = 0, prescaled_h_ = 0;
-    bool scale_on_cpu_ = false;          // the texture holds the picture at its size in the window
-    std::vector<Tap> x_taps_, y_taps_;   // output pixel to source pixels, for taps_for_
-    Placement taps_for_{};
-    int taps_src_w_ = 0, taps_src_h_ = 0;
-    std::vector<Uint32> scaled_;         // one scaled region on its way to the texture
-    // SDL's software renderer draws into the window's own surface, which keeps its
-    // pixels from frame to frame: a frame then copies only what was scaled again,
-    // unless the window asked to be drawn whole.
-    std::vector<SDL_Rect> scaled_rects_;
-    bool whole_frame_ = true;
-    Placement frame_placement_{};
-
-    RgbImage screen_;                    // the picture as render_screen draws it
-    std::vector<Uint32> pixels_;         // the same in the texture's format
-    bool have_screen_ = false;
-    std::uint64_t screen_generation_ = 0;
-    int screen_mode_ = -1;
-    bool screen_new_ = true;             // pixels_ changed since the last compose
-    std::vector<Uint32> shown_;          // pixels_ with the cursor: what the texture holds
-    std::vector<Uint32> composing_;
-    bool texture_stale_ = true;          // the texture does not hold shown_ at all
-    bool frame_dirty_ = true;            // the window does not show the latest frame
-    Cursor drawn_cursor_{};              // the cursor as shown_ holds it
-    int cursor_row_ = -1, cursor_col_ = -1;
-    std::uint64_t blink_origin_ms_ = 0;
-
-    std::uint64_t last_present_ms_ = 0;
-    bool presented_once_ = false;
-    int frame_interval_ms_ = 17;
-    int frames_shown_ = 0;
-    std::uint64_t last_pump_ms_ = 0;
-
-    std::deque<InputEvent> pending_;
-    bool text_allowed_ = true;     // the last key press may bring text input
-    std::uint64_t note_until_ms_ = 0;
-    bool note_shown_ = false;
-    int next_screenshot_ = 1;
-    bool report_first_frame_ = false;
-};
+}  // namespace
 
 SdlWindow::~SdlWindow() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -335,235 +228,6 @@ void SdlWindow::text_input(const char* text) {
     }
 }
 
-void SdlWindow::refresh_screen(const Video& video) {
-    if (have_screen_ && video.generation() == screen_generation_ && video.mode() == screen_mode_) return;
-    render_screen(video, screen_);
-    pixels_.resize(static_cast<std::size_t>(screen_.width) * screen_.height);
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        const std::uint8_t* p = &screen_.rgb[i * 3];
-        pixels_[i] = xrgb(Rgb{p[0], p[1], p[2]});
-    }
-    have_screen_ = true;
-    screen_generation_ = video.generation();
-    screen_mode_ = video.mode();
-    screen_new_ = true;
-}
-
-Cursor SdlWindow::wanted_cursor(const Video& video, std::uint64_t now_ms) {
-    Cursor c;
-    if (video.is_graphics()) return c;
-    const int row = video.cursor_row(), col = video.cursor_col();
-    if (row != cursor_row_ || col != cursor_col_) {
-        // A cursor that has just moved is shown at once, as it would be when typing.
-        cursor_row_ = row;
-        cursor_col_ = col;
-        blink_origin_ms_ = now_ms;
-    }
-    if (row < 0 || row >= Video::rows || col < 0 || col >= video.cols()) return c;
-    c.lines = cursor_lines(video.cursor_shape(), text_cell_height);
-    if (!c.lines.visible) return c;
-    const bool on = ((now_ms - blink_origin_ms_) / blink_phase_ms) % 2 == 0;
-    if (!on) return {};
-    c.visible = true;
-    c.row = row;
-    c.col = col;
-    // The cursor takes the colour of the character under it.
-    c.colour = video.colour_rgb(video.cell(row, col).attr & 0x0F);
-    return c;
-}
-
-std::vector<Region> SdlWindow::compose(const Cursor& cursor) {
-    if (!screen_new_ && cursor == drawn_cursor_ && !texture_stale_) return {};
-    composing_ = pixels_;
-    if (cursor.visible) {
-        for (int line = cursor.lines.first; line <= cursor.lines.last; ++line) {
-            const auto at = static_cast<std::size_t>(cursor.row * text_cell_height + line) * screen_.width +
-                            static_cast<std::size_t>(cursor.col) * 8;
-            if (at + 8 <= composing_.size()) std::fill_n(&composing_[at], 8, xrgb(cursor.colour));
-        }
-    }
-    screen_new_ = false;
-    drawn_cursor_ = cursor;
-    std::vector<Region> changes;
-    if (shown_.size() != composing_.size()) texture_stale_ = true;
-    else if (!texture_stale_) changes = changed_regions(shown_, composing_, screen_.width);
-    shown_.swap(composing_);
-    return changes;
-}
-
-bool SdlWindow::make_texture(SDL_Texture*& texture, int& have_w, int& have_h, int w, int h, int access) {
-    if (texture != nullptr && have_w == w && have_h == h) return true;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    // The window's own pixel format: SDL's software renderer then copies without
-    // converting each pixel, and OpenGL takes it as it is.
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, w, h);
-    have_w = texture != nullptr ? w : 0;
-    have_h = texture != nullptr ? h : 0;
-    return texture != nullptr;
-}
-
-bool SdlWindow::fill_source_texture(const std::vector<Region>& changes) {
-    if (texture_w_ != screen_.width || texture_h_ != screen_.height) texture_stale_ = true;
-    if (!make_texture(texture_, texture_w_, texture_h_, screen_.width, screen_.height, SDL_TEXTUREACCESS_STREAMING))
-        return false;
-    if (texture_stale_) {
-        SDL_UpdateTexture(texture_, nullptr, shown_.data(), screen_.width * 4);
-        texture_stale_ = false;
-        return true;
-    }
-    // Only what changed goes to the texture: a held key moving a pointer sends a
-    // few cells, not the screen.
-    for (const Region& r : changes) {
-        const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_UpdateTexture(texture_, &rect, &shown_[static_cast<std::size_t>(r.y0) * screen_.width + r.x0],
-                          screen_.width * 4);
-    }
-    return true;
-}
-
-void SdlWindow::upload_scaled(Region out_region) {
-    if (out_region.empty()) return;
-    const int w = out_region.x1 - out_region.x0, h = out_region.y1 - out_region.y0;
-    scaled_.resize(static_cast<std::size_t>(w) * h);
-    scale_region(shown_.data(), screen_.width, x_taps_, y_taps_, out_region, scaled_.data());
-    const SDL_Rect rect{out_region.x0, out_region.y0, w, h};
-    SDL_UpdateTexture(texture_, &rect, scaled_.data(), w * 4);
-    scaled_rects_.push_back(rect);
-}
-
-bool SdlWindow::fill_scaled_texture(const std::vector<Region>& changes, const Placement& p) {
-    if (texture_w_ != p.w || texture_h_ != p.h) texture_stale_ = true;
-    if (!make_texture(texture_, texture_w_, texture_h_, p.w, p.h, SDL_TEXTUREACCESS_STREAMING)) return false;
-    if (!(taps_for_ == p) || taps_src_w_ != screen_.width || taps_src_h_ != screen_.height) {
-        x_taps_ = axis_taps(p.w, screen_.width, options_.scale);
-        y_taps_ = axis_taps(p.h, screen_.height, options_.scale);
-        taps_for_ = p;
-        taps_src_w_ = screen_.width;
-        taps_src_h_ = screen_.height;
-        texture_stale_ = true;
-    }
-    if (texture_stale_) {
-        upload_scaled(Region{0, 0, p.w, p.h});
-        texture_stale_ = false;
-        whole_frame_ = true;
-        return true;
-    }
-    // SDL's software renderer would scale the whole picture for every frame, the
-    // cursor's blink included; scaled here, a change redoes the window pixels that
-    // read it and the frame is a plain copy.
-    for (const Region& r : changes) {
-        const auto [x0, x1] = output_range(x_taps_, r.x0, r.x1);
-        const auto [y0, y1] = output_range(y_taps_, r.y0, r.y1);
-        upload_scaled(Region{x0, y0, x1, y1});
-    }
-    return true;
-}
-
-bool SdlWindow::copy_through_gpu(const Placement& p) {
-    const SDL_Rect dst{p.x, p.y, p.w, p.h};
-    if (options_.scale == Scale::nearest) {
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        return SDL_RenderCopy(renderer_, texture_, nullptr, &dst) == 0;
-    }
-    const int kx = prescale_step(p.w, screen_.width), ky = prescale_step(p.h, screen_.height);
-    SDL_Texture* picture = texture_;
-    if ((kx > 1 || ky > 1) && SDL_RenderTargetSupported(renderer_) &&
-        make_texture(prescaled_, prescaled_w_, prescaled_h_, kx * screen_.width, ky * screen_.height,
-                     SDL_TEXTUREACCESS_TARGET)) {
-        // Whole steps with nearest-neighbour into the render target, every frame (a
-        // target's contents may be lost with the device).
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        if (SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            picture = prescaled_;
-        }
-    }
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-    return SDL_RenderCopy(renderer_, picture, nullptr, &dst) == 0;
-}
-
-bool SdlWindow::draw_frame(const Cursor& cursor) {
-    if (!have_screen_) return false;
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const Placement p = place_picture(out_w, out_h, screen_.width, screen_.height, options_.scale);
-    if (p.w <= 0 || p.h <= 0) return false;
-    const std::vector<Region> changes = compose(cursor);
-    scaled_rects_.clear();
-    if (!(p == frame_placement_)) whole_frame_ = true;
-    frame_placement_ = p;
-    if (!(scale_on_cpu_ ? fill_scaled_texture(changes, p) : fill_source_texture(changes))) return false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (!scale_on_cpu_) {
-        // The whole frame every time: after a present the back buffer's contents are
-        // not defined.
-        SDL_RenderClear(renderer_);
-        return copy_through_gpu(p);
-    }
-    if (!whole_frame_) {
-        for (const SDL_Rect& r : scaled_rects_) {
-            const SDL_Rect dst{p.x + r.x, p.y + r.y, r.w, r.h};
-            if (SDL_RenderCopy(renderer_, texture_, &r, &dst) != 0) return false;
-        }
-        return true;
-    }
-    whole_frame_ = false;
-    // Only the bars: the picture covers the rest.
-    const SDL_Rect bars[] = {{0, 0, out_w, p.y},
-                             {0, p.y + p.h, out_w, out_h - p.y - p.h},
-                             {0, p.y, p.x, p.h},
-                             {p.x + p.w, p.y, out_w - p.x - p.w, p.h}};
-    for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    }
-    const SDL_Rect dst{p.x, p.y, p.w, p.h};
-    return SDL_RenderCopy(renderer_, texture_, nullptr, &dst) == 0;
-}
-
-void SdlWindow::update(const Video& video) {
-    const std::uint64_t now_ms = now();
-    if (note_shown_ && now_ms >= note_until_ms_) {
-        SDL_SetWindowTitle(window_, title_.c_str());
-        note_shown_ = false;
-    }
-    if (!have_screen_ || video.generation() != screen_generation_ || video.mode() != screen_mode_) {
-        frame_dirty_ = true;
-    }
-    const Cursor cursor = wanted_cursor(video, now_ms);
-    if (!(cursor == drawn_cursor_)) frame_dirty_ = true;
-    if (!frame_dirty_) return;
-    // A program drawing in small steps gets one frame per refresh; the picture is
-    // only rendered for the frames that are shown.
-    if (presented_once_ && now_ms < last_present_ms_ + frame_interval_ms_) return;
-    refresh_screen(video);
-    if (!draw_frame(cursor)) return;
-    SDL_RenderPresent(renderer_);
-    last_present_ms_ = now_ms;
-    presented_once_ = true;
-    frame_dirty_ = false;
-    if (frames_shown_++ == 0 && report_first_frame_) {
-        const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "window: first frame at %lld ms\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count()));
-    }
-}
-
-int SdlWindow::ms_to_next_wake(const Video& video, std::uint64_t now_ms) const {
-    long long wake = -1;
-    auto sooner = [&wake](long long ms) {
-        ms = std::max(1LL, ms);
-        if (wake < 0 || ms < wake) wake = ms;
-    };
-    if (frame_dirty_) sooner(static_cast<long long>(last_present_ms_ + frame_interval_ms_) - static_cast<long long>(now_ms));
-    if (!video.is_graphics() && cursor_lines(video.cursor_shape(), text_cell_height).visible) {
-        const auto phase = static_cast<long long>((now_ms - blink_origin_ms_) % blink_phase_ms);
-        sooner(blink_phase_ms - phase);
-    }
-    if (note_shown_) sooner(static_cast<long long>(note_until_ms_) - static_cast<long long>(now_ms));
-    return static_cast<int>(std::min(wake, 1LL << 30));
-}
 
 void SdlWindow::present(const Video& video) {
     // Programs call this often while they draw; looking at the event queue a few
@@ -598,18 +262,6 @@ std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms)
     }
 }
 
-RgbImage SdlWindow::read_back(const Video& video) {
-    refresh_screen(video);
-    RgbImage image;
-    if (!draw_frame(wanted_cursor(video, now()))) return image;
-    frame_dirty_ = true;  // drawn, not shown
-    SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) != 0) {
-        return RgbImage{};
-    }
-    return image;
-}
 
 void SdlWindow::resize(int w, int h) {
     SDL_SetWindowSize(window_, w, h);
@@ -630,30 +282,44 @@ void SdlWindow::note_in_title(const std::string& note) {
 
 void SdlWindow::screenshot(const Video& video) {
     const std::string stem = file_stem(title_) + "-screenshot-";
-    // Claim the first free number with O_EXCL so that no file is ever overwritten.
+    // A fresh file of the first free number, written through the descriptor that made
+    // it: O_EXCL never takes a name that is there (a link included), so no file is
+    // ever overwritten, and the name is never opened again, so nothing put in its
+    // place meanwhile is written either.
     std::string name;
     int fd = -1;
     for (int tries = 0; tries < 100000; ++tries, ++next_screenshot_) {
         name = stem + std::to_string(next_screenshot_) + ".png";
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) break;
     }
     if (fd < 0) {
         note_in_title(std::string("no screenshot: ") + std::strerror(errno));
         return;
     }
-    ::close(fd);
     ++next_screenshot_;
-    if (!write_png(name, render_screen(video))) {
-        const int err = errno;
-        ::unlink(name.c_str());
+    struct stat made {};
+    const bool known = ::fstat(fd, &made) == 0;
+    const IgnoreFileSizeSignal no_signal;
+    int err = 0;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        err = errno;
+        ::close(fd);
+    } else {
+        if (!write_png(file, render_screen(video))) err = errno != 0 ? errno : EIO;
+        if (std::fclose(file) != 0 && err == 0) err = errno;
+    }
+    if (err != 0) {
+        // Removed only while the name is still the file made here.
+        struct stat now {};
+        if (known && ::lstat(name.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
+            ::unlink(name.c_str());
         note_in_title("no screenshot: " + std::string(std::strerror(err)));
         return;
     }
     note_in_title("saved " + name);
 }
-
-}  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::open(const std::string& title, Options options) {
     if (!options.allow_offscreen) {
@@ -669,6 +335,4 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(const std::string& title, Opt
     return display;
 }
 
-}  // namespace window
-
-}  // namespace pc
+}  // namespace pc::window

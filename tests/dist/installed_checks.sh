@@ -34,6 +34,8 @@ check_validators() {
     out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$f" 2>&1 >"$work/page.txt")" || fail "man -l failed on $f"
     [ -z "$out" ] || fail "man -l on $f: $out"
     grep -q "^NAME" "$work/page.txt" || fail "man -l $f shows no NAME section"
+    [ "$(LC_ALL=C.UTF-8 wc -L <"$work/page.txt")" -le 80 ] ||
+      fail "man -l $f has lines wider than 80 columns: $(LC_ALL=C.UTF-8 grep -E '^.{81}' "$work/page.txt")"
   done
   # An icon's size is the name of its folder (the PNG header's width and height).
   for f in "$share"/icons/hicolor/*/apps/*.png; do
@@ -51,9 +53,10 @@ check_menu_entries() {
     exec="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$f")"
     [ -n "$exec" ] && [ -x "$bin/$exec" ] || fail "$f starts '$exec', which is not a program in $bin"
     icon="$(sed -n 's/^Icon=//p' "$f")"
-    for s in 16 32 48 64 128 256; do
+    for s in 16 24 32 48 64 128 256; do
       [ -f "$share/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "$f names icon '$icon', not installed at ${s}x$s"
     done
+    [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$f names icon '$icon', not installed as scalable"
   done
 }
 

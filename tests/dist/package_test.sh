@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack, its control data (dpkg-deb --info), its files,
 # lintian where it is installed, and the programs played from a scratch root (dpkg -x).
-# usage: package_test.sh BUILD_DIR WORK_DIR VERSION
+# usage: package_test.sh BUILD_DIR WORK_DIR VERSION hardened|not-hardened
 set -euo pipefail
 build="$1"
 work="$2"
 version="$3"
+hardened="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/installed_checks.sh"
 
@@ -33,14 +34,27 @@ sed 's|^bin/|games/|' "$here/installed_files.txt" | LC_ALL=C sort >"$work/expect
 diff "$work/expected.txt" "$work/contents.txt" >"$work/contents.diff" ||
   { fail "package files differ from the list (< expected, > packaged):"; cat "$work/contents.diff" >&2; }
 
-if command -v lintian >/dev/null; then
-  lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
-  if grep -q '^E: ' "$work/lintian.txt"; then fail "lintian errors:"; grep '^E: ' "$work/lintian.txt" >&2; fi
-else
-  echo "lintian is not installed: not run"
+# Data compressed with xz, as Debian's own packages are.
+ar t "$deb" | grep -qx 'data.tar.xz' || fail "the data is not data.tar.xz: $(ar t "$deb" | tr '\n' ' ')"
+
+# Nothing above lintian's information level, the experimental and pedantic tags included.
+lintian --pedantic -I --display-experimental --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+if grep -E '^[EWX]: ' "$work/lintian.txt" >"$work/lintian-above-info.txt"; then
+  fail "lintian tags above information:"
+  cat "$work/lintian-above-info.txt" >&2
 fi
 
 dpkg -x "$deb" "$work/root"
+# Each program stripped of the compilers' notes and, from a hardened build: PIE, stack
+# protector, checked C library calls, full RELRO with immediate binding. Control-flow
+# marks are not asked for: Debian 12's C start files carry none, so no program has them.
+for p in "$work/root/usr/games/"*; do
+  [ "$(head -c4 "$p" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+  readelf -S "$p" | grep -q '\.comment' && fail "$(basename "$p") keeps its .comment section"
+  [ "$hardened" = hardened ] || continue
+  hardening-check --nocfprotection "$p" >"$work/hardening.txt" 2>&1 ||
+    { fail "hardening-check $(basename "$p"):"; cat "$work/hardening.txt" >&2; }
+done
 check_validators "$work/root/usr/share"
 check_menu_entries "$work/root/usr/share" "$work/root/usr/games"
 check_programs "$work/root/usr/games" "$version"

@@ -177,7 +177,12 @@ struct ViewRun {
         s.game.cga_display = static_cast<std::int16_t>(cga);
         s.console.set_screen_mode(cga ? mono_graphics_mode : colour_graphics_mode);
         s.console.set_window(window_left, window_top, window_right, window_bottom);
-        show_3d_view(s.game, [this] { progress.push_back(s.row(22)); });
+        // The program's own progress line, with row 22 read after each count.
+        const ViewProgress line = progress_line(s.console);
+        show_3d_view(s.game, [&](ViewStage stage, int row) {
+            line(stage, row);
+            if (stage != ViewStage::done) progress.push_back(s.row(22));
+        });
     }
     int count(int colour) const {
         int n = 0;

@@ -1,9 +1,11 @@
 // Whole headless runs through pc::run: scripts, dumps, the virtual clock, settings.
 #include "pc/machine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 
 #include "pc/render.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 
 namespace pc {
@@ -290,11 +293,12 @@ std::vector<std::string> names_starting(const std::string& prefix) {
     return names;
 }
 
-TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
+// A file-size limit, as a full disk, cuts a write short: the file is not put in place.
+TEST_F(RunTest, AFileSizeLimitCutsAWriteShort) {
     run([](Machine& m) {
         Dos& dos = m.dos;
         std::filesystem::remove("full.bin");
-        dos.fail_writes_after(5);
+        const support::FileSizeLimit full_disk(5);
         const int h = dos.create("full.bin");
         const std::uint8_t bytes[4] = {1, 2, 3, 4};
         EXPECT_EQ(dos.write(h, bytes), 4);
@@ -314,6 +318,92 @@ TEST_F(RunTest, StandardOutputIsWrittenAtTheEnd) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(run([](Machine& m) { m.dos.write_stdout("kept"); }), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "kept") << "a failed dump loses no output";
+}
+
+// What the program says and cannot be written is a failure, never a success: a
+// full disk or a closed pipe on standard output or error gives status 2, and the
+// pipe's signal does not end the program. Each case runs in a child, whose
+// standard streams it may point anywhere.
+TEST_F(RunTest, ALostMessageIsAFailure) {
+    enum class To { full_disk, closed_pipe };
+    struct Case {
+        const char* what;
+        int stream;  // the one that cannot be written
+        To to;
+        std::string said;  // on standard output
+        const char* adapter;
+        int status;
+    };
+    const Case cases[] = {
+        {"output to a full disk", 1, To::full_disk, "Sorry", "vga", 2},
+        {"output to a closed pipe", 1, To::closed_pipe, "Sorry", "vga", 2},
+        {"no output to a full disk", 1, To::full_disk, "", "vga", 0},
+        {"a bad setting's message to a full disk", 2, To::full_disk, "", "hercules", 2},
+        {"a bad setting's message to a closed pipe", 2, To::closed_pipe, "", "hercules", 2},
+    };
+    for (const Case& c : cases) {
+        setenv("PC_ADAPTER", c.adapter, 1);
+        int lost[2];
+        ASSERT_EQ(pipe(lost), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0) _exit(90);
+            close(lost[0]);  // no reader
+            dup2(c.to == To::full_disk ? full : lost[1], c.stream);
+            _exit(run([&](Machine& m) { m.dos.write_stdout(c.said); }));
+        }
+        close(lost[0]);
+        close(lost[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+    }
+}
+
+// PC_KEYS names a file or a pipe: nothing else is read, and a FIFO nobody
+// writes is refused at once. Each case runs in a child that a hang ends.
+TEST_F(RunTest, AKeyScriptIsReadOnlyFromAFileOrAPipe) {
+    std::filesystem::remove("no-writer");
+    ASSERT_EQ(mkfifo("no-writer", 0600), 0);
+    int piped[2];
+    ASSERT_EQ(pipe(piped), 0);
+    const std::string script = "ab";
+    ASSERT_EQ(write(piped[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(piped[1]);
+    const struct {
+        const char* what;
+        std::string keys;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"an endless device", "/dev/zero", 2, "neither a file nor a pipe"},
+        {"a FIFO with no writer", "no-writer", 2, "no writer"},
+        {"a pipe holding a script", "/dev/fd/" + std::to_string(piped[0]), 0, ""},
+    };
+    for (const auto& c : cases) {
+        setenv("PC_KEYS", c.keys.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            std::string typed;
+            const int status = run([&](Machine& m) {
+                for (int k = 0; k < 2; ++k) typed += static_cast<char>(m.read_key().code);
+            });
+            _exit(status == 0 && typed != script ? 91 : status);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": ended by signal " << WTERMSIG(status) << " (a hang?)";
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+        EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+    }
+    close(piped[0]);
 }
 
 // A dump cut off by a file-size limit is reported like any other failed dump,

@@ -180,7 +180,7 @@ TEST(Texts, NoticesFitTheirColumns) {
     for (std::string_view line : support_notice) EXPECT_LE(line.size(), 80u) << line;
     for (std::string_view line : address_notice) EXPECT_LE(line.size(), 72u) << line;
     EXPECT_LE(credit_notice.size(), 80u);
-    for (const BuiltinBoard& b : builtin_boards()) {
+    for (const BuiltinBoard& b : builtin_boards) {
         for (std::string_view line : b.desc_lines) EXPECT_LE(line.size(), 80u) << line;
         for (std::string_view line : b.variation_lines) EXPECT_LE(line.size(), 80u) << line;
     }
@@ -648,7 +648,7 @@ struct SubmenuRun {
 };
 
 TEST_F(Menus, BuiltinBoardPickedAndPlayedBecomesTheGame) {
-    for (const BuiltinBoard& b : builtin_boards()) {
+    for (const BuiltinBoard& b : builtin_boards) {
         for (const char* arg : {"/C", ""}) {
             for (const std::string& keys : {std::string(1, b.key) + "p", std::string(1, b.key + 32) + "dP"}) {
                 SubmenuRun run(builtin_boards_menu, keys, arg);
@@ -776,6 +776,51 @@ TEST_F(Menus, PatternsScreenAndRefusedPlay) {
     EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(run.before.cur_board));
     EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(run.before.end_board));
     EXPECT_EQ(run.s.g.board.move_count, 1);
+}
+
+// --- Both menus are made from the tables they list ------------------------------
+
+// Each entry on its own row from row 6, its key in the key colour; each picked by its key.
+void expect_entry_line(const TextDump& menu, int row, std::string_view label) {
+    EXPECT_EQ(menu.text(row, 0, static_cast<int>(label.size())), label) << "row " << row;
+    EXPECT_EQ(menu.attr(row, 0), 0x17) << label;
+    EXPECT_EQ(menu.attr(row, 1), 0x1F) << label;
+}
+
+TEST_F(Menus, BoardsMenuListsAndPicksEveryBoardOfItsTable) {
+    std::string keys = "<dump>";
+    for (const BuiltinBoard& b : builtin_boards) keys += std::string(1, static_cast<char>(b.key + 32)) + "<dump>";
+    SubmenuRun run(builtin_boards_menu, keys + "e");
+    const TextDump menu = read_text_dump("sub-1.txt");
+    const int count = static_cast<int>(builtin_boards.size());
+    for (int i = 0; i < count; ++i) {
+        const BuiltinBoard& b = builtin_boards[static_cast<std::size_t>(i)];
+        expect_entry_line(menu, 6 + i, b.menu_label);
+        const TextDump picked = read_text_dump("sub-" + std::to_string(i + 2) + ".txt");
+        EXPECT_EQ(text_holes(picked), holes_of(b.start)) << b.title;
+        EXPECT_EQ(centred(picked, 24, b.title), b.title);
+    }
+    expect_entry_line(menu, 6 + count, "Exit(no change)");
+    EXPECT_EQ(menu.text(8 + count, 0, 15), "For This Board:");
+    EXPECT_EQ(menu.text(10 + count, 0, 15), "Display endgame");
+    EXPECT_EQ(menu.text(11 + count, 0, 13), "Play this one");
+}
+
+TEST_F(Menus, PatternsMenuListsAndPicksEveryPatternOfItsTable) {
+    std::string keys = "<dump>";
+    for (const EndgamePattern& p : endgame_patterns) keys += std::string(1, static_cast<char>(p.key + 32)) + "<dump>";
+    SubmenuRun run(endgame_patterns_menu, keys + "e");
+    const TextDump menu = read_text_dump("sub-1.txt");
+    const int count = static_cast<int>(endgame_patterns.size());
+    for (int i = 0; i < count; ++i) {
+        const EndgamePattern& p = endgame_patterns[static_cast<std::size_t>(i)];
+        expect_entry_line(menu, 6 + i, p.title);
+        const TextDump picked = read_text_dump("sub-" + std::to_string(i + 2) + ".txt");
+        EXPECT_EQ(text_holes(picked), holes_of(p.pegs)) << p.title;
+        EXPECT_EQ(centred(picked, 24, p.title), p.title);
+    }
+    expect_entry_line(menu, 6 + count, "Exit(no change)");
+    expect_entry_line(menu, 7 + count, "Play this one");
 }
 
 // --- Whole games from the menu -------------------------------------------------

@@ -18,6 +18,7 @@
 #include "save_files.h"
 #include "tarnok_runs.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 
 namespace peg {
@@ -202,9 +203,10 @@ TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousOne) {
     const std::vector<std::uint8_t> previous = file_bytes("tarnok.sav");
 
     // The disk fills up in the middle of the file.
-    dos.fail_writes_after(10);
-    FileResult r = write_save(dos, longest_game());
-    dos.fail_writes_after(-1);
+    FileResult r = [&] {
+        const support::FileSizeLimit full_disk(10);
+        return write_save(dos, longest_game());
+    }();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, (Messages{{16, "Close error."}}));
     EXPECT_EQ(file_bytes("tarnok.sav"), previous);
@@ -301,6 +303,7 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
         const char* what;
         std::function<void()> make;
         Messages load;
+        bool through_link = false;  // the save goes to the file the link names
     } cases[] = {
         {"a player's own tarnok.tmp", [&] { write_bytes("tarnok.tmp", sentinel); }, load_error},
         {"a folder tarnok.tmp",
@@ -318,7 +321,7 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
              write_bytes("sentinel", game);
              fs::create_symlink("sentinel", "tarnok.sav");
          },
-         loaded},
+         loaded, true},
         {"the save a hard link to a file",
          [&] {
              write_bytes("sentinel", game);
@@ -335,13 +338,21 @@ TEST_F(SaveFileTest, ASaveTouchesNoOtherFile) {
         EXPECT_EQ(read_save(dos, g).messages, c.load) << c.what;
         EXPECT_EQ(write_save(dos, after_first_jump()).messages, saved) << c.what;
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(after_first_jump())) << c.what;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tarnok.sav"))) << c.what;
+        if (c.through_link) {
+            EXPECT_EQ(fs::read_symlink("tarnok.sav"), "sentinel") << c.what;
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tarnok.sav"))) << c.what;
+        }
         EXPECT_EQ(fs::hard_link_count("tarnok.sav"), 1u) << c.what;
         // Everything but the save is as it was.
-        fs::remove("tarnok.sav");
         std::string others = before;
-        if (const auto at = others.find("tarnok.sav:"); at != std::string::npos) {
-            others.erase(at, others.find('\n', at) + 1 - at);
+        std::vector<std::string> written = {"tarnok.sav"};
+        if (c.through_link) written.push_back("sentinel");
+        for (const std::string& saved : written) {
+            fs::remove(saved);
+            if (const auto at = others.find(saved + ":"); at != std::string::npos) {
+                others.erase(at, others.find('\n', at) + 1 - at);
+            }
         }
         EXPECT_EQ(folder_listing(), others) << c.what;
     }

@@ -19,6 +19,7 @@
 #include "pc/cp437_table.h"
 #include "pc/font.h"
 #include "pc/machine.h"
+#include "peg/move_log.h"
 #include "peg/play.h"
 #include "peg/tarnok.h"
 #include "tests/support/scripted_machine.h"
@@ -209,10 +210,16 @@ struct Session : support::ScriptedMachine {
         return status = status_of([&] { run_tarnok(g, args); });
     }
 
-    // The program from its command line, but with no title: play starts at once on
-    // a board the test arranges.
-    int play(const std::vector<std::string>& args, const Arrangement& arrange) {
-        return status = status_of([&] { run_tarnok(g, args, arrange); });
+    // The program's own start-up steps without the title: the display the command
+    // line asks for, then play on the standard board as the test arranges it.
+    int play(const std::vector<std::string>& args, const std::function<void(Tarnok&)>& arrange) {
+        return status = status_of([&] {
+            if (!choose_display(g, args)) g.machine.exit(0);
+            set_standard_board(g.board);
+            arrange(g);
+            draw_play_screen(g);
+            start_play(g);
+        });
     }
 
     TextDump screen() const { return screen_of(machine.video); }

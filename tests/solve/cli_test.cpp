@@ -131,6 +131,34 @@ TEST(SolveCli, BadInputGivesStatusTwoAndAMessage) {
     }
 }
 
+// What a message echoes of the input: bytes that are not printable ASCII escaped, a long
+// input cut, counts with the right plural.
+TEST(SolveCli, MessagesShowInputSafelyAndCountRightly) {
+    std::vector<unsigned char> one_jump_short{1, 17, 19};
+    for (int h = 1; h <= 36; ++h) one_jump_short.insert(one_jump_short.end(), {1, 0});
+    write_file("one-jump.sav", one_jump_short);  // a game of one jump, a pair short
+    const std::string long_list(128 * 1024, '1');
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--start", "1-18,20-37", "--end", "\xd9\xa1"}, "unexpected \"\\xd9\" in hole list \"\\xd9\\xa1\""},
+        {{"--start", "1,\x1b[2J"}, "unexpected \"\\x1b\" in hole list \"1,\\x1b[2J\""},
+        {{"--bogus\xff"}, "unknown option --bogus\\xff"},
+        {{"--start", long_list, "--end", "19"}, "hole " + std::string(64, '1') + "…"},
+        {{"one-jump.sav"}, "it holds 75 bytes where a game of 1 jump takes 77"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, solve::status_bad_input) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 1000u) << c.says;
+        for (const char raw : {'\x1b', '\xd9', '\xff'}) EXPECT_EQ(r.err.find(raw), std::string::npos) << r.err;
+    }
+    std::remove("one-jump.sav");
+}
+
 TEST(SolveCli, BuiltinGivesOneLinePerProblem) {
     const CliRun r = run({"--builtin"});
     EXPECT_EQ(r.status, solve::status_winnable);
@@ -178,16 +206,30 @@ TEST(SolveCli, HelpAndVersionOnStandardOutput) {
     EXPECT_EQ(version.out, "tarnok-solve " PROJECT_VERSION "\n");
 }
 
-// Too little memory allowed: status 2, what it would need, and no half an answer.
+// Too little memory allowed: status 2, what it would need, and no half an answer; a cap below
+// what the program itself takes is refused at once.
 TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--memory", "2M", "--start", "1-18,20-37", "--end", "10,12,14"},
-          std::vector<std::string>{"--memory=2M", "--count"}}) {
-        const CliRun r = run(args);
-        EXPECT_EQ(r.status, solve::status_bad_input) << args[1];
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--memory", "64M", "--start", "1-18,20-37", "--end", "10,12,14"}, "out of memory: this search would need about "},
+        {{"--memory=64M", "--count"}, "out of memory: this needs at least "},
+        {{"--memory", "1", "--count"}, "--memory: 1 is less than the 16 MiB the program needs at the least"},
+        {{"--memory", "15M", "--start", "1-18,20-37", "--end", "10,12,14"}, "--memory: 15M is less than the 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, solve::status_bad_input) << c.args[1];
         EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_NE(r.err.find("out of memory: this needs at least "), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("more than the 2 MiB allowed"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (r.err.find("out of memory") != std::string::npos) {
+            EXPECT_NE(r.err.find("more than the 64 MiB allowed"), std::string::npos) << r.err;
+            // What it would need is far past the cap, not the cap and a step more.
+            EXPECT_EQ(r.err.find("need about 64 MiB"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("at least 65 MiB"), std::string::npos) << r.err;
+        }
     }
 }
 
@@ -197,6 +239,7 @@ TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
 struct ProgramRun {
     int status = -1;  // the exit status, or 128 + a signal that ended it
     std::string out, err;
+    long peak_kib = 0;  // its resident memory at the most
 };
 
 std::string read_all(const std::string& path) {
@@ -239,8 +282,10 @@ ProgramRun run_program(const std::vector<std::string>& args, const std::string& 
         kill(pid, SIGINT);
     }
     int raw = 0;
-    waitpid(pid, &raw, 0);
+    rusage usage{};
+    wait4(pid, &raw, 0, &usage);
     ProgramRun r;
+    r.peak_kib = usage.ru_maxrss;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     r.out = read_all(out_file);
     r.err = read_all(err_file);
@@ -281,6 +326,28 @@ TEST(SolveProgram, CountOutOfMemoryUnderALimit) {
         EXPECT_EQ(r.status, solve::status_bad_input) << args[0] << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << args[0] << ": " << r.err;
+        // The limit that binds is named, not the cap it overrides.
+        EXPECT_NE(r.err.find("address-space limit (ulimit -v) of 256 MiB"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("--memory"), std::string::npos) << r.err;
+    }
+}
+
+// The cap holds for all the program makes resident, at small caps as at large ones, in a
+// search and in a count that each run out of it.
+TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
+#endif
+    for (const int mib : {24, 128}) {
+        for (const std::vector<std::string>& mode :
+             {std::vector<std::string>{"--start", "1-18,20-37", "--end", "2,10,21,24"},
+              std::vector<std::string>{"--count"}}) {
+            std::vector<std::string> args = {"--memory", std::to_string(mib) + "M"};
+            args.insert(args.end(), mode.begin(), mode.end());
+            const ProgramRun r = run_program(args, "");
+            EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
+            EXPECT_LE(r.peak_kib, mib * 1024L) << mib << " MiB, " << mode[0];
+        }
     }
 }
 

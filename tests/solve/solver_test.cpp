@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "solve/exact.h"
+#include "solve/hole_list.h"
 #include "solve/key_tables.h"
 #include "solve/level_count.h"
 #include "solve/levels.h"
@@ -250,6 +251,54 @@ TEST(SolveExact, WinsABuiltinPatternOnItsOwn) {
     const solve::SolveResult r = solve::solve_board(p.start, p.end, exact_only);
     ASSERT_TRUE(r.winnable) << p.name;
     expect_sound(p.start, p.end, r, p.name.c_str());
+}
+
+// The depth-first search is bounded before the exact search takes over, by positions and by
+// time, on the boards where it once ran longest: long losses from starts no symmetry fixes.
+// Each run is stopped as soon as the exact search reports, and what the depth-first phase had
+// examined by then is checked against its bound.
+TEST(SolveBoard, DepthFirstPhaseStaysWithinItsBounds) {
+    auto holes = [](const char* list) {
+        Bits b = 0;
+        std::string error;
+        EXPECT_TRUE(solve::parse_hole_list(list, b, error)) << error;
+        return b;
+    };
+    struct Case {
+        Bits start, end;
+        std::uint64_t positions;
+        double seconds;
+    };
+    const Bits no_symmetry = holes("1-14,16-19,21,24-28,32-35,37");
+    const Case cases[] = {
+        {no_symmetry, holes("5,31"), std::uint64_t{2} << 20, 1e9},  // the position bound
+        {holes("3-37"), holes("1,24,26,28"), std::uint64_t{2} << 20, 1e9},
+        {no_symmetry, holes("5,31"), ~std::uint64_t{0}, 0.05},  // the time bound alone
+    };
+    for (const Case& c : cases) {
+        solve::SolveLimits limits;
+        limits.quick_search_positions = c.positions;
+        limits.quick_search_seconds = c.seconds;
+        limits.threads = 2;
+        std::uint64_t depth_first = 0;
+        bool exact_started = false;
+        try {
+            solve::solve_board(c.start, c.end, limits, [&](const solve::SearchProgress& p) {
+                if (p.phase == solve::Phase::depth_first) {
+                    depth_first = p.positions;
+                } else {
+                    exact_started = true;
+                    solve::request_stop();
+                }
+            });
+        } catch (const solve::Interrupted&) {
+        }
+        solve::clear_stop();
+        EXPECT_TRUE(exact_started);
+        if (c.positions != ~std::uint64_t{0}) {
+            EXPECT_LE(depth_first, c.positions + 4096);
+        }
+    }
 }
 
 // A cap too small for the levels stops the search with what it needed; a stop request ends it.

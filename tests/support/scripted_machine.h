@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -28,12 +29,18 @@ struct Script {
         dump_prefix = std::move(prefix);
         return *this;
     }
+    // The machine keeps a pc::ScreenTrace of everything shown (ScriptedMachine::trace).
+    Script& traced() {
+        keep_trace = true;
+        return *this;
+    }
 
     std::string keys;
     pc::AdapterKind adapter;
     std::uint32_t start_ticks = 0;
     int start_mode = -1;      // the video mode the program finds; -1: the adapter's own
     std::string dump_prefix;  // empty: no dumps
+    bool keep_trace = false;
 };
 
 inline pc::MachineOptions options_of(const Script& script) {
@@ -42,6 +49,7 @@ inline pc::MachineOptions options_of(const Script& script) {
     o.key_script = script.keys;
     o.start_ticks = script.start_ticks;
     o.dump_prefix = script.dump_prefix;
+    o.keep_trace = script.keep_trace;
     return o;
 }
 
@@ -69,6 +77,12 @@ struct ScriptedMachine {
             s += ch == 0 ? ' ' : static_cast<char>(ch);
         }
         return s;
+    }
+
+    // What the run showed; the script must have asked for it (Script::traced).
+    const pc::ScreenTrace& trace() const {
+        if (!machine.trace()) throw std::logic_error("this run keeps no trace: ask with Script::traced()");
+        return *machine.trace();
     }
 
     pc::Machine machine;

@@ -1,7 +1,7 @@
 // The well rules without a screen: locations, cut-offs, pay, rates, prices, notes and months.
 #include <gtest/gtest.h>
 
-#include "oil/wells.h"
+#include "oil/well_rules.h"
 
 namespace oil {
 namespace {
