@@ -465,12 +465,12 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     options.cancel = &quick_won;
     ExactResult exact;
     try {
-        exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
+        exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n, double share) {
             const Phase phase = side == ExactSide::forward    ? Phase::forward_level
                                 : side == ExactSide::backward ? Phase::backward_level
                                 : side == ExactSide::probe    ? Phase::probe
                                                               : Phase::meeting_level;
-            if (progress) progress({phase, pegs, n});
+            if (progress) progress({phase, pegs, n, share});
         });
     } catch (const OutOfMemory& e) {
         // The depth-first searches' table is held beside the levels: the cap is the caller's.
