@@ -214,7 +214,8 @@ TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
         const char* says;
     };
     const Case cases[] = {
-        {{"--memory", "64M", "--start", "1-18,20-37", "--end", "10,12,14"}, "out of memory: this search would need about "},
+        {{"--memory", "64M", "--start", "1-18,20-37", "--end", "10,12,14"},
+         "out of memory: this search would need about "},
         {{"--memory=64M", "--count"}, "out of memory: this needs at least "},
         {{"--memory", "1", "--count"}, "--memory: 1 is less than the 16 MiB the program needs at the least"},
         {{"--memory", "15M", "--start", "1-18,20-37", "--end", "10,12,14"}, "--memory: 15M is less than the 16 MiB"},
