@@ -2,6 +2,9 @@
 # to /usr/games, where Debian keeps games, instead of the bin folder of a plain install.
 # Nothing else names that folder: the menu entries find the programs on the PATH, and
 # tarnok-desktop finds tarnok beside itself.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()  # the source release is the source as it is
+endif()
 set(usr "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 if(NOT IS_DIRECTORY "${usr}/bin" OR EXISTS "${usr}/games")
   message(FATAL_ERROR "Expected the staged programs in ${usr}/bin and no ${usr}/games")

@@ -17,7 +17,6 @@ saved game. tarnok-solve tells whether a board can still be won, and how.
 gusherquest is an oil exploration business game: random reservoirs shown as
 contour maps and wire frames, drilling, well logs, completion and a running
 cash balance.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs are stripped as Debian strips them (debian_layout.cmake), the compiler's
 # notes with the symbols.
 set(CPACK_STRIP_FILES OFF)
@@ -29,7 +28,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # commit of the source's git checkout, else from the release date.
 set(CPACK_DOSGAMES_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_DOSGAMES_RELEASE_DATE ${DOSGAMES_RELEASE_DATE})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_settings.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -37,4 +36,15 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DOSGAMES_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
+
+# The source release, tarnok-VERSION.tar.xz: `cpack --config CPackSourceConfig.cmake` in the
+# build folder. The source folder as it stands, without git's data, the build folders and
+# what a game or a test leaves in it (as .gitignore has them).
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME tarnok-${PROJECT_VERSION})
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_pattern "${CMAKE_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${source_pattern}/\\.git(/|$)" "^${source_pattern}/build[^/]*/"
+    "^${source_pattern}/dumps/" "\\.sav$" "~$")
+# The values above go into the CPack files as they are written here (patterns included).
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -275,26 +275,15 @@ long Dos::write(int handle, std::span<const std::uint8_t> bytes) {
     File* f = file(handle);
     if (!f) return -1;
     const IgnoreFileSizeSignal no_signal;
-    std::size_t wanted = bytes.size();
-    if (write_budget_ >= 0) {
-        // A simulated full disk: write what still fits, then fail.
-        wanted = std::min<std::size_t>(wanted, static_cast<std::size_t>(write_budget_));
-        write_budget_ -= static_cast<long>(wanted);
-    }
     std::size_t put = 0;
-    while (put < wanted) {
-        const ssize_t n = ::write(f->fd, bytes.data() + put, wanted - put);
+    while (put < bytes.size()) {
+        const ssize_t n = ::write(f->fd, bytes.data() + put, bytes.size() - put);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             f->failed = true;
             return -1;
         }
         put += static_cast<std::size_t>(n);
-    }
-    if (put < bytes.size()) {
-        f->failed = true;
-        errno = ENOSPC;
-        return -1;
     }
     return static_cast<long>(put);
 }

@@ -54,11 +54,6 @@ public:
     // its side file is removed and the old file is left as it was.
     bool close(int handle);
 
-    // For tests: every write fails once this many more bytes have been written,
-    // as on a full disk or a machine switched off in the middle of a save.
-    // A negative limit (the default) means no limit.
-    void fail_writes_after(long bytes) { write_budget_ = bytes; }
-
     // Text for standard output; it is written when the program ends, after the
     // front end has given the terminal back.
     void write_stdout(const std::string& text) { stdout_ += text; }
@@ -77,7 +72,6 @@ private:
     };
     static constexpr int max_handles = 8;
     std::array<File, max_handles> files_;
-    long write_budget_ = -1;
     std::string stdout_;
     std::uint64_t side_serial_ = 0;
 

@@ -62,15 +62,11 @@ RgbImage render_screen(const Video& video) {
 }
 
 #ifndef PC_NO_PNG
-bool write_png(const std::string& path, const RgbImage& image) {
-    const IgnoreFileSizeSignal no_signal;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+bool write_png(std::FILE* f, const RgbImage& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return false;
     }
     png_init_io(png, f);
@@ -83,6 +79,19 @@ bool write_png(const std::string& path, const RgbImage& image) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return std::fflush(f) == 0 && !std::ferror(f);
+}
+
+bool write_png(const std::string& path, const RgbImage& image) {
+    const IgnoreFileSizeSignal no_signal;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    if (!write_png(f, image)) {
+        const int err = errno;
+        std::fclose(f);
+        errno = err;
+        return false;
+    }
     return std::fclose(f) == 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ void render_screen(const Video& video, RgbImage& into);
 // without libpng (the browser's, PC_NO_PNG) has neither this nor read_png: its dumps
 // are the text alone.
 bool write_png(const std::string& path, const RgbImage& image);
+// The same into a file open for writing, which the caller closes (a close may still
+// fail); the file-size signal is the caller's to hold off.
+bool write_png(std::FILE* file, const RgbImage& image);
 // Reads any PNG as RGB (an alpha channel is put over black); nothing when the file
 // is missing or not a PNG that libpng can read.
 std::optional<RgbImage> read_png(const std::string& path);

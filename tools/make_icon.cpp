@@ -1,9 +1,7 @@
-// make_icon: a part of a game's screen dump, scaled to icon and screenshot sizes, written
-// as PNG files and as RGBA pixels in C++ source that a program can build in.
-#include <cctype>
+// make_icon: a part of a game's screen dump, scaled by area averaging to the sizes asked
+// for (the AppStream screenshot), written as PNG files.
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,8 +17,7 @@ constexpr int largest_side = 4096;
 const char usage[] =
     "usage: make_icon SHOT.png LEFT TOP WIDTH HEIGHT OUTPUT...\n"
     "  the part of SHOT.png at LEFT, TOP of WIDTH x HEIGHT pixels, scaled for each OUTPUT:\n"
-    "  png:WxH:FILE       as a W x H PNG\n"
-    "  cpp:SIZE:NAME:DIR  as SIZE x SIZE RGBA pixels in DIR/NAME_icon.h and DIR/NAME_icon.cpp\n";
+    "  png:WxH:FILE       as a W x H PNG\n";
 
 std::optional<int> number(const std::string& text) {
     int v = 0;
@@ -48,57 +45,10 @@ std::vector<std::string> fields(const std::string& text, std::size_t count) {
     return out;
 }
 
-// The name becomes part of C++ identifiers and of file names.
-bool plain_name(const std::string& name) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
-    for (const char c : name) {
-        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
-              c == '_'))
-            return false;
-    }
-    return true;
-}
-
-bool write_text(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-    f.close();
-    return static_cast<bool>(f);
-}
-
-bool write_source(const pc::RgbImage& icon, const std::string& name, const std::string& dir) {
-    const std::string size = std::to_string(icon.width);
-    const std::string header =
-        "// " + name + "'s icon, " + size + " x " + size +
-        " pixels of four bytes (red, green, blue, alpha) row by row\n"
-        "// from the top; made at build time from the program's own screen by make_icon.\n"
-        "#pragma once\n\n#include <cstdint>\n\nnamespace icons {\n\n"
-        "inline constexpr int " + name + "_size = " + size + ";  // width and height in pixels\n"
-        "extern const std::uint8_t " + name + "_rgba[" + name + "_size * " + name + "_size * 4];\n\n"
-        "}  // namespace icons\n";
-    std::string source = "// " + name + "'s icon pixels, made by make_icon.\n#include \"" + name +
-                         "_icon.h\"\n\nnamespace icons {\n\nconst std::uint8_t " + name + "_rgba[" + name +
-                         "_size * " + name + "_size * 4] = {\n";
-    for (std::size_t i = 0; i < icon.rgb.size(); i += 3) {
-        char pixel[32];
-        std::snprintf(pixel, sizeof pixel, "%s%d,%d,%d,255,", i % 24 == 0 ? "    " : " ", icon.rgb[i],
-                      icon.rgb[i + 1], icon.rgb[i + 2]);
-        source += pixel;
-        if (i % 24 == 21) source += '\n';
-    }
-    if (icon.rgb.size() % 24 != 0) source += '\n';
-    source += "};\n\n}  // namespace icons\n";
-    return write_text(dir + "/" + name + "_icon.h", header) && write_text(dir + "/" + name + "_icon.cpp", source);
-}
-
-enum class Kind { png, cpp };
-
 struct Output {
-    Kind kind = Kind::png;
     int width = 0;
     int height = 0;
-    std::string path;  // png: the file; cpp: the folder
-    std::string name;  // cpp only
+    std::string path;
 };
 
 // One output as given on the command line; nothing (with a message) when it is not one.
@@ -109,26 +59,17 @@ std::optional<Output> parse_output(const std::string& text) {
         const auto x = f.size() == 3 ? f[1].find('x') : std::string::npos;
         const auto w = x == std::string::npos ? std::nullopt : side(f[1].substr(0, x));
         const auto h = x == std::string::npos ? std::nullopt : side(f[1].substr(x + 1));
-        if (w && h && !f[2].empty()) return Output{Kind::png, *w, *h, f[2], ""};
-    } else if (text.rfind("cpp:", 0) == 0) {
-        const auto f = fields(text, 4);
-        const auto s = f.size() == 4 ? side(f[1]) : std::nullopt;
-        if (s && plain_name(f[2]) && !f[3].empty()) return Output{Kind::cpp, *s, *s, f[3], f[2]};
+        if (w && h && !f[2].empty()) return Output{*w, *h, f[2]};
     }
-    std::cerr << "make_icon: bad output " << text << " (NAME: lower-case letters, digits, _)\n" << usage;
+    std::cerr << "make_icon: bad output " << text << "\n" << usage;
     return std::nullopt;
 }
 
 // False with a message on standard error when the output cannot be written.
 bool make(const pc::RgbImage& shot, const tools::Area& area, const Output& output) {
     const pc::RgbImage scaled = tools::scale_area(shot, area, output.width, output.height);
-    if (output.kind == Kind::png) {
-        if (pc::write_png(output.path, scaled)) return true;
-        std::perror(("make_icon: " + output.path).c_str());
-        return false;
-    }
-    if (write_source(scaled, output.name, output.path)) return true;
-    std::cerr << "make_icon: cannot write " << output.path << "/" << output.name << "_icon.h or .cpp\n";
+    if (pc::write_png(output.path, scaled)) return true;
+    std::perror(("make_icon: " + output.path).c_str());
     return false;
 }
 

@@ -8,13 +8,14 @@
 
 namespace pc {
 
-// A setting of one front end: its variable and the values it takes (unset: the first).
+// A setting of one front end: its variable and the values it takes (unset, the front
+// end's own default).
 struct FrontEndSetting {
     std::string_view variable;
     std::span<const std::string_view> values;
 };
 
-inline constexpr std::string_view scale_values[] = {"sharp", "nearest"};
+inline constexpr std::string_view scale_values[] = {"sharp", "nearest"};  // unset: sharp
 inline constexpr FrontEndSetting window_settings[] = {{"PC_SCALE", scale_values}};
 // Unset, the terminal is asked whether it draws sixel images.
 inline constexpr std::string_view terminal_graphics_values[] = {"sixel", "braille"};
@@ -25,8 +26,10 @@ inline constexpr std::span<const FrontEndSetting> no_settings{};
 
 // FRONT_END(name, open, settings, automatic, refusal), in the order the automatic
 // choice tries them. open and automatic are functions of pc/front/front_ends.cpp or
-// of the front end's own file (declared in pc/front/front_ends.h); the programs that
-// link no live front end read only the names and the settings. refusal completes
+// of the front end's own file (declared in pc/front/front_ends.h). The list is a
+// macro so that each reader takes the columns it needs: the programs that link no live
+// front end (tests, benchmarks) check the names and the settings without naming the
+// functions that open SDL or curses, and only the games' pc_front_ends opens. refusal completes
 // "PC_DISPLAY=name: " when the named front end cannot open; a front end that always
 // opens has none, and opening it gives no live display: the machine runs headless.
 #define PC_FRONT_ENDS(FRONT_END)                                                                            \

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "pc/front/terminal.h"
-#include "pc/front/window_internal.h"
+#include "pc/front/window.h"
 
 namespace pc {
 

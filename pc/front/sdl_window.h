@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pc/front/frame.h"
-#include "pc/front/window_internal.h"
+#include "pc/front/window.h"
 
 namespace pc::window {
 

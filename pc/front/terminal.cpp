@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,19 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int screen_cols = Video::max_cols;
 constexpr int screen_rows = Video::rows;
+
+// ncurses keeps each cell of the screen it is told of a few times over, and counts
+// them in shorts: told of no more than this, a terminal of any size shows the game in
+// its top left corner, and costs what one of this size does.
+constexpr int max_terminal_cols = 320;
+constexpr int max_terminal_lines = 120;
+
+// The terminal's size in cells and pixels, as it says now; nothing when it does not say.
+std::optional<winsize> terminal_size() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+    return ws;
+}
 
 void append_cap(std::string& out, const char* name) {
     const char* s = tigetstr(name);
@@ -141,6 +155,9 @@ bool TerminalDisplay::start() {
     // Signal actions as they were before ncurses adds its own, to be put back at the end.
     terminal::keep_signal_actions();
 
+    // The screen starts at the size of the terminal's description, never at the
+    // terminal's own, which take_resize bounds.
+    use_env(FALSE);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         std::setlocale(LC_CTYPE, saved_ctype_.c_str());
@@ -210,12 +227,11 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 void TerminalDisplay::take_resize() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        resizeterm(ws.ws_row, ws.ws_col);
-        if (ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
-            cell_px_w_ = ws.ws_xpixel / ws.ws_col;
-            cell_px_h_ = ws.ws_ypixel / ws.ws_row;
+    if (const auto ws = terminal_size()) {
+        resizeterm(std::min<int>(ws->ws_row, max_terminal_lines), std::min<int>(ws->ws_col, max_terminal_cols));
+        if (ws->ws_xpixel >= ws->ws_col && ws->ws_ypixel >= ws->ws_row) {
+            cell_px_w_ = ws->ws_xpixel / ws->ws_col;
+            cell_px_h_ = ws->ws_ypixel / ws->ws_row;
         }
     }
     sixel_picture_.forget();
@@ -336,8 +352,8 @@ void TerminalDisplay::choose_graphics() {
     const char* setting = std::getenv("PC_TERMINAL_GRAPHICS");
     const std::string wanted = setting != nullptr ? setting : "";
     if (wanted == "braille") return;
-    winsize ws{};
-    if (wanted == "sixel" && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+    const std::optional<winsize> size = terminal_size();
+    if (wanted == "sixel" && size && size->ws_xpixel > 0 && size->ws_ypixel > 0) {
         sixel_ = true;  // nothing to ask: take_resize has the cells' size
         putp("\x1b[?8452h");
         return;
@@ -348,9 +364,10 @@ void TerminalDisplay::choose_graphics() {
     if (!answers) return;
     if (answers->sixel) sixel_ = *answers->sixel;
     const int w = answers->text_width_px, h = answers->text_height_px;
-    if (w > 0 && h > 0 && LINES > 0 && COLS > 0 && w >= COLS && h >= LINES) {
-        cell_px_w_ = w / COLS;
-        cell_px_h_ = h / LINES;
+    const int lines = size ? size->ws_row : LINES, cols = size ? size->ws_col : COLS;
+    if (w > 0 && h > 0 && lines > 0 && cols > 0 && w >= cols && h >= lines) {
+        cell_px_w_ = w / cols;
+        cell_px_h_ = h / lines;
     }
     if (!answers->typed.empty()) {
         decoder_.feed(answers->typed);

@@ -1,6 +1,7 @@
 // The window front end: the emulated screen in an SDL2 window, keys from SDL events;
 // its frames are drawn in window_frame.cpp.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/file_size_signal.h"
 #include "pc/font.h"
 #include "pc/front/sdl_window.h"
 #include "pc/front/window_keys.h"
@@ -280,23 +282,39 @@ void SdlWindow::note_in_title(const std::string& note) {
 
 void SdlWindow::screenshot(const Video& video) {
     const std::string stem = file_stem(title_) + "-screenshot-";
-    // Claim the first free number with O_EXCL so that no file is ever overwritten.
+    // A fresh file of the first free number, written through the descriptor that made
+    // it: O_EXCL never takes a name that is there (a link included), so no file is
+    // ever overwritten, and the name is never opened again, so nothing put in its
+    // place meanwhile is written either.
     std::string name;
     int fd = -1;
     for (int tries = 0; tries < 100000; ++tries, ++next_screenshot_) {
         name = stem + std::to_string(next_screenshot_) + ".png";
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) break;
     }
     if (fd < 0) {
         note_in_title(std::string("no screenshot: ") + std::strerror(errno));
         return;
     }
-    ::close(fd);
     ++next_screenshot_;
-    if (!write_png(name, render_screen(video))) {
-        const int err = errno;
-        ::unlink(name.c_str());
+    struct stat made {};
+    const bool known = ::fstat(fd, &made) == 0;
+    const IgnoreFileSizeSignal no_signal;
+    int err = 0;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        err = errno;
+        ::close(fd);
+    } else {
+        if (!write_png(file, render_screen(video))) err = errno != 0 ? errno : EIO;
+        if (std::fclose(file) != 0 && err == 0) err = errno;
+    }
+    if (err != 0) {
+        // Removed only while the name is still the file made here.
+        struct stat now {};
+        if (known && ::lstat(name.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
+            ::unlink(name.c_str());
         note_in_title("no screenshot: " + std::string(std::strerror(err)));
         return;
     }

@@ -53,9 +53,10 @@ check_menu_entries() {
     exec="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$f")"
     [ -n "$exec" ] && [ -x "$bin/$exec" ] || fail "$f starts '$exec', which is not a program in $bin"
     icon="$(sed -n 's/^Icon=//p' "$f")"
-    for s in 16 32 48 64 128 256; do
+    for s in 16 24 32 48 64 128 256; do
       [ -f "$share/icons/hicolor/${s}x$s/apps/$icon.png" ] || fail "$f names icon '$icon', not installed at ${s}x$s"
     done
+    [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$f names icon '$icon', not installed as scalable"
   done
 }
 

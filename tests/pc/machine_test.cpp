@@ -17,6 +17,7 @@
 
 #include "pc/render.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 
 namespace pc {
@@ -292,11 +293,12 @@ std::vector<std::string> names_starting(const std::string& prefix) {
     return names;
 }
 
-TEST_F(RunTest, SimulatedFullDiskCutsAWriteShort) {
+// A file-size limit, as a full disk, cuts a write short: the file is not put in place.
+TEST_F(RunTest, AFileSizeLimitCutsAWriteShort) {
     run([](Machine& m) {
         Dos& dos = m.dos;
         std::filesystem::remove("full.bin");
-        dos.fail_writes_after(5);
+        const support::FileSizeLimit full_disk(5);
         const int h = dos.create("full.bin");
         const std::uint8_t bytes[4] = {1, 2, 3, 4};
         EXPECT_EQ(dos.write(h, bytes), 4);

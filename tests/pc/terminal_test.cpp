@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/front/front_ends.h"
 #include "tests/pc/sixel_decoder.h"
@@ -28,6 +31,7 @@ struct ChildSetup {
     const char* graphics = "braille";           // PC_TERMINAL_GRAPHICS; nullptr: ask the terminal
     std::function<void(Video&)> draw;           // the first screen; empty: "AAA" in the top row
     std::function<void(Video&)> on_event;       // changes the screen after each event
+    rlim_t address_space = RLIM_INFINITY;       // the child's limit (not under AddressSanitizer)
 };
 
 // A child process whose standard input and output are a fresh pseudo-terminal.
@@ -51,6 +55,10 @@ struct PtyChild {
         if (pid == 0) {
             close(fds[0]);
             setenv("TERM", "xterm-256color", 1);
+#ifndef __SANITIZE_ADDRESS__
+            const rlimit limit{setup.address_space, setup.address_space};
+            setrlimit(RLIMIT_AS, &limit);
+#endif
             if (setup.graphics != nullptr) setenv("PC_TERMINAL_GRAPHICS", setup.graphics, 1);
             else unsetenv("PC_TERMINAL_GRAPHICS");
             int status = 0;
@@ -342,6 +350,59 @@ TEST(TerminalDisplay, TheTerminalIsAskedWhetherItDrawsSixelImages) {
             EXPECT_EQ(canvas.at(0, 336), -1);
             EXPECT_EQ(canvas.at(639, 349), -1);
         }
+    }
+}
+
+// The screen is 80 x 25 cells however large the terminal says it is: the game plays
+// on in its top left corner, in what memory a terminal of about that size takes,
+// from the start or after a resize.
+TEST(TerminalDisplay, AnySizeOfTerminalPlaysOnInTheCorner) {
+    struct Case {
+        unsigned short rows, cols, x_pixels, y_pixels;
+        bool sixel;
+        std::vector<std::pair<unsigned short, unsigned short>> resizes;  // rows, cols
+    };
+    const Case cases[] = {
+        {25, 40000, 0, 0, false, {}},
+        {40000, 80, 0, 0, false, {}},
+        {10000, 10000, 0, 0, false, {}},
+        {25, 80, 0, 0, false, {{25, 40000}, {10000, 10000}, {25, 80}}},
+        {65535, 65535, 65535, 65535, true, {}},  // cells of 1 x 1 pixels
+        {26, 80, 65535, 65535, true, {}},         // cells of 819 x 2520 pixels
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.rows) + " x " + std::to_string(c.cols) +
+                                 (c.resizes.empty() ? "" : ", resized") + (c.sixel ? ", sixel" : "");
+        ChildSetup setup;
+        setup.rows = c.rows;
+        setup.cols = c.cols;
+        setup.x_pixels = c.x_pixels;
+        setup.y_pixels = c.y_pixels;
+        setup.address_space = rlim_t{1} << 30;
+        if (c.sixel) {
+            setup.graphics = "sixel";
+            setup.draw = draw_test_picture;
+        }
+        const std::string drawn = c.sixel ? "\x1bP0;1;0q" : "AAA";
+        PtyChild child(1 + static_cast<int>(c.resizes.size()), setup);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_EQ(child.read_report(1), "ready\n") << name;
+        EXPECT_TRUE(child.wait_for_output(drawn)) << name << ": not drawn";
+        for (const auto& [rows, cols] : c.resizes) {
+            child.screen_output.clear();
+            winsize ws{};
+            ws.ws_row = rows;
+            ws.ws_col = cols;
+            ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &ws), 0);
+            EXPECT_TRUE(child.wait_for_output(drawn)) << name << ": not drawn again at " << rows << " x " << cols;
+            child.type("r");
+            EXPECT_EQ(child.read_report(1), "k:114\n") << name;
+        }
+        child.type("k");
+        EXPECT_EQ(child.read_report(1), "k:107\n") << name;
+        const int status = child.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": status " << status;
+        EXPECT_TRUE(child.terminal_is_cooked()) << name;
     }
 }
 

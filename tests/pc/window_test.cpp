@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +13,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "pc/front/front_ends.h"
-#include "pc/front/window_internal.h"
+#include "pc/front/window.h"
 #include "pc/machine.h"
+#include "tests/support/case_folder.h"
+#include "tests/support/own_folder.h"
 
 namespace pc::window {
 namespace {
@@ -643,6 +649,45 @@ TEST_F(WindowTest, ScreenshotNeverOverwritesAndSaysSoInTheTitle) {
     clock_ms += title_note_ms;
     display->present(video);
     EXPECT_EQ(display->title(), "tarnok");
+}
+
+// A neighbour who puts a link to a file of theirs in the place of each screenshot the
+// moment it is made: the file linked to is never written.
+TEST_F(WindowTest, AScreenshotIsNeverWrittenThroughALinkPutInItsPlace) {
+    const support::OwnFolder folder{support::case_folder("link")};
+    std::ofstream("theirs") << "theirs";
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(inotify_add_watch(events, ".", IN_CREATE), 0);
+    int swapped = 0;
+    int wake[2];
+    ASSERT_EQ(pipe(wake), 0);
+    std::thread neighbour([&] {
+        alignas(inotify_event) char buf[4096];
+        for (;;) {
+            pollfd fds[2] = {{events, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) break;
+            const ssize_t n = read(events, buf, sizeof buf);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                const std::string name = e->len > 0 ? e->name : "";
+                if (name.rfind("tarnok-screenshot-", 0) != 0) continue;
+                if (symlink("theirs", "link") == 0 && rename("link", name.c_str()) == 0) ++swapped;
+            }
+        }
+    });
+    ASSERT_TRUE(video.set_mode(16));
+    for (int i = 0; i < 10; ++i) send_key(SDL_SCANCODE_F5, KMOD_LCTRL);
+    [[maybe_unused]] auto n = write(wake[1], "x", 1);
+    neighbour.join();
+    close(events);
+    close(wake[0]);
+    close(wake[1]);
+    EXPECT_GT(swapped, 0) << "the neighbour never got in";
+    std::ifstream theirs("theirs");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs") << "written through the link";
+    EXPECT_EQ(display->title(), "tarnok - saved tarnok-screenshot-10.png");
 }
 
 // The window as a machine's front end: typed keys reach the program as the BIOS gives

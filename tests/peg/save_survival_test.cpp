@@ -21,6 +21,7 @@
 #include "save_files.h"
 #include "tarnok_runs.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 
 namespace peg {
@@ -104,9 +105,10 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
     const Board newer = game_after(more_jumps);
     const long size = static_cast<long>(encode_save(newer).size());
     for (long n = 0; n < size; ++n) {
-        dos.fail_writes_after(n);
-        const FileResult r = write_save(dos, newer);
-        dos.fail_writes_after(-1);
+        const FileResult r = [&] {
+            const support::FileSizeLimit full_disk(static_cast<rlim_t>(n));
+            return write_save(dos, newer);
+        }();
         EXPECT_TRUE(is_save_error(r)) << "cut off after " << n << " bytes";
         EXPECT_EQ(file_bytes("tarnok.sav"), before) << "cut off after " << n << " bytes";
         EXPECT_EQ(side_files(), Strings{}) << "cut off after " << n << " bytes";
@@ -115,7 +117,7 @@ TEST_F(SaveSurvival, ASaveCutOffAtAnyByteKeepsThePreviousOne) {
         EXPECT_TRUE(same_game(loaded, kept)) << "cut off after " << n << " bytes";
     }
     // With room for every byte the save goes through.
-    dos.fail_writes_after(size);
+    const support::FileSizeLimit room_for_all(static_cast<rlim_t>(size));
     EXPECT_TRUE(write_save(dos, newer).ok);
     EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(newer));
 }
@@ -160,22 +162,24 @@ TEST_F(SaveSurvival, SideFilesOfKilledSavesAreNeverReadAndNeverPileUp) {
     EXPECT_EQ(fs::hard_link_count("notes.txt"), 2u);
 }
 
-// The whole program: two jumps saved, then a full disk at every byte of the next
-// save. The menu stays, the game goes on, and the first save still loads.
+// The whole program: a game of two jumps saved, then a full disk at every byte of
+// the next save, made in the menu after three jumps. The menu stays, the game goes
+// on, and the first save still loads.
 TEST_F(SaveSurvival, AFullDiskInTheMenuKeepsTheGameAndTheSave) {
-    const long first_size = save_size_empty + 2 * 2;
     const long second_size = save_size_empty + 2 * 3;
-    // Two jumps and a save; a third jump and a save into a full disk; resume, a
-    // fourth jump, quit.
+    // Three jumps and a save into a full disk; resume, a fourth jump, quit.
     const std::vector<testing::Jump> three(game_jumps.begin(), game_jumps.begin() + 3);
-    const std::string keys = " " + KeyWriter().jumps(game_jumps, 2).press("ms").keys +
-                             writer_after(first_jumps).jump(game_jumps[2]).press("msr").keys +
+    const std::string keys = " " + KeyWriter().jumps(game_jumps, 3).press("msr").keys +
                              writer_after(three).jump(game_jumps[3]).press("<esc>").keys;
     for (long n : {0L, 1L, 2L, second_size / 2, second_size - 1}) {
-        fs::remove("tarnok.sav");
+        pc::Dos dos;
+        ASSERT_TRUE(write_save(dos, game_after(first_jumps)).ok);
         Session s(keys);
-        s.machine.dos.fail_writes_after(first_size + n);
-        EXPECT_EQ(s.run({"/C"}), 0);
+        const int status = [&] {
+            const support::FileSizeLimit full_disk(static_cast<rlim_t>(n));
+            return s.run({"/C"});
+        }();
+        EXPECT_EQ(status, 0);
         EXPECT_TRUE(same_game(s.g.board, game_after(more_jumps))) << "full after " << n << " bytes: the game went on";
         EXPECT_EQ(file_bytes("tarnok.sav"), encode_save(game_after(first_jumps))) << "full after " << n << " bytes";
         EXPECT_EQ(side_files(), Strings{});

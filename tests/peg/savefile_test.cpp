@@ -18,6 +18,7 @@
 #include "save_files.h"
 #include "tarnok_runs.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 
 namespace peg {
@@ -202,9 +203,10 @@ TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousOne) {
     const std::vector<std::uint8_t> previous = file_bytes("tarnok.sav");
 
     // The disk fills up in the middle of the file.
-    dos.fail_writes_after(10);
-    FileResult r = write_save(dos, longest_game());
-    dos.fail_writes_after(-1);
+    FileResult r = [&] {
+        const support::FileSizeLimit full_disk(10);
+        return write_save(dos, longest_game());
+    }();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, (Messages{{16, "Close error."}}));
     EXPECT_EQ(file_bytes("tarnok.sav"), previous);

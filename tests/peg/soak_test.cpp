@@ -21,6 +21,7 @@
 #include "save_files.h"
 #include "tarnok_runs.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 #include "tests/support/soak.h"
 
@@ -149,8 +150,9 @@ private:
         o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
         auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
         pc::Machine machine(o, std::move(display));
-        // Now and then the disk fills up part-way through the run.
-        if (rng_.chance(15)) machine.dos.fail_writes_after(rng_.below(300));
+        // Now and then the disk is full for the run: a save longer than a limit below 300 bytes fails.
+        std::optional<support::FileSizeLimit> full_disk;
+        if (rng_.chance(15)) full_disk.emplace(static_cast<rlim_t>(rng_.below(300)));
         Tarnok g(machine);
         game_ = &g;
         last_.reset();

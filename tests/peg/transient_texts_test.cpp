@@ -11,6 +11,7 @@
 #include "peg/play.h"
 #include "save_files.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/own_folder.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/shown_texts.h"
@@ -40,23 +41,6 @@ const Setup cut_save = [] { testing::write_bytes("tarnok.sav", {0, 1, 0}); };
 const Setup good_save = [] { testing::write_bytes("tarnok.sav", two_pegs_save(19)); };
 const Setup winning_save = good_save;
 const Setup losing_save = [] { testing::write_bytes("tarnok.sav", two_pegs_save(1)); };
-
-// Writes to files stop at 20 bytes for the life of the object, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit limited = before_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit before_{};
-};
 
 enum class Kind { graphics, text, both };
 
@@ -146,7 +130,7 @@ TEST_F(TransientTexts, EachShowsAtItsPlaceInItsColourAndGoesAsItShould) {
 TEST_F(TransientTexts, ASaveThatCannotBeWrittenOutFlashesTheCloseError) {
     support::ScriptedMachine m(support::Script("MS").traced());
     {
-        const FileSizeLimit full_disk(20);
+        const support::FileSizeLimit full_disk(20);  // as on a full disk
         m.status_of([&] { tarnok_program(m.machine, {"/C"}); });
     }
     const Case close_error{"a save on a full disk", Kind::text, nothing, "MS", "Close error.", 16, 34, true};

@@ -1,11 +1,14 @@
-// The area-averaging scale of the icon pictures, PNGs read back, and make_icon's outputs
-// and refusals.
+// The area-averaging scale of the screenshots, PNGs read back, make_icon's outputs and
+// refusals, and the window icon's pixels from make_icon_pixels.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pc/render.h"
 #include "tools/area_scale.h"
@@ -115,12 +118,11 @@ int make_icon(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(MakeIcon, WritesScaledPngsAndThePixelsAsSource) {
+TEST(MakeIcon, WritesScaledPngs) {
     RgbImage shot = filled(64, 35, teal);
     for (int x = 0; x < 64; ++x) set(shot, x, 0, red);  // outside the part taken
     ASSERT_TRUE(pc::write_png("shot.png", shot));
-    ASSERT_EQ(make_icon("shot.png 8 5 48 30 png:16x16:icon16.png png:96x72:wide.png cpp:3:demo_game:."), 0)
-        << text_of(said_file());
+    ASSERT_EQ(make_icon("shot.png 8 5 48 30 png:16x16:icon16.png png:96x72:wide.png"), 0) << text_of(said_file());
 
     for (const auto& [file, w, h] : {std::tuple{"icon16.png", 16, 16}, {"wide.png", 96, 72}}) {
         const auto png = pc::read_png(file);
@@ -129,16 +131,6 @@ TEST(MakeIcon, WritesScaledPngsAndThePixelsAsSource) {
         EXPECT_EQ(png->height, h) << file;
         EXPECT_EQ(png->at(0, 0), teal) << file;
     }
-    const std::string header = text_of("demo_game_icon.h");
-    EXPECT_NE(header.find("inline constexpr int demo_game_size = 3;"), std::string::npos) << header;
-    EXPECT_NE(header.find("extern const std::uint8_t demo_game_rgba[demo_game_size * demo_game_size * 4];"),
-              std::string::npos)
-        << header;
-    const std::string source = text_of("demo_game_icon.cpp");
-    std::size_t pixels = 0;
-    for (auto at = source.find("0,170,170,255,"); at != std::string::npos; at = source.find("0,170,170,255,", at + 1))
-        ++pixels;
-    EXPECT_EQ(pixels, 9u) << source;
 }
 
 TEST(MakeIcon, RefusesWhatItCannotMake) {
@@ -157,8 +149,7 @@ TEST(MakeIcon, RefusesWhatItCannotMake) {
              Case{"small.png 0 0 8 8 png:0x8:x.png", 2, "bad output"},
              Case{"small.png 0 0 8 8 png:8x8:", 2, "bad output"},
              Case{"small.png 0 0 8 8 jpg:8x8:x.jpg", 2, "bad output"},
-             Case{"small.png 0 0 8 8 cpp:8:Bad-Name:.", 2, "NAME"},
-             Case{"small.png 0 0 8 8 cpp:8:ok:no/such/folder", 1, "cannot write"},
+             Case{"small.png 0 0 8 8 cpp:8:demo:.", 2, "bad output"},
              Case{"small.png 0 0 8 8 png:8x8:no/such/folder/x.png", 1, "no/such/folder/x.png"},
          }) {
         EXPECT_EQ(make_icon(c.args), c.status) << c.args;
@@ -168,6 +159,65 @@ TEST(MakeIcon, RefusesWhatItCannotMake) {
     // A mistyped output after a good one: nothing is written.
     EXPECT_EQ(make_icon("small.png 0 0 8 8 png:8x8:first.png png:8y8:second.png"), 2);
     EXPECT_FALSE(pc::read_png("first.png"));
+}
+
+int make_icon_pixels(const std::string& args) {
+    const int status = std::system((std::string(MAKE_ICON_PIXELS) + " " + args + " 2>" + said_file()).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A side x side RGBA PNG of one colour with one clear pixel at the top left.
+bool write_rgba_png(const std::string& path, int width, int height) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {0, 170, 170, 255});
+    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(MakeIconPixels, WritesThePixelsWithTheirAlphaAsSource) {
+    ASSERT_TRUE(write_rgba_png("icon3.png", 3, 3));
+    ASSERT_EQ(make_icon_pixels("icon3.png demo_game ."), 0) << text_of(said_file());
+    const std::string header = text_of("demo_game_icon.h");
+    EXPECT_NE(header.find("inline constexpr int demo_game_size = 3;"), std::string::npos) << header;
+    EXPECT_NE(header.find("extern const std::uint8_t demo_game_rgba[demo_game_size * demo_game_size * 4];"),
+              std::string::npos)
+        << header;
+    const std::string source = text_of("demo_game_icon.cpp");
+    EXPECT_EQ(count(source, "0,170,170,255,"), 8u) << source;
+    EXPECT_EQ(source.find("    0,0,0,0, 0,170,170,255,"), source.find("= {\n") + 4) << source;
+}
+
+TEST(MakeIconPixels, RefusesWhatItCannotMake) {
+    ASSERT_TRUE(write_rgba_png("square.png", 4, 4));
+    ASSERT_TRUE(write_rgba_png("wide.png", 4, 3));
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"square.png demo", 2, "usage"},
+             Case{"missing.png demo .", 1, "missing or not a PNG"},
+             Case{"wide.png demo .", 1, "4x3, not a square"},
+             Case{"square.png Bad-Name .", 2, "bad NAME"},
+             Case{"square.png 9lives .", 2, "bad NAME"},
+             Case{"square.png demo no/such/folder", 1, "cannot write"},
+         }) {
+        EXPECT_EQ(make_icon_pixels(c.args), c.status) << c.args;
+        const std::string said = text_of(said_file());
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What the window front end's tests see of it: cursor lines, and an opening that
-// accepts SDL's offscreen drivers, a test clock and a choice of scaling.
+// The window front end (SDL2) as the front-end list opens it and its tests see it: an
+// opening that takes SDL's offscreen drivers, a test clock, a scaling and an icon.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Read by cpack before it builds a package: SOURCE_DATE_EPOCH, the one time stamp of every
-# file and archive member in it (from the environment, the last commit, or the release).
+# Read by cpack before each package it builds: the Debian package's files under /usr (the
+# source release has the source folder at its top), and SOURCE_DATE_EPOCH, the one time
+# stamp of every file and archive member (from the environment, the last commit, or the
+# release).
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   return()
 endif()
