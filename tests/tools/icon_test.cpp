@@ -110,7 +110,8 @@ TEST(ReadPng, GivesBackWhatWasWrittenAndRefusesWhatIsNoPng) {
 
 // What make_icon said, in a file of the test's own: the cases run in parallel in one folder.
 std::string said_file() {
-    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".err";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(test->test_suite_name()) + "." + test->name() + ".err";
 }
 
 int make_icon(const std::string& args) {
@@ -186,8 +187,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 }
 
 TEST(MakeIconPixels, WritesThePixelsWithTheirAlphaAsSource) {
-    ASSERT_TRUE(write_rgba_png("icon3.png", 3, 3));
-    ASSERT_EQ(make_icon_pixels("icon3.png demo_game ."), 0) << text_of(said_file());
+    ASSERT_TRUE(write_rgba_png("pixels_3x3.png", 3, 3));
+    ASSERT_EQ(make_icon_pixels("pixels_3x3.png demo_game ."), 0) << text_of(said_file());
     const std::string header = text_of("demo_game_icon.h");
     EXPECT_NE(header.find("inline constexpr int demo_game_size = 3;"), std::string::npos) << header;
     EXPECT_NE(header.find("extern const std::uint8_t demo_game_rgba[demo_game_size * demo_game_size * 4];"),
@@ -199,20 +200,20 @@ TEST(MakeIconPixels, WritesThePixelsWithTheirAlphaAsSource) {
 }
 
 TEST(MakeIconPixels, RefusesWhatItCannotMake) {
-    ASSERT_TRUE(write_rgba_png("square.png", 4, 4));
-    ASSERT_TRUE(write_rgba_png("wide.png", 4, 3));
+    ASSERT_TRUE(write_rgba_png("pixels_4x4.png", 4, 4));
+    ASSERT_TRUE(write_rgba_png("pixels_4x3.png", 4, 3));
     struct Case {
         const char* args;
         int status;
         const char* says;
     };
     for (const Case& c : {
-             Case{"square.png demo", 2, "usage"},
+             Case{"pixels_4x4.png demo", 2, "usage"},
              Case{"missing.png demo .", 1, "missing or not a PNG"},
-             Case{"wide.png demo .", 1, "4x3, not a square"},
-             Case{"square.png Bad-Name .", 2, "bad NAME"},
-             Case{"square.png 9lives .", 2, "bad NAME"},
-             Case{"square.png demo no/such/folder", 1, "cannot write"},
+             Case{"pixels_4x3.png demo .", 1, "4x3, not a square"},
+             Case{"pixels_4x4.png Bad-Name .", 2, "bad NAME"},
+             Case{"pixels_4x4.png 9lives .", 2, "bad NAME"},
+             Case{"pixels_4x4.png demo no/such/folder", 1, "cannot write"},
          }) {
         EXPECT_EQ(make_icon_pixels(c.args), c.status) << c.args;
         const std::string said = text_of(said_file());
