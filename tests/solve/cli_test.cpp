@@ -339,7 +339,7 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    for (const int mib : {24, 128}) {
+    for (const int mib : {24, 64}) {
         for (const std::vector<std::string>& mode :
              {std::vector<std::string>{"--start", "1-18,20-37", "--end", "2,10,21,24"},
               std::vector<std::string>{"--count"}}) {
