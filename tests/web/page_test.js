@@ -392,4 +392,60 @@ async function offline(ctx) {
   }
 }
 
-module.exports = {touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};
+// The keyboard and screen readers: the canvas shows that it has the keyboard, F9 leaves the
+// game for the page's controls (Tab goes among them, the game gets none of it), a click on a
+// control gives the keyboard back, and the screen's text rows reach a live region.
+async function keyboardAndAccess(ctx) {
+  const {browser, origin, check} = ctx;
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${origin}/tarnok.html`);
+    await page.eval('pc.idle()');
+    const focus = () => page.eval(`(() => { const a = document.activeElement;
+      return {id: a.id || a.tagName, inBar: !!a.closest('#bar'),
+              outline: getComputedStyle(document.getElementById('canvas')).outlineStyle}; })()`);
+    const start = await focus();
+    check('the canvas has the keyboard at the start and shows it', start.id === 'canvas' && start.outline !== 'none'
+      ? null : JSON.stringify(start));
+    await page.eval('pc.typed()');
+    await page.press('F9', {keyCode: 120});
+    const left = await focus();
+    await page.press('Tab', {keyCode: 9});
+    const tabbed = await focus();
+    const typed = await page.eval('pc.typed()');
+    check('F9 leaves the game for the page controls, and Tab goes among them',
+          !left.inBar || !tabbed.inBar || tabbed.id === left.id ? `${JSON.stringify(left)} then ${JSON.stringify(tabbed)}`
+            : left.outline !== 'none' ? 'the canvas still shows the keyboard'
+              : typed.length ? `the game got ${JSON.stringify(typed)}` : null);
+    for (const control of ['touch-toggle', 'download']) {
+      await page.eval(`document.getElementById(${JSON.stringify(control)}).focus(); document.getElementById(${JSON.stringify(control)}).click()`);
+      const after = await focus();
+      check(`a click on #${control} gives the keyboard back to the game`, after.id === 'canvas' ? null : JSON.stringify(after));
+    }
+    await page.eval('document.getElementById("touch-toggle").click()');
+    // A phone's keyboard: keys that name no key, their text typed as input.
+    await page.eval('pc.typed(); document.getElementById("typing").focus()');
+    await page.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified', code: '', windowsVirtualKeyCode: 229});
+    await page.send('Input.insertText', {text: 'mY'});
+    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified', code: '', windowsVirtualKeyCode: 229});
+    const soft = await page.eval('pc.typed()');
+    check("a phone's own keyboard types its text into the game",
+          JSON.stringify(soft) === JSON.stringify([{text: 'm'}, {text: 'Y'}]) ? null : `it gave ${JSON.stringify(soft)}`);
+    await page.eval('document.getElementById("canvas").focus()');
+    await typeLive(page, ['r']);
+    // Text of a graphics screen and of the text menu, as a screen reader is told them.
+    await typeLive(page, ['x']);
+    await page.until('pc.spokenText().includes("(ESC) to quit (M)enu (D)isplay endgame")', 3000).catch(() => {});
+    const board = await page.eval('pc.spokenText()');
+    await typeLive(page, ['m']);
+    await page.until('pc.spokenText().includes("Please select one of the following")', 3000).catch(() => {});
+    const menu = await page.eval('pc.spokenText()');
+    check("the screen's text rows reach the live region, in graphics and on the text menu",
+          !board.includes('(ESC) to quit (M)enu (D)isplay endgame') ? `on the board it says ${JSON.stringify(board)}`
+            : !menu.includes('Please select one of the following') ? `on the menu it says ${JSON.stringify(menu)}` : null);
+  } finally {
+    await page.close();
+  }
+}
+
+module.exports = {keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};

@@ -174,6 +174,8 @@ const keyCases = [
   {key: 'Backspace', keyCode: 8, want: {code: 8}},
   {key: 'Enter', keyCode: 13, text: '\r', want: {code: 13}},
   {key: 'a', code: 'KeyA', keyCode: 65, modifiers: ctrl, want: {code: 1}},
+  {key: 'z', code: 'KeyY', keyCode: 90, modifiers: ctrl, want: {code: 26}},  // a German layout's Z
+  {key: '\u0444', code: 'KeyA', keyCode: 65, modifiers: ctrl, want: {code: 1}},  // a layout without Latin letters
   {key: 'Z', code: 'KeyZ', keyCode: 90, modifiers: shift, text: 'Z', want: {text: 'Z'}},
   {key: '\u00e9', code: 'Digit2', keyCode: 50, text: '\u00e9', want: {text: '\u00e9'}},  // a layout's letter
   {key: 'F5', keyCode: 116, want: null},
@@ -317,6 +319,7 @@ async function idleCpu(page, origin, game) {
     await missingProgram(page);
     const ctx = {browser, origin, check, runNative, work, serve, siteDir};
     await pageChecks.pictureSizes(ctx);
+    await pageChecks.keyboardAndAccess(ctx);
     await pageChecks.touchPlay(ctx);
     await pageChecks.storageFailures(ctx);
     await pageChecks.twoTabs(ctx);
