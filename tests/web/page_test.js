@@ -196,14 +196,16 @@ function sharpScaled(src, w, h) {
 async function pictureSizes(ctx) {
   const {browser, origin, check, runNative} = ctx;
   const native = runNative({game: 'tarnok', keys: 'x'});
-  for (const [w, h] of [[390, 844], [800, 600], [1920, 1080]]) {
+  for (const [w, h, dpr] of [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1]]) {
     const page = await browser.newPage(w, h);
     try {
+      await page.send('Emulation.setDeviceMetricsOverride', {width: w, height: h, deviceScaleFactor: dpr, mobile: false});
       await page.goto(`${origin}/tarnok.html`);
       await page.eval('pc.idle()');
       await typeLive(page, ['x']);
       const p = await page.eval('pc.picture()');
-      const box = await page.eval('(() => { const r = document.getElementById("screen").getBoundingClientRect(); return {w: r.width, h: r.height}; })()');
+      const box = await page.eval(`(() => { const r = document.getElementById("screen").getBoundingClientRect();
+        return {w: Math.round(r.width * ${dpr}), h: Math.round(r.height * ${dpr})}; })()`);
       const fill = Math.min(box.w, Math.floor((4 * box.h) / 3));
       let problem = p.canvasWidth !== p.w || p.canvasHeight !== p.h ? `a ${p.canvasWidth} x ${p.canvasHeight} canvas shown ${p.w} x ${p.h}`
         : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
@@ -220,7 +222,7 @@ async function pictureSizes(ctx) {
         }
         if (worst > 3) problem = `pixel (${where % p.w}, ${Math.floor(where / p.w)}) is off by ${worst}`;
       }
-      check(`the picture in a ${w} x ${h} window fills the largest 4:3 area, scaled sharp from the native screen`,
+      check(`the picture in a ${w} x ${h} window${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
             problem);
     } finally {
       await page.close();
@@ -279,9 +281,8 @@ async function storageFailures(ctx) {
       const failed = await screenShows(page, c.save);
       const note = await page.eval('pc.note()');
       // The game goes on: the flashed message goes, and R resumes play.
-      await new Promise(r => setTimeout(r, 2200));
       await typeLive(page, ['r']);
-      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/);
+      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       let problem = !oilStarts ? `gusherquest broke: ${JSON.stringify(page.errors[before])}`
         : state !== c.state ? `the storage is ${state}` : !failed ? `no ${c.save} after S`
           : !note ? 'the page says nothing' : !playing ? 'the game did not go on'
@@ -314,9 +315,8 @@ async function storageFailures(ctx) {
       await typeLive(page, ['x', 'm', 's']);
       const failed = await screenShows(page, /Close error\./, 300);
       const note = await page.eval('pc.note()');
-      await new Promise(r => setTimeout(r, 2200));
       await typeLive(page, ['r']);
-      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/);
+      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       check(`storage that ${c.name} after the start: S gives "Close error.", the page says so, the game goes on`,
             !failed ? `no "Close error." (the page says ${JSON.stringify(note)})` : !note ? 'the page says nothing'
               : !playing ? 'the game did not go on' : null);
@@ -341,9 +341,8 @@ async function twoTabs(ctx) {
     await typeLive(b, [' ', 'ArrowLeft', 'ArrowLeft', ' ', 'ArrowRight', 'ArrowRight', 'Enter', 'm', 's']);
     await screenShows(b, /Saved/);
     const saved = await b.eval('pc.saveFile()');
-    await new Promise(r => setTimeout(r, 2200));
     await typeLive(a, ['m', 'l']);
-    await screenShows(a, /Loaded/);
+    await screenShows(a, /Loaded/, 300);
     const inA = await a.eval('pc.saveFile()');
     const downloads = path.join(work, 'tab-downloads');
     fs.mkdirSync(downloads, {recursive: true});
