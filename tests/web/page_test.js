@@ -233,14 +233,16 @@ async function pictureSizes(ctx) {
 // Types keys into the running game as the keyboard would and waits until it has taken them.
 async function typeLive(page, keys) {
   await page.send('Page.bringToFront');  // a tab out of sight draws no frames
+  await page.eval('pc.rowsShown()');  // what the keys bring is looked for from here on
   for (const k of keys) await page.eval(`pcPage.press(${JSON.stringify(k)}); pc.idle()`);
 }
 
-// The text of the screen within a few seconds, or what it was last.
+// Whether the screen shows a row that matches within a few seconds (or has shown one since
+// the last look: a flashed message may come and go while the test looks elsewhere).
 async function screenShows(page, pattern, tries = 100) {
   for (let i = 0; i < tries; ++i) {
-    const text = await page.eval('pc.screenText()');
-    if (pattern.test(text)) return true;
+    const rows = await page.eval('pc.rowsShown()');
+    if (rows.some(r => pattern.test(r))) return true;
     await new Promise(r => setTimeout(r, 30));
   }
   return false;

@@ -154,8 +154,14 @@
   // rows that changed, a moment after the screen settles.
   let textTimer = 0;
   let spokenRows = [];
+  const rowsShown = [];  // every row the screen has shown lately, for tests
   function showText(run, text, row, col) {
     run.text = {rows: text.split('\n').slice(0, 25), row, col};
+    for (const r of run.text.rows) {
+      const t = r.trimEnd();
+      if (t && rowsShown[rowsShown.length - 1] !== t) rowsShown.push(t);
+    }
+    if (rowsShown.length > 4000) rowsShown.splice(0, rowsShown.length - 4000);
     clearTimeout(textTimer);
     textTimer = setTimeout(() => {
       if (run !== current) return;
@@ -640,6 +646,8 @@
     picture: () => ({...placed, canvasWidth: canvas.width, canvasHeight: canvas.height,
                      screenWidth: screenFrame ? screenFrame.width : 0, screenHeight: screenFrame ? screenFrame.height : 0}),
     screenText: () => (current ? current.text.rows.join('\n') : ''),
+    // The rows the screen has shown since the last call, even those shown only a moment.
+    rowsShown: () => rowsShown.splice(0),
     spokenText: () => screenText.textContent,
     ended: () => (current.ended ? endedLine.textContent : null),
     note: () => note.textContent,
