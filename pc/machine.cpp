@@ -21,8 +21,8 @@ namespace pc {
 Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
-                                                                    : Clock::virtual_clock(options.start_ticks)),
+      clock_(display && display->real_time() && !options.key_script ? Clock::real_clock()
+                                                                     : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
     live_ = display_ != nullptr;

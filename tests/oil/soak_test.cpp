@@ -82,7 +82,6 @@ private:
 
         pc::MachineOptions o;
         o.adapter = rng_.chance(70) ? pc::AdapterKind::vga : pc::AdapterKind::ega;
-        o.virtual_clock = true;
         o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
         auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
         pc::Machine machine(o, std::move(display));
