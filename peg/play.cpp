@@ -189,7 +189,9 @@ int step_pointer(Tarnok& g) {
     v.pic_color = colour::pic_lit;
     put_at_hole(g, place, v.pointer_pic);
 
+    v.waiting_at_pointer = true;
     const int code = read_code(g);
+    v.waiting_at_pointer = false;
     if (code != 0) return code;
     Direction dir{};
     switch (read_code(g)) {

@@ -78,6 +78,9 @@ struct PlayView {
     std::uint8_t text_color = 0;
     std::uint8_t editing = 0;
     std::uint8_t pic_color = 0;
+    // True while step_pointer waits for a key with the pointer drawn: a tap on a hole
+    // in the browser is typed as keys only then.
+    bool waiting_at_pointer = false;
 
     Picture peg_pic, empty_pic, pointer_pic;
     pc::VideoConfig screen_config{};

@@ -5,6 +5,8 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/font.h"
@@ -26,6 +28,11 @@ EM_JS(void, page_show_screen, (const std::uint8_t* rgba, int width, int height),
 // The cursor as a rectangle of screen pixels, or none (w = 0).
 EM_JS(void, page_show_cursor, (int x, int y, int w, int h, int rgb), {
     Module.page.showCursor(x, y, w, h, rgb);
+});
+// The screen's text rows (UTF-8, one line each) and where the BIOS cursor stands, sent
+// when they change: the page offers them to screen readers, and taps read them.
+EM_JS(void, page_show_text, (const char* utf8, int length, int row, int col), {
+    Module.page.showText(UTF8ToString(utf8, length), row, col);
 });
 // The next input, packed as kind * 2^24 + payload, or -1 when none is waiting.
 EM_JS(int, page_take_input, (), { return Module.page.takeInput(); });
@@ -59,6 +66,7 @@ public:
                 rgba_[i * 4 + 3] = 255;
             }
             page_show_screen(rgba_.data(), screen.width, screen.height);
+            show_text(video);
         }
         // The page blinks the cursor itself; it is told where it is and what it looks like.
         const CursorBox box = cursor_box(video).value_or(CursorBox{});
@@ -79,6 +87,35 @@ public:
     }
 
 private:
+    void show_text(const Video& video) {
+        std::string text;
+        for (int row = 0; row < Video::rows; ++row) {
+            for (int col = 0; col < video.cols(); ++col) {
+                const std::uint8_t ch = video.cell(row, col).ch;
+                append_utf8(text, ch == 0 ? U' ' : cp437_to_unicode(ch));
+            }
+            text += '\n';
+        }
+        const std::pair<int, int> at{video.cursor_row(), video.cursor_col()};
+        if (text == text_ && at == text_cursor_) return;
+        text_ = std::move(text);
+        text_cursor_ = at;
+        page_show_text(text_.data(), static_cast<int>(text_.size()), at.first, at.second);
+    }
+
+    static void append_utf8(std::string& out, char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
     static std::optional<InputEvent> take() {
         for (int packed; (packed = page_take_input()) >= 0;) {
             const int kind = packed / kind_unit, payload = packed % kind_unit;
@@ -104,6 +141,8 @@ private:
     Frame frame_;
     std::vector<std::uint8_t> rgba_;
     CursorBox cursor_{};
+    std::string text_;
+    std::pair<int, int> text_cursor_{-1, -1};
 };
 
 }  // namespace

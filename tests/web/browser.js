@@ -137,6 +137,8 @@ class Page {
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
 
+  close() { return this.browser.send('Target.closeTarget', {targetId: this.targetId}); }
+
   async goto(url) {
     const loaded = this.browser.waitFor('Page.loadEventFired', this.sessionId);
     await this.send('Page.navigate', {url});

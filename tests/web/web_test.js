@@ -12,6 +12,7 @@ const os = require('os');
 const path = require('path');
 const {Browser} = require('./browser');
 const {decodePng, firstDifference} = require('./png');
+const pageChecks = require('./page_test');
 
 const [siteDir, nativeDir] = process.argv.slice(2).map(p => path.resolve(p));
 if (!siteDir || !nativeDir) {
@@ -75,7 +76,7 @@ function runNative(c, saveBytes = null) {
 }
 
 async function canvasPicture(page) {
-  const url = await page.eval('pc.canvasPng()');
+  const url = await page.eval('pc.screenPng()');
   return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
@@ -277,7 +278,7 @@ async function fromDisk(page) {
 async function missingProgram(page) {
   const dir = path.join(work, 'site-without-program');
   fs.mkdirSync(dir);
-  for (const f of ['tarnok.html', 'page.css', 'pc.js']) fs.copyFileSync(path.join(siteDir, f), path.join(dir, f));
+  for (const f of ['tarnok.html', 'page.css', 'store.js', 'pc.js', 'touch.js']) fs.copyFileSync(path.join(siteDir, f), path.join(dir, f));
   const before = page.errors.length;
   await page.goto(`file://${dir}/tarnok.html`);
   const line = await page.eval('document.getElementById("ended").hidden ? null : document.getElementById("ended").textContent');
@@ -314,6 +315,12 @@ async function idleCpu(page, origin, game) {
     await saveFile(page, origin);
     await fromDisk(page);
     await missingProgram(page);
+    const ctx = {browser, origin, check, runNative, work, serve, siteDir};
+    await pageChecks.pictureSizes(ctx);
+    await pageChecks.touchPlay(ctx);
+    await pageChecks.storageFailures(ctx);
+    await pageChecks.twoTabs(ctx);
+    await pageChecks.offline(ctx);
     for (const game of ['tarnok', 'gusherquest']) {
       const cpu = await idleCpu(page, origin, game);
       console.log(`note ${game} waiting for a key: the tab's main thread busy ${cpu.toFixed(2)} % of the time`);

@@ -1,9 +1,11 @@
 // The page around a game built for the browser (pc/front/web.cpp is the other half):
-// the canvas and its cursor, the keys, the save file kept in IndexedDB, the end of a
-// run and its restart, and window.pc, through which tests type key scripts.
+// the picture and its cursor, the keys, the saved files (store.js keeps them), the
+// screen's text for screen readers, the end of a run and its restart, and window.pc,
+// through which tests type key scripts. touch.js adds the on-screen keys.
 'use strict';
 (() => {
   const body = document.body;
+  const game = body.dataset.game;
   const saveFile = body.dataset.saveFile;  // '' for a game that keeps no file
   const screen = document.getElementById('screen');
   const canvas = document.getElementById('canvas');
@@ -11,11 +13,14 @@
   const cursorBox = document.getElementById('cursor');
   const endedLine = document.getElementById('ended');
   const note = document.getElementById('note');
+  const screenText = document.getElementById('screen-text');
   const params = new URLSearchParams(location.search);
-  // The program's current folder, kept in IndexedDB between visits.
+  // The program's current folder, kept in the browser between visits.
   const home = '/dos';
   const endText = 'The game has ended. Press any key to play again.';
   const blinkPhaseMs = 267;  // as the window front end blinks
+  // The key that takes the keyboard from the game to the page's controls.
+  const leaveKey = 'F9';
 
   // Input as pc/front/web.cpp unpacks it: kind * 2^24 + payload.
   const KEY = 1, TEXT = 2, BREAK = 3;
@@ -24,41 +29,72 @@
   let current = null;  // the run now shown; an older run never wakes again
   let firstFrameMs = null;
   let framesDrawn = 0;
-  let blinkTimer = 0;
+  let screenFrame = null;  // the last frame drawn: the screen's own pixels
 
   if (!saveFile) body.classList.add('no-save');
 
   function say(text) { note.textContent = text; }
 
-  // ---- The picture: 4:3 and sharp, as the window places it.
-  function placePicture(outW, outH, srcW, srcH) {
-    if (outW <= 0 || outH <= 0 || srcW <= 0 || srcH <= 0) return {x: 0, y: 0, w: 0, h: 0};
-    // Whole multiples of the height keep every scan line equally tall.
-    const k = Math.min(Math.floor(outH / srcH), Math.floor((3 * outW) / (4 * srcH)));
-    let w, h;
-    if (k >= 1) {
-      h = k * srcH;
-      w = Math.floor((4 * h + 1) / 3);
-    } else if (3 * outW <= 4 * outH) {
-      w = outW;
-      h = Math.floor((3 * outW + 2) / 4);
-    } else {
-      h = outH;
-      w = Math.floor((4 * outH + 1) / 3);
+  // ---- The picture: the largest 4:3 picture that fits, scaled sharp by the program
+  // as the window scales it (whole steps, then linear), in device pixels.
+  let placed = {x: 0, y: 0, w: 0, h: 0, dpr: 1};
+  let scaleBuffer = {module: null, pointer: 0, size: 0};
+
+  function scaledPicture(module, f, w, h) {
+    const bytes = f.width * f.height * 4;
+    if (scaleBuffer.module !== module || scaleBuffer.size < bytes) {
+      if (scaleBuffer.module === module && scaleBuffer.pointer) module._free(scaleBuffer.pointer);
+      scaleBuffer = {module, pointer: module._malloc(bytes), size: bytes};
+      if (!scaleBuffer.pointer) return null;
     }
-    w = Math.min(w, outW);
-    h = Math.min(h, outH);
-    return {x: Math.floor((outW - w) / 2), y: Math.floor((outH - h) / 2), w, h};
+    module.HEAPU8.set(f.pixels, scaleBuffer.pointer);
+    const out = module._web_scale_picture(scaleBuffer.pointer, f.width, f.height, w, h);
+    return out ? new Uint8ClampedArray(module.HEAPU8.buffer, out, w * h * 4) : null;
   }
 
-  function layout() {
-    // In device pixels, so that the whole multiples are whole on the screen too.
+  function placement(module, boxW, boxH, srcW, srcH) {
+    const p = module._web_place_picture(boxW, boxH, srcW, srcH) >> 2;
+    const [x, y, w, h] = module.HEAP32.subarray(p, p + 4);
+    return {x, y, w, h};
+  }
+
+  // Draws the screen's frame f at the size the page now gives it.
+  function paint(run, f) {
     const dpr = window.devicePixelRatio || 1;
     const box = screen.getBoundingClientRect();
-    const p = placePicture(Math.round(box.width * dpr), Math.round(box.height * dpr), canvas.width, canvas.height);
+    const m = run.module;
+    const live = run.live && !run.ended && run === current;
+    let p = {x: 0, y: 0, w: f.width, h: f.height};
+    let pixels = null;
+    if (live) {
+      p = placement(m, Math.round(box.width * dpr), Math.round(box.height * dpr), f.width, f.height);
+      if (p.w > 0 && p.h > 0) pixels = scaledPicture(m, f, p.w, p.h);
+    }
+    if (!pixels) {
+      // A run that has ended (or a program that cannot scale) shows the screen's own
+      // pixels, stretched to the picture's place.
+      const r = Math.min((box.width * dpr) / (4 * f.height), (box.height * dpr) / (3 * f.height));
+      p = {w: Math.floor(4 * f.height * r), h: Math.floor(3 * f.height * r)};
+      p.x = Math.floor((box.width * dpr - p.w) / 2);
+      p.y = Math.floor((box.height * dpr - p.h) / 2);
+      canvas.width = f.width;
+      canvas.height = f.height;
+      ctx.putImageData(new ImageData(new Uint8ClampedArray(f.pixels), f.width, f.height), 0, 0);
+    } else {
+      if (canvas.width !== p.w || canvas.height !== p.h) {
+        canvas.width = p.w;
+        canvas.height = p.h;
+      }
+      ctx.putImageData(new ImageData(pixels.slice(), p.w, p.h), 0, 0);
+    }
+    placed = {...p, dpr};
     Object.assign(canvas.style, {left: `${p.x / dpr}px`, top: `${p.y / dpr}px`, width: `${p.w / dpr}px`,
                                  height: `${p.h / dpr}px`});
     placeCursor();
+  }
+
+  function layout() {
+    if (screenFrame) paint(screenFrame.run, screenFrame);
   }
 
   function drawFrame(run) {
@@ -66,26 +102,32 @@
     const f = run.frame;
     if (run !== current || !f) return;
     run.frame = null;
-    if (canvas.width !== f.width || canvas.height !== f.height) {
-      canvas.width = f.width;
-      canvas.height = f.height;
-      layout();
-    }
-    const pixels = new Uint8ClampedArray(f.pixels.buffer, 0, f.width * f.height * 4);
-    ctx.putImageData(new ImageData(pixels, f.width, f.height), 0, 0);
+    screenFrame = f;
+    paint(run, f);
     ++framesDrawn;
     if (firstFrameMs === null) firstFrameMs = performance.now();
     for (const done of run.frameWaiters.splice(0)) done();
   }
 
-  // ---- The cursor: a box over the canvas that the page blinks itself.
+  // Screen pixel under a point of the page, or null off the picture.
+  function screenPoint(clientX, clientY) {
+    const f = screenFrame;
+    const r = canvas.getBoundingClientRect();
+    if (!f || r.width <= 0 || r.height <= 0) return null;
+    const x = Math.floor(((clientX - r.left) * f.width) / r.width);
+    const y = Math.floor(((clientY - r.top) * f.height) / r.height);
+    return x >= 0 && y >= 0 && x < f.width && y < f.height ? {x, y, width: f.width, height: f.height} : null;
+  }
+
+  // ---- The cursor: a box over the canvas that the page blinks with a CSS animation,
+  // which the browser runs without waking the page.
   function placeCursor() {
     const c = current && !current.ended ? current.cursor : null;
-    if (!c || !canvas.width) {
+    if (!c || !screenFrame || !canvas.clientWidth) {
       cursorBox.hidden = true;
       return;
     }
-    const sx = canvas.clientWidth / canvas.width, sy = canvas.clientHeight / canvas.height;
+    const sx = canvas.clientWidth / screenFrame.width, sy = canvas.clientHeight / screenFrame.height;
     Object.assign(cursorBox.style, {
       left: `${canvas.offsetLeft + c.x * sx}px`, top: `${canvas.offsetTop + c.y * sy}px`,
       width: `${c.w * sx}px`, height: `${c.h * sy}px`, background: `#${c.rgb.toString(16).padStart(6, '0')}`,
@@ -94,37 +136,119 @@
   }
 
   function restartBlink() {
-    clearInterval(blinkTimer);
-    blinkTimer = 0;
-    cursorBox.classList.remove('off');
     // A cursor that has just moved is shown at once, as when typing.
-    if (!cursorBox.hidden) blinkTimer = setInterval(() => cursorBox.classList.toggle('off'), blinkPhaseMs);
+    cursorBox.style.animation = 'none';
+    void cursorBox.offsetWidth;
+    cursorBox.style.animation = '';
+  }
+  cursorBox.style.setProperty('--blink', `${2 * blinkPhaseMs}ms`);
+
+  // ---- The screen's text rows, for screen readers: a live region that says the
+  // rows that changed, a moment after the screen settles.
+  let textTimer = 0;
+  let spokenRows = [];
+  function showText(run, text, row, col) {
+    run.text = {rows: text.split('\n').slice(0, 25), row, col};
+    clearTimeout(textTimer);
+    textTimer = setTimeout(() => {
+      if (run !== current) return;
+      const rows = run.text.rows.map(r => r.replace(/\s+$/, ''));
+      const changed = rows.filter((r, i) => r !== '' && r !== spokenRows[i]);
+      spokenRows = rows;
+      if (changed.length) screenText.textContent = changed.join('\n');
+    }, 250);
   }
 
-  // ---- Files: the program's folder lives in IndexedDB; changes are written through.
-  function filesStamp(fs) {
-    return fs.readdir(home).filter(n => n !== '.' && n !== '..').map(n => {
-      const st = fs.stat(`${home}/${n}`);
-      return `${n}:${st.size}:${st.mtime.getTime()}`;
-    }).join('/');
-  }
-
-  function keepFiles(run) {
-    const fs = run.module.FS;
-    let stamp;
-    try {
-      stamp = filesStamp(fs);
-    } catch (e) {
-      return run.kept;
+  // ---- Saved files: the folder in memory, kept by store.js. A save is kept before
+  // the program is told it is done (its fsync waits for keepFolder).
+  const store = saveFile ? SavedFiles.open((put, removed) => {
+    // Another tab saved: its files replace this tab's, so a load here finds them.
+    const run = current;
+    if (!run || run.ended || !run.module.FS) return;
+    for (const [name, bytes] of put) run.module.FS.writeFile(`${home}/${name}`, bytes);
+    for (const name of removed) {
+      try {
+        run.module.FS.unlink(`${home}/${name}`);
+      } catch (e) { /* not here */ }
     }
-    if (stamp === run.keptStamp) return run.kept;
+    run.keptStamp = folderStamp(run.module.FS);
+  }) : null;
+  let askedToLast = false;
+  let toldTabOnly = false;
+
+  function storeProblem(why) {
+    return `This browser would not keep the saved game (${why}), so the game could not save. ` +
+      'Allow this site to store data, or free some space, and save again; the last save that was ' +
+      'kept is what "Download save file" gives.';
+  }
+
+  function folderFiles(fs) {
+    const files = new Map();
+    for (const n of fs.readdir(home)) {
+      if (n === '.' || n === '..') continue;
+      const path = `${home}/${n}`;
+      if (fs.isFile(fs.stat(path).mode)) files.set(n, fs.readFile(path));
+    }
+    return files;
+  }
+
+  function folderStamp(fs) {
+    try {
+      return [...folderFiles(fs)].map(([n, b]) => `${n}:${b.length}:${b.join(',')}`).join('/');
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // Keeps the folder as it is now; true once it is kept (or when it is kept for the
+  // tab only, which the page then says).
+  async function keepFolder(run) {
+    if (!store) return true;
+    const fs = run.module.FS;
+    const stamp = folderStamp(fs);
+    if (stamp === run.keptStamp) return true;
+    await store.ready;
+    if (store.state === 'tab') {
+      run.keptStamp = stamp;
+      if (!toldTabOnly) {
+        toldTabOnly = true;
+        say('This browser has no storage for this page, so the saved game lasts only while this tab is ' +
+            'open: "Download save file" keeps it.');
+      }
+      return true;
+    }
+    if (store.state === 'refused') {
+      say(storeProblem(store.why));
+      return false;
+    }
+    const kept = await store.keep(folderFiles(fs));
+    if (!kept) {
+      say(storeProblem(store.why));
+      return false;
+    }
     run.keptStamp = stamp;
-    // One write at a time; the last one carries every change before it.
-    run.kept = run.kept.then(() => new Promise(resolve => fs.syncfs(false, err => {
-      if (err) say(`The saved game could not be kept in this browser (${err}).`);
-      resolve();
-    })));
-    return run.kept;
+    if (!askedToLast) {
+      askedToLast = true;
+      // The browser may clear a site's data when it needs room, unless asked not to.
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(granted => {
+          if (!granted) say('Saved. The browser may still clear saved games when it runs short of room: ' +
+                            '"Download save file" keeps a copy.');
+        }, () => {});
+      }
+    }
+    return true;
+  }
+
+  // Storage that will keep nothing refuses new files, as a full disk does, so that the
+  // game's save fails at once with its own message.
+  function refuseNewFilesWhen(m, refused) {
+    const folder = m.FS.lookupPath(home).node;
+    const ops = folder.node_ops;
+    folder.node_ops = {...ops, mknod(parent, name, mode, dev) {
+      if (refused() && m.FS.isFile(mode)) throw new m.FS.ErrnoError(51);  // ENOSPC
+      return ops.mknod(parent, name, mode, dev);
+    }};
   }
 
   function readSave() {
@@ -153,19 +277,27 @@
       say('File error!');
       return false;
     }
-    current.module.FS.writeFile(`${home}/${saveFile}`, bytes);
-    await keepFiles(current);
+    const run = current;
+    const path = `${home}/${saveFile}`;
+    const before = readSave();
+    run.module.FS.writeFile(path, bytes);
+    if (!(await keepFolder(run))) {
+      // Not kept: the saved game stays as it was.
+      if (before) run.module.FS.writeFile(path, before);
+      else run.module.FS.unlink(path);
+      run.keptStamp = folderStamp(run.module.FS);
+      return false;
+    }
     say(`${name} is now the saved game: load it from the game's menu.`);
     return true;
   }
 
   // ---- A run of the program: a fresh instance each time.
   function start(opts = {}) {
-    clearInterval(blinkTimer);
     cursorBox.hidden = true;
     endedLine.hidden = true;
     const run = {queue: [], waiter: null, frame: null, frameRequested: false, frameWaiters: [], cursor: null,
-                 output: [], ended: false, kept: Promise.resolve(), keptStamp: ''};
+                 output: [], ended: false, keptStamp: '', text: {rows: [], row: 0, col: 0}, idleWaiters: []};
     run.done = new Promise(resolve => { run.resolveDone = resolve; });
     current = run;
     const setting = name => (opts[name] !== undefined ? String(opts[name]) : params.get(name));
@@ -188,24 +320,26 @@
           m.ENV.PC_DUMP = '/run/dump';
         }
         m.FS.mkdir(home);
-        m.FS.mount(m.FS.filesystems.IDBFS, {}, home);
         m.FS.chdir(home);
+        if (!store) return;
+        refuseNewFilesWhen(m, () => store.state === 'refused');
         m.addRunDependency('saved files');
-        m.FS.syncfs(true, err => {
-          if (err) say(`Saved files cannot be read in this browser (${err}).`);
-          try {
-            run.keptStamp = filesStamp(m.FS);
-          } catch (e) { /* an empty folder */ }
+        store.read().then(files => {
+          for (const [name, bytes] of files) m.FS.writeFile(`${home}/${name}`, bytes);
+        }, e => say(`The saved game could not be read in this browser (${e.message || e}).`)).then(() => {
+          run.keptStamp = folderStamp(m.FS);
+          if (store.state === 'refused') say(storeProblem(store.why));
           m.removeRunDependency('saved files');
         });
       }],
+      onRuntimeInitialized: () => { run.live = true; },
       onExit: () => ended(run, ''),
       onAbort: what => ended(run, String(what)),
       page: {
         showScreen(rgba, width, height) {
           if (run !== current) return;
           // Copied now: the program may change or free its buffer before the frame.
-          run.frame = {pixels: run.module.HEAPU8.slice(rgba, rgba + width * height * 4), width, height};
+          run.frame = {pixels: run.module.HEAPU8.slice(rgba, rgba + width * height * 4), width, height, run};
           if (!run.frameRequested) {
             run.frameRequested = true;
             requestAnimationFrame(() => drawFrame(run));
@@ -216,6 +350,9 @@
           run.cursor = w > 0 ? {x, y, w, h, rgb} : null;
           placeCursor();
           restartBlink();
+        },
+        showText(text, row, col) {
+          if (run === current) showText(run, text, row, col);
         },
         takeInput: () => (run.queue.length ? run.queue.shift() : -1),
         waitInput(ms) {
@@ -229,9 +366,15 @@
             };
             const timer = setTimeout(wake, ms);
             run.waiter = wake;
+            // Once the program sleeps it can be asked things (touch.js does).
+            // One at a time: what one of them types wakes the program before the next.
+            setTimeout(() => {
+              while (run.idleWaiters.length && run.waiter && !run.queue.length) run.idleWaiters.shift()();
+            }, 0);
           });
         },
-        keepFiles: () => { if (run === current) keepFiles(run); },
+        keepFiles: () => { if (run === current && store) keepFolder(run); },
+        keepFolder: () => keepFolder(run),
         closed: () => setTimeout(() => ended(run, ''), 0),
       },
     };
@@ -244,7 +387,6 @@
     if (run.ended) return;
     run.ended = true;
     if (run !== current) return;
-    clearInterval(blinkTimer);
     cursorBox.hidden = true;
     // The program's own last words (a run-time error, a bad setting) come first.
     const lines = run.output.filter(l => l.trim() !== '');
@@ -252,14 +394,14 @@
     endedLine.textContent = [...lines, endText].join('\n');
     endedLine.hidden = false;
     layout();
-    keepFiles(run).then(() => run.resolveDone());
+    keepFolder(run).then(() => run.resolveDone());
   }
 
   const typed = [];  // the last inputs the keys gave, for tests
   function push(packed) {
     const run = current;
     typed.push(packed);
-    if (typed.length > 100) typed.shift();
+    if (typed.length > 1000) typed.shift();
     run.queue.push(packed);
     if (run.waiter) run.waiter();
   }
@@ -299,8 +441,10 @@
       return KEY * UNIT + code;
     }
     if (ctrl) {
-      const letter = /^Key([A-Z])$/.exec(e.code);
-      if (letter) return KEY * UNIT + one(letter[1].charCodeAt(0) - 64);
+      // The layout's letter (Ctrl+Z is Z wherever the layout puts it); the key's place
+      // for layouts whose keys type no Latin letter.
+      const letter = /^[a-z]$/i.test(e.key) ? e.key.toUpperCase() : (/^Key([A-Z])$/.exec(e.code) || [])[1];
+      if (letter) return KEY * UNIT + one(letter.charCodeAt(0) - 64);
       const code = ctrlCodes[e.code];
       return code === undefined ? null : KEY * UNIT + code;
     }
@@ -321,6 +465,13 @@
       if (!e.repeat) toggleFullScreen();
       return;
     }
+    if (e.key === leaveKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      // To the page's controls; Tab and Shift+Tab then go among them.
+      e.preventDefault();
+      const first = document.querySelector('#bar a, #bar button:not([hidden])');
+      if (first) first.focus();
+      return;
+    }
     if (current.ended) {
       if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(e.key) || e.key === 'F5') return;
       e.preventDefault();
@@ -335,25 +486,29 @@
   screen.addEventListener('pointerdown', () => canvas.focus());
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(screen);
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && current) keepFiles(current);
+    if (document.visibilityState === 'hidden' && current && store) keepFolder(current);
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
 
+  // A click on a control gives the keyboard back to the game once it has done its work.
+  const backToGame = () => canvas.focus();
   document.getElementById('download').addEventListener('click', () => {
     const bytes = readSave();
     if (!bytes) {
       say('There is no saved game yet.');
-      return;
+    } else {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+      link.download = saveFile;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-    link.download = saveFile;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    canvas.focus();
+    backToGame();
   });
   const upload = document.getElementById('upload');
+  document.getElementById('load').addEventListener('click', () => upload.click());
   // Far more than any save file: such a file is refused unread.
   const largestUpload = 64 * 1024;
   upload.addEventListener('change', async () => {
@@ -361,11 +516,49 @@
     upload.value = '';
     if (file && file.size > largestUpload) say('File error!');
     else if (file) await loadSave(new Uint8Array(await file.arrayBuffer()), file.name);
-    canvas.focus();
+    backToGame();
   });
+  upload.addEventListener('cancel', backToGame);
+
+  // ---- What touch.js works with.
+  window.pcPage = {
+    game,
+    canvas,
+    screenPoint,
+    // Types one key as the keyboard would give it: a key name of `named` or one character.
+    press(key, {ctrl = false, shift = false} = {}) {
+      if (!current || current.ended) {
+        start();
+        return;
+      }
+      const packed = named[key] ? KEY * UNIT + named[key][ctrl ? 2 : shift ? 1 : 0]
+        : ctrl ? KEY * UNIT + one(key.toUpperCase().charCodeAt(0) - 64) : TEXT * UNIT + key.codePointAt(0);
+      push(packed);
+    },
+    // Calls f once the program has taken every key and sleeps waiting for more.
+    whenIdle(f) {
+      const run = current;
+      if (!run || run.ended) return;
+      if (run.waiter && !run.queue.length) f(run.module);
+      else run.idleWaiters.push(() => { if (run === current && !run.ended) f(run.module); });
+    },
+    textRows: () => (current ? current.text : {rows: [], row: 0, col: 0}),
+    layout,
+    say,
+  };
 
   // ---- For tests.
   const nextFrame = () => new Promise(resolve => requestAnimationFrame(() => resolve()));
+  // The screen's own pixels (the last frame), as a PNG data address.
+  function screenPng() {
+    const f = screenFrame;
+    if (!f) return null;
+    const c = document.createElement('canvas');
+    c.width = f.width;
+    c.height = f.height;
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(f.pixels), f.width, f.height), 0, 0);
+    return c.toDataURL('image/png');
+  }
   window.pc = {
     // Runs the game afresh with a key script (PC_KEYS syntax) on the virtual clock; gives
     // the final text dump as PC_DUMP writes it, the numbered ones, and the program's output.
@@ -396,7 +589,8 @@
       let quiet = 0, frames = -1;
       for (let i = 0; i < 1000 && quiet < 3; ++i) {
         await new Promise(r => setTimeout(r, 20));
-        const settled = current.ended || (current.waiter && !current.queue.length && !current.frameRequested);
+        const settled = current.ended || (current.waiter && !current.queue.length && !current.frameRequested &&
+                                          !current.idleWaiters.length);
         quiet = settled && framesDrawn === frames ? quiet + 1 : 0;
         frames = framesDrawn;
       }
@@ -410,8 +604,14 @@
       return kind === BREAK ? 'break' : kind;
     }),
     canvasPng: () => canvas.toDataURL('image/png'),
+    screenPng,
+    picture: () => ({...placed, canvasWidth: canvas.width, canvasHeight: canvas.height,
+                     screenWidth: screenFrame ? screenFrame.width : 0, screenHeight: screenFrame ? screenFrame.height : 0}),
+    screenText: () => (current ? current.text.rows.join('\n') : ''),
+    spokenText: () => screenText.textContent,
     ended: () => (current.ended ? endedLine.textContent : null),
     note: () => note.textContent,
+    storage: () => (store ? store.ready.then(s => s.state) : 'none'),
     saveFile: () => {
       const bytes = readSave();
       return bytes ? Array.from(bytes) : null;

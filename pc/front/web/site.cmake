@@ -17,11 +17,20 @@ foreach(entry ${SITE_GAMES})
   if(TARGET ${GAME})
     set_target_properties(${GAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
     configure_file(${WEB_ASSETS}/game.html.in ${SITE_DIR}/${GAME}.html @ONLY)
+    configure_file(${WEB_ASSETS}/game.webmanifest.in ${SITE_DIR}/${GAME}.webmanifest @ONLY)
   endif()
 endforeach()
-foreach(asset index.html pc.js page.css)
+foreach(asset index.html pc.js store.js touch.js page.css sw.js)
   configure_file(${WEB_ASSETS}/${asset} ${SITE_DIR}/${asset} COPYONLY)
 endforeach()
+
+# The pages' icons (favicon, installed app) are the ones the native build makes from the
+# games' screens (dist/): copied from that build at every build of the site.
+set(PC_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "The native build whose icons the site uses")
+add_custom_target(site_icons ALL
+  COMMAND ${CMAKE_COMMAND} -DFROM=${PC_NATIVE_BUILD}/dist/pictures -DTO=${SITE_DIR}/icons
+          -P ${WEB_ASSETS}/copy_icons.cmake
+  COMMENT "Copying the games' icons into the site")
 
 # A page has no window icon: each game links a one-pixel stand-in for the icon that a
 # native build makes from the game's own screen (dist/).

@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: MIT
+// The page on phones and in any window, in headless Chromium: both games played by taps
+// alone (on-screen keys and taps on the picture) in portrait and landscape, each ending on
+// the screen the native program shows for the keys the taps typed; the picture's size and
+// sharp scaling; saves with storage full, missing or blocked, and across two tabs; the
+// games offline once the service worker has kept the site. Called by web_test.js.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {decodePng, firstDifference} = require('./png');
+
+async function screenPicture(page) {
+  const url = await page.eval('pc.screenPng()');
+  return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+async function canvasPicture(page) {
+  const url = await page.eval('pc.canvasPng()');
+  return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// What the page typed, as a key script the native program reads.
+function keyScript(typed) {
+  const scans = {72: '<up>', 80: '<down>', 75: '<left>', 77: '<right>', 73: '<pgup>'};
+  const codes = {13: '<ret>', 27: '<esc>', 8: '<bs>', 32: '<space>'};
+  return typed.map(t => (t.text !== undefined ? (t.text === '<' ? '<lt>' : t.text === ' ' ? '<space>' : t.text)
+    : t.code !== undefined ? codes[t.code] || `?${t.code}` : scans[t.scan] || `?scan${t.scan}`)).join('');
+}
+
+async function phonePage(browser, width, height) {
+  const page = await browser.newPage(width, height);
+  await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: true});
+  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  return page;
+}
+
+async function tapAt(page, x, y) {
+  await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+// Taps each on-screen key in turn (by its key name or character), each taken before the next.
+async function tapKeys(page, keys) {
+  for (const key of keys) {
+    const at = await page.eval(`(() => {
+      const b = [...document.querySelectorAll('#touch button')].find(b => b.dataset.key === ${JSON.stringify(key)});
+      if (!b) return null;
+      const r = b.getBoundingClientRect();
+      return {x: r.left + r.width / 2, y: r.top + r.height / 2, seen: r.width > 0 && r.bottom <= innerHeight};
+    })()`);
+    if (!at || !at.seen) throw new Error(`no on-screen key ${key} in view`);
+    await tapAt(page, at.x, at.y);
+    await page.eval('pc.idle()');
+  }
+}
+
+// Taps the screen's pixel (x, y) on the picture.
+async function tapScreen(page, x, y) {
+  const at = await page.eval(`(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const f = pc.picture();
+    return {x: r.left + (${x} + 0.5) * r.width / f.screenWidth, y: r.top + (${y} + 0.5) * r.height / f.screenHeight};
+  })()`);
+  await tapAt(page, at.x, at.y);
+  await page.eval('pc.idle()');
+}
+
+// The BIOS tick count of the time of day now.
+function ticksNow() {
+  const d = new Date();
+  const seconds = d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+  return Math.floor((seconds * 1193182) / 65536);
+}
+
+// A screen's text rows without their trailing blanks.
+const rowsOf = text => text.split('\n').map(r => r.trimEnd());
+// Whether a native text dump (its first line names the mode) holds these rows from row `first` on.
+const sameRows = (dump, first, rows) => {
+  const d = rowsOf(dump).slice(1 + first, 1 + first + rows.length);
+  return rows.every((r, i) => r === d[i]);
+};
+
+// Grid (row, column) of tarnok's holes 1 to 37, and where a hole's centre is on the
+// 640 x 350 board screen.
+const holeCells = [[1, 3, 5], [2, 2, 6], [3, 1, 7], [4, 1, 7], [5, 1, 7], [6, 2, 6], [7, 3, 5]]
+  .flatMap(([r, a, b]) => Array.from({length: b - a + 1}, (_, i) => [r, a + i]));
+const holeCentre = h => ({x: 46 * holeCells[h - 1][1] + 135, y: 35 * holeCells[h - 1][0] + 34});
+// The Cross (a built-in board) won in eight jumps.
+const crossWin = [[12, 2], [26, 12], [17, 19], [19, 6], [2, 12], [21, 19], [12, 26], [32, 19]];
+
+async function touchPlay(ctx) {
+  const {browser, origin, check, runNative} = ctx;
+  for (const [w, h] of [[390, 844], [844, 390]]) {
+    const view = `${w} x ${h}`;
+    const page = await phonePage(browser, w, h);
+    try {
+      await page.goto(`${origin}/tarnok.html`);
+      await page.eval('pc.idle()');
+      const shown = await page.eval('!document.getElementById("touch").hidden');
+      check(`${view}: a touch screen gets the on-screen keys`, shown ? null : 'they are hidden');
+      // The menu, the built-in boards, The Cross, play it: on-screen keys alone.
+      await page.eval('pc.typed()');
+      await tapKeys(page, ['M', 'U', 'T', 'P']);
+      for (const [from, to] of crossWin) {
+        for (const hole of [from, to]) {
+          const c = holeCentre(hole);
+          await tapScreen(page, c.x, c.y);
+        }
+      }
+      const typed = await page.eval('pc.typed()');
+      const text = await page.eval('pc.screenText()');
+      const native = runNative({game: 'tarnok', keys: keyScript(typed)});
+      check(`${view}: tarnok's Cross won by taps on its holes, as natively with the keys they typed`,
+            !text.includes('Congratulations! You have won!') ? 'no win on the screen'
+              : firstDifference(native.png, await screenPicture(page)));
+
+      // gusherquest: the display question, a well drilled at a tapped map cell, completed.
+      // Not every prospect has oil there, so the page is loaded again until this one does.
+      let asked = false, before = 0, answered = 0, map = [];
+      for (let attempt = 0; attempt < 10 && !asked; ++attempt) {
+        before = ticksNow();
+        await page.goto(`${origin}/gusherquest.html`);
+        await page.eval('pc.idle()');
+        await page.eval('pc.typed()');
+        await tapKeys(page, ['Enter']);
+        answered = ticksNow();
+        map = rowsOf(await page.eval('pc.screenText()')).slice(0, 17);
+        await tapKeys(page, ['D']);
+        // Map cell H8: column H (c = 7) in screen columns 18 and 19, row 8 on screen row 9.
+        await tapScreen(page, 19 * 8 + 4, 9 * 14 + 7);
+        // Drilling takes some seconds of the game's clock before the question.
+        for (let i = 0; i < 300 && !asked; ++i) {
+          const text = rowsOf(await page.eval('pc.screenText()'));
+          if (text.some(r => /NO PAY ZONE/.test(r))) break;
+          asked = text.some(r => /DO YOU WISH TO COMPLETE\?$/.test(r));
+          if (!asked) await new Promise(r => setTimeout(r, 30));
+        }
+      }
+      let script = '', oilNative = null;
+      if (asked) {
+        await page.eval('pc.idle()');
+        await tapKeys(page, ['Y', 'Enter']);
+        script = keyScript(await page.eval('pc.typed()'));
+        // The game seeds its prospect from the clock of day twice: when it starts (the map
+        // shows that one) and when the display question is answered (the logs show it).
+        // The native run starts at the first tick and waits for the second.
+        const final = rowsOf(await page.eval('pc.screenText()'));
+        for (let ticks = before - 40; ticks <= answered && !oilNative; ++ticks) {
+          if (!sameRows(runNative({game: 'gusherquest', ticks, keys: '<ret>'}).dump, 0, map)) continue;
+          for (let wait = 0; wait <= answered - ticks + 40 && !oilNative; ++wait) {
+            const run = runNative({game: 'gusherquest', ticks, keys: `<wait:${wait}>${script}`});
+            if (sameRows(run.dump, 0, final)) oilNative = run;
+          }
+          break;
+        }
+      }
+      const oilText = await page.eval('pc.screenText()');
+      const drilledRow = oilText.split('\n')[9] || '';
+      check(`${view}: gusherquest's well at a tapped map cell drilled and completed, as natively`,
+            !asked ? 'no prospect with pay at H8 in ten loads' : !oilNative ? 'no native run makes the same prospect'
+              : !/<ret>D<esc>H8<ret>Y<ret>$/.test(script) ? `the taps typed ${script}`
+                : !/[\u2591-\u2593\u2588]/.test(drilledRow.slice(18, 20)) ? `H8 is not marked: ${drilledRow}`
+                  : firstDifference(oilNative.png, await screenPicture(page)));
+    } finally {
+      await page.close();
+    }
+  }
+}
+
+// The picture in three windows: the largest 4:3 picture the screen's box holds, each
+// pixel what nearest-neighbour whole steps then linear filtering make of the screen.
+function sharpScaled(src, w, h) {
+  const kx = Math.max(1, Math.floor(w / src.width)), ky = Math.max(1, Math.floor(h / src.height));
+  const px = src.width * kx, py = src.height * ky;
+  const axis = (out, pre, k) => Array.from({length: out}, (_, i) => {
+    const u = Math.min(Math.max(((i + 0.5) * pre) / out - 0.5, 0), pre - 1);
+    const p0 = Math.floor(u), p1 = Math.min(p0 + 1, pre - 1);
+    return [Math.floor(p0 / k), Math.floor(p1 / k), u - p0];
+  });
+  const xs = axis(w, px, kx), ys = axis(h, py, ky);
+  const out = new Uint8Array(w * h * 3);
+  const at = (x, y, c) => src.rgb[(y * src.width + x) * 3 + c];
+  for (let j = 0; j < h; ++j) {
+    const [a, b, fy] = ys[j];
+    for (let i = 0; i < w; ++i) {
+      const [l, r, fx] = xs[i];
+      for (let c = 0; c < 3; ++c) {
+        const top = at(l, a, c) * (1 - fx) + at(r, a, c) * fx;
+        const bottom = at(l, b, c) * (1 - fx) + at(r, b, c) * fx;
+        out[(j * w + i) * 3 + c] = Math.round(top * (1 - fy) + bottom * fy);
+      }
+    }
+  }
+  return out;
+}
+
+async function pictureSizes(ctx) {
+  const {browser, origin, check, runNative} = ctx;
+  const native = runNative({game: 'tarnok', keys: 'x'});
+  for (const [w, h] of [[390, 844], [800, 600], [1920, 1080]]) {
+    const page = await browser.newPage(w, h);
+    try {
+      await page.goto(`${origin}/tarnok.html`);
+      await page.eval('pc.idle()');
+      await typeLive(page, ['x']);
+      const p = await page.eval('pc.picture()');
+      const box = await page.eval('(() => { const r = document.getElementById("screen").getBoundingClientRect(); return {w: r.width, h: r.height}; })()');
+      const fill = Math.min(box.w, Math.floor((4 * box.h) / 3));
+      let problem = p.canvasWidth !== p.w || p.canvasHeight !== p.h ? `a ${p.canvasWidth} x ${p.canvasHeight} canvas shown ${p.w} x ${p.h}`
+        : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
+          ? `a ${p.w} x ${p.h} picture in a ${box.w} x ${box.h} box` : null;
+      if (!problem) {
+        const got = await canvasPicture(page);
+        const want = sharpScaled(native.png, p.w, p.h);
+        let worst = 0, where = 0;
+        for (let i = 0; i < want.length; i += 3) {
+          for (let c = 0; c < 3; ++c) {
+            const d = Math.abs(want[i + c] - got.rgb[i + c]);
+            if (d > worst) [worst, where] = [d, i / 3];
+          }
+        }
+        if (worst > 3) problem = `pixel (${where % p.w}, ${Math.floor(where / p.w)}) is off by ${worst}`;
+      }
+      check(`the picture in a ${w} x ${h} window fills the largest 4:3 area, scaled sharp from the native screen`,
+            problem);
+    } finally {
+      await page.close();
+    }
+  }
+}
+
+// Types keys into the running game as the keyboard would and waits until it has taken them.
+async function typeLive(page, keys) {
+  await page.send('Page.bringToFront');  // a tab out of sight draws no frames
+  for (const k of keys) await page.eval(`pcPage.press(${JSON.stringify(k)}); pc.idle()`);
+}
+
+// The text of the screen within a few seconds, or what it was last.
+async function screenShows(page, pattern, tries = 100) {
+  for (let i = 0; i < tries; ++i) {
+    const text = await page.eval('pc.screenText()');
+    if (pattern.test(text)) return true;
+    await new Promise(r => setTimeout(r, 30));
+  }
+  return false;
+}
+
+// Storage that keeps nothing: neither game hangs or refuses to start, a save gives the
+// game's own failure and the page says what happened; without IndexedDB the save lasts
+// for the tab.
+const storageCases = [
+  {name: 'a site quota of 1 byte', quota: 1, state: 'refused', save: /Save error!/},
+  {name: 'IndexedDB missing', script: 'Object.defineProperty(window, "indexedDB", {value: undefined});',
+   state: 'tab', save: /Saved/},
+  {name: 'site data blocked (opening throws)', state: 'refused', save: /Save error!/,
+   script: 'IDBFactory.prototype.open = function() { throw new DOMException("blocked", "SecurityError"); };'},
+  {name: 'site data blocked (opening fails)', state: 'refused', save: /Save error!/,
+   script: `IDBFactory.prototype.open = function() {
+     const r = {}; setTimeout(() => { r.error = new DOMException("denied", "UnknownError"); r.onerror && r.onerror({preventDefault() {}}); }, 0); return r; };`},
+];
+
+async function storageFailures(ctx) {
+  const {browser, check} = ctx;
+  // The same site under another name: an origin whose storage no page has opened yet.
+  const origin = ctx.origin.replace('127.0.0.1', 'localhost');
+  for (const c of storageCases) {
+    const page = await browser.newPage();
+    try {
+      if (c.script) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: c.script});
+      if (c.quota) await page.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: c.quota});
+      const before = page.errors.length;
+      await page.goto(`${origin}/gusherquest.html`);
+      await page.until('pc.framesDrawn() > 0');
+      const oilStarts = page.errors.length === before;
+      await page.goto(`${origin}/tarnok.html`);
+      await page.until('pc.framesDrawn() > 0');
+      await page.eval('pc.idle()');
+      const state = await page.eval('pc.storage()');
+      await typeLive(page, ['x', 'm', 's']);
+      const failed = await screenShows(page, c.save);
+      const note = await page.eval('pc.note()');
+      // The game goes on: the flashed message goes, and R resumes play.
+      await new Promise(r => setTimeout(r, 2200));
+      await typeLive(page, ['r']);
+      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/);
+      let problem = !oilStarts ? `gusherquest broke: ${JSON.stringify(page.errors[before])}`
+        : state !== c.state ? `the storage is ${state}` : !failed ? `no ${c.save} after S`
+          : !note ? 'the page says nothing' : !playing ? 'the game did not go on'
+            : page.errors.length > before ? JSON.stringify(page.errors[before]) : null;
+      if (!problem && c.state === 'tab') {
+        // Kept for the tab: a load finds it.
+        await typeLive(page, ['m', 'l']);
+        if (!(await screenShows(page, /Loaded/))) problem = 'the save made in this tab does not load';
+      }
+      check(`with ${c.name}: both games start, S gives ${c.save.source} and the game goes on`,
+            problem ? `${problem} (the page says ${JSON.stringify(note)})` : null);
+    } finally {
+      if (c.quota) await page.send('Storage.overrideQuotaForOrigin', {origin}).catch(() => {});
+      await page.close();
+    }
+  }
+
+  // Storage that fails after the start, by an error or by never answering: the save's
+  // close fails, the page says so and nothing hangs.
+  const later = [
+    {name: 'fills up', script: 'IDBObjectStore.prototype.put = function() { throw new DOMException("full", "QuotaExceededError"); }'},
+    {name: 'never answers', script: 'IDBDatabase.prototype.transaction = function() { return {objectStore: () => ({put() {}, delete() {}})}; }'},
+  ];
+  for (const c of later) {
+    const page = await browser.newPage();
+    try {
+      await page.goto(`${origin}/tarnok.html`);
+      await page.eval('pc.idle()');
+      await page.eval(c.script);
+      await typeLive(page, ['x', 'm', 's']);
+      const failed = await screenShows(page, /Close error\./, 300);
+      const note = await page.eval('pc.note()');
+      await new Promise(r => setTimeout(r, 2200));
+      await typeLive(page, ['r']);
+      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/);
+      check(`storage that ${c.name} after the start: S gives "Close error.", the page says so, the game goes on`,
+            !failed ? `no "Close error." (the page says ${JSON.stringify(note)})` : !note ? 'the page says nothing'
+              : !playing ? 'the game did not go on' : null);
+    } finally {
+      await page.close();
+    }
+  }
+}
+
+// Two tabs of tarnok: a save made in B is what a load in A finds and A's download gives.
+async function twoTabs(ctx) {
+  const {browser, origin, check, work} = ctx;
+  const a = await browser.newPage(), b = await browser.newPage();
+  try {
+    for (const p of [a, b]) {
+      await p.goto(`${origin}/tarnok.html`);
+      await p.send('Page.bringToFront');
+      await p.eval('pc.idle()');
+    }
+    await typeLive(a, [' ', 'ArrowUp', 'ArrowUp', ' ', 'ArrowDown', 'ArrowDown', 'Enter', 'm', 's']);
+    await screenShows(a, /Saved/);
+    await typeLive(b, [' ', 'ArrowLeft', 'ArrowLeft', ' ', 'ArrowRight', 'ArrowRight', 'Enter', 'm', 's']);
+    await screenShows(b, /Saved/);
+    const saved = await b.eval('pc.saveFile()');
+    await new Promise(r => setTimeout(r, 2200));
+    await typeLive(a, ['m', 'l']);
+    await screenShows(a, /Loaded/);
+    const inA = await a.eval('pc.saveFile()');
+    const downloads = path.join(work, 'tab-downloads');
+    fs.mkdirSync(downloads, {recursive: true});
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await a.send('Page.bringToFront');
+    await a.eval('document.getElementById("download").click()');
+    const file = path.join(downloads, 'tarnok.sav');
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(r => setTimeout(r, 50));
+    const same = x => JSON.stringify(x) === JSON.stringify(saved);
+    check("two tabs: B's save is what A's load and A's download give",
+          !saved ? 'B saved nothing' : !same(inA) ? "A's load found another file"
+            : !fs.existsSync(file) ? 'no download' : !same(Array.from(fs.readFileSync(file))) ? 'A downloaded another file'
+              : null);
+  } finally {
+    await a.close();
+    await b.close();
+  }
+}
+
+// After one visit with the service worker, both games start with the site's server gone.
+async function offline(ctx) {
+  const {browser, check, serve, siteDir} = ctx;
+  const server = await serve(siteDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${origin}/tarnok.html`);
+    await page.until('navigator.serviceWorker.ready.then(() => caches.open("dos-games")).then(c => c.keys())' +
+                     '.then(k => k.length >= 10)');
+    const closed = new Promise(resolve => server.close(resolve));
+    server.closeAllConnections();
+    await closed;
+    for (const game of ['tarnok', 'gusherquest']) {
+      let problem = null;
+      try {
+        await page.goto(`${origin}/${game}.html`);
+        await page.until('window.pc && pc.framesDrawn() > 0', 10000);
+      } catch (e) {
+        problem = `it did not start (${e.message})`;
+      }
+      check(`with the site's server gone, the service worker starts ${game}`, problem);
+    }
+  } finally {
+    server.close();
+    await page.close();
+  }
+}
+
+module.exports = {touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};
