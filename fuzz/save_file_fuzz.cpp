@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the load agrees with the decoder, and a refused file changes nothing.
     if ((size + (size ? data[size - 1] : 0)) % 8 != 0) return 0;
     const support::OwnFolder folder(support::OwnFolder::temporary("fuzz-save"), support::OwnFolder::Contents::kept);
-    if (FILE* f = std::fopen("tarnok.sav", "wb")) {
+    if (FILE* f = std::fopen(std::string{peg::save_name}.c_str(), "wb")) {
         if (size > 0) std::fwrite(data, 1, size, f);
         std::fclose(f);
     } else {

@@ -72,7 +72,6 @@ void Console::set_screen_mode(ScreenMode mode) {
     mode_known_ = true;
     row_ = col_ = 1;
     text_colour_ = mode == mono_graphics_mode ? 1 : 15;
-    palette_ = default_palette;
     for (int i = 0; i < 16; ++i)
         machine_.video.set_palette_register(i, static_cast<std::uint8_t>(default_palette[i]));
     window_.reset();
@@ -97,13 +96,10 @@ void Console::set_text_colour(int colour) {
 void Console::load_palette(const Palette& values) {
     for (int v : values)
         if (v < -1 || v > 63) fail(at_load_palette);
-    for (int i = 0; i < 16; ++i) {
-        if (values[i] < 0) continue;
-        palette_[i] = values[i];
-        // The registers only exist in the EGA mode; a mode change reloads the default.
-        if (mode_ == colour_graphics_mode)
-            machine_.video.set_palette_register(i, static_cast<std::uint8_t>(values[i]));
-    }
+    // The registers only exist in the EGA mode; a mode change reloads the default.
+    if (mode_ != colour_graphics_mode) return;
+    for (int i = 0; i < 16; ++i)
+        if (values[i] >= 0) machine_.video.set_palette_register(i, static_cast<std::uint8_t>(values[i]));
 }
 
 void Console::set_window(float x1, float y1, float x2, float y2) {

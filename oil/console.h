@@ -63,12 +63,9 @@ public:
     // A request for the current mode keeps everything; another mode clears the
     // screen and resets cursor, text colour, palette and window.
     void set_screen_mode(ScreenMode mode);
-    ScreenMode screen_mode() const { return mode_; }
     void clear_screen();
     void set_text_colour(int colour);  // colour_graphics_mode only, 0 to 15
-    int text_colour() const { return text_colour_; }
     void load_palette(const Palette& values);
-    const Palette& palette() const { return palette_; }
     // World coordinates for draw_line: x grows to the right, y upwards.
     void set_window(float x1, float y1, float x2, float y2);
     // Both end pixels; style is the 16-bit mask repeated along the line. Pieces
@@ -83,7 +80,6 @@ public:
     void end_line();
     void locate(int row, int col);
     int cursor_row() const { return row_; }
-    int cursor_col() const { return col_; }
 
     // The prospect screen keeps its map in place: while the screen is fixed,
     // output never scrolls and never writes row 24. A character that would land
@@ -91,7 +87,6 @@ public:
     // input_line takes no character that would move the cursor onto it. A mode
     // change ends it.
     void set_fixed_screen(bool fixed) { fixed_screen_ = fixed; }
-    bool fixed_screen() const { return fixed_screen_; }
 
     // Keyboard. Ctrl-Break ends the program quietly at the next print, key or
     // delay operation, so that it also works while the game waits for a key.
@@ -138,7 +133,6 @@ private:
     bool fixed_screen_ = false;
     int row_ = 1, col_ = 1;
     int text_colour_ = 15;
-    Palette palette_ = default_palette;
     std::optional<Window> window_;
     RandomGenerator random_;
 };

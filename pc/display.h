@@ -18,6 +18,10 @@ public:
     // The next input event, waiting at most wait_ms milliseconds (0: do not wait).
     // While waiting the front end keeps the screen shown (cursor blink, resizes).
     virtual std::optional<InputEvent> next_event(const Video& video, int wait_ms) = 0;
+    // Whether input comes on its own time, as a person types it (every live front
+    // end), or whenever the program looks for it, as from a key script. A machine on
+    // a front end of the second kind runs on the virtual clock: its pauses take no time.
+    virtual bool real_time() const { return true; }
 };
 
 // The headless front end: shows nothing, never has input. The live ones are in

@@ -7,23 +7,22 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-#include "pc/file_size_signal.h"
 #include "pc/front/front_end_settings.h"
 #include "pc/front/headless.h"
 #include "pc/front/key_script.h"
+#include "pc/write_whole.h"
 
 namespace pc {
 
 Machine::Machine(MachineOptions options, std::unique_ptr<Display> display)
     : video(options.adapter),
       graphics(video),
-      clock_(display && !options.key_script && !options.virtual_clock ? Clock::real_clock()
-                                                                    : Clock::virtual_clock(options.start_ticks)),
+      clock_(display && display->real_time() && !options.key_script ? Clock::real_clock()
+                                                                     : Clock::virtual_clock(options.start_ticks)),
       display_(std::move(display)),
       start_mode_(video.mode()) {
     live_ = display_ != nullptr;
@@ -268,20 +267,6 @@ std::string read_key_script_file(const std::string& path) {
         throw SettingError{"PC_KEYS=" + path + ": out of memory for the key script (" + size + " bytes)"};
     }
     return text;
-}
-
-// Writes text whole to standard output or error; false when any of it was lost
-// (a full disk, a file-size limit, a closed pipe).
-bool write_whole(int fd, std::string_view text) {
-    const IgnoreFileSizeSignal no_size_signal;
-    const IgnoreSignal no_pipe_signal(SIGPIPE);
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // A message of the program on standard error; false when it was lost.

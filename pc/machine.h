@@ -33,9 +33,6 @@ struct MachineOptions {
     bool keep_trace = false;
     std::string trace_path;
     std::uint32_t start_ticks = 0;
-    // A live front end on the virtual clock: for tests whose own front end types
-    // the keys and looks at the game between them, without real pauses.
-    bool virtual_clock = false;
     std::string title = "pc";
 };
 

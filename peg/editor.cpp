@@ -2,6 +2,7 @@
 // the game's own board screen, and the confirmation before play.
 #include "peg/menus.h"
 
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "peg/board_drawing.h"
 #include "peg/play.h"
@@ -59,8 +60,8 @@ Outcome endgame_screen(Tarnok& g) {
         const int key = step_pointer(g);
         g.view.pic_color = colour::pic_plain;
         switch (key) {
-            case key_space:
-            case key_return: flip(g, g.board.end_board); break;
+            case pc::key::space:
+            case pc::key::enter: flip(g, g.board.end_board); break;
             case 'C':
             case 'c':
                 g.board.end_board.fill(0);
@@ -73,7 +74,7 @@ Outcome endgame_screen(Tarnok& g) {
                 if (confirmed(g)) return Outcome::play;
                 endgame_header(g);
                 break;
-            case key_esc: return Outcome::escape;
+            case pc::key::escape: return Outcome::escape;
             default: break;  // two-code keys (0) and the rest
         }
     }
@@ -86,8 +87,8 @@ Outcome start_screen(Tarnok& g) {
         while (key == 0) key = step_pointer(g);
         g.view.pic_color = colour::pic_plain;
         switch (key) {
-            case key_space:
-            case key_return: flip(g, g.board.cur_board); break;
+            case pc::key::space:
+            case pc::key::enter: flip(g, g.board.cur_board); break;
             case 'C':
             case 'c':
                 g.board.cur_board.fill(0);
@@ -105,7 +106,7 @@ Outcome start_screen(Tarnok& g) {
                 if (confirmed(g)) return Outcome::play;
                 start_header(g);
                 break;
-            case key_esc: return Outcome::escape;
+            case pc::key::escape: return Outcome::escape;
             default: break;
         }
     }

@@ -1,11 +1,7 @@
-// The keys tarnok reads by code, and letter keys matched in either case.
+// Letter keys matched in either case.
 #pragma once
 
-#include "pc/keyboard.h"
-
 namespace peg {
-
-inline constexpr int key_return = pc::key::enter, key_esc = pc::key::escape, key_space = pc::key::space;
 
 // A key's letter in upper case; anything else, such as the scan code of a
 // two-code key, passes as it is.

@@ -62,7 +62,7 @@ void look_back(Tarnok& g) {
 
     for (;;) {
         const int code = read_code(g);
-        if (code == key_esc) break;
+        if (code == pc::key::escape) break;
         if (code != 0) continue;
         const int second = read_code(g);
         if (second == pc::scan::up && bottom >= 11) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "peg/board_drawing.h"
 #include "peg/menus.h"
@@ -142,9 +143,9 @@ void game_loop(Tarnok& g) {
         Next next = Next::no_jump_test;
         if (key == 0) {
             next = Next::next_pass;
-        } else if (key == key_return || key == key_space) {
+        } else if (key == pc::key::enter || key == pc::key::space) {
             next = select_or_jump(g);
-        } else if (key == key_esc) {
+        } else if (key == pc::key::escape) {
             end_program(g);
         } else if (key == 'D' || key == 'd') {
             show_endgame(g);

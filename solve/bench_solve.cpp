@@ -1,11 +1,17 @@
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
 // (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
-// pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, and the full level
-// count. Each hard case and each loss reports its peak memory.
+// pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, the full level
+// count, and classes of problems from every kind of start (bm_class), each problem solved in
+// a process of its own so that its resident memory is its own. Each hard case and each loss
+// reports its peak memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +19,7 @@
 #include "solve/hole_list.h"
 #include "solve/level_count.h"
 #include "solve/problems.h"
+#include "solve/sample.h"
 #include "solve/solver.h"
 
 namespace {
@@ -197,8 +204,7 @@ BENCHMARK(bm_loss)
 
 // The median and the slowest of the losses bm_loss ran before it.
 void bm_losses(benchmark::State& state) {
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     if (loss_times.empty()) {
         state.SkipWithError("no loss was run: run bm_loss first");
         return;
@@ -222,6 +228,181 @@ void bm_count_standard(benchmark::State& state) {
     state.counters["total"] = static_cast<double>(total);
 }
 BENCHMARK(bm_count_standard)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// One problem solved in a child process: its verdict, whether a win replays onto the
+// endgame, its time and its resident memory at the most.
+struct ChildRun {
+    bool ok = false;  // the child ran to its answer
+    bool winnable = false;
+    bool replays = false;
+    double seconds = 0;
+    double peak_mib = 0;
+};
+
+ChildRun solve_in_child(Bits start, Bits end) {
+    int fds[2];
+    ChildRun run;
+    if (pipe(fds) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const auto t0 = std::chrono::steady_clock::now();
+        const solve::SolveResult r = solve::solve_board(start, end);
+        ChildRun got;
+        got.ok = true;
+        got.winnable = r.winnable;
+        got.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Bits final_board = 0;
+        got.replays = r.winnable && solve::replay(start, r.moves, final_board) && final_board == end;
+        const bool written = write(fds[1], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    if (pid > 0) {
+        if (read(fds[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) run.ok = false;
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    close(fds[0]);
+    return run;
+}
+
+// "1-18,20-37": the holes with pegs, runs as ranges.
+std::string holes_text(Bits b) {
+    std::string s;
+    for (int i = 0; i < solve::hole_count; ++i) {
+        if (!(b & solve::hole_bit(i))) continue;
+        int last = i;
+        while (last + 1 < solve::hole_count && (b & solve::hole_bit(last + 1))) ++last;
+        s += (s.empty() ? "" : ",") + std::to_string(i + 1);
+        if (last > i) s += (last == i + 1 ? "," : "-") + std::to_string(last + 1);
+        i = last;
+    }
+    return s;
+}
+
+// The classes: starts of every kind with endgames played out from them (wins) or drawn among
+// those no quick test refuses (mostly losses); the standard board's losses are the table's.
+struct ProblemClass {
+    const char* name;
+    solve::SampleSpec spec;
+    bool table_losses = false;
+};
+
+const std::vector<ProblemClass>& problem_classes() {
+    using solve::EndKind;
+    using solve::StartKind;
+    static const std::vector<ProblemClass> classes = {
+        {"standard board -> losses of 4 to 8 pegs (table)", {}, true},
+        {"standard board -> played out, 2 to 8 pegs", {StartKind::standard, EndKind::played_out}},
+        {"random 20-30-peg board -> drawn, 2 to 8 pegs", {StartKind::random_board, EndKind::drawn}},
+        {"random 20-30-peg board -> played out, 2 to 8 pegs", {StartKind::random_board, EndKind::played_out}},
+        {"one hole empty, not the centre -> drawn, 1 to 8 pegs",
+         {StartKind::one_hole_empty, EndKind::drawn, 20, 30, 1, 8}},
+        {"one hole empty, not the centre -> played out, 2 to 8 pegs", {StartKind::one_hole_empty, EndKind::played_out}},
+    };
+    return classes;
+}
+
+// Problems a class runs: BENCH_SOLVE_SAMPLE of them (50 unless told).
+int sample_size() {
+    const char* n = std::getenv("BENCH_SOLVE_SAMPLE");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 50;
+}
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// Each problem of a class on its own; per verdict the median, the 90th percentile and the
+// slowest time, and the most resident memory. A played-out endgame that is not won, or a win
+// that does not replay, is an error.
+void bm_class(benchmark::State& state) {
+    const ProblemClass& c = problem_classes()[static_cast<std::size_t>(state.range(0))];
+    std::vector<solve::SampleProblem> problems;
+    if (c.table_losses) {
+        for (const std::string& end : losses) problems.push_back({solve::standard_board(), holes(end.c_str())});
+        problems.resize(std::min<std::size_t>(problems.size(), static_cast<std::size_t>(sample_size())));
+    } else {
+        problems = solve::sample_problems(c.spec, sample_size(), 28 + static_cast<std::uint64_t>(state.range(0)));
+    }
+    std::vector<double> won, lost;
+    double peak = 0, slowest = 0;
+    std::string slowest_problem;
+    for (auto _ : state) {
+        for (const solve::SampleProblem& p : problems) {
+            const ChildRun r = solve_in_child(p.start, p.end);
+            const std::string text = holes_text(p.start) + " -> " + holes_text(p.end);
+            if (!r.ok) {
+                state.SkipWithError(("no answer for " + text).c_str());
+                return;
+            }
+            if (r.winnable && !r.replays) {
+                state.SkipWithError(("a win that does not replay: " + text).c_str());
+                return;
+            }
+            if (!r.winnable && (c.spec.end == solve::EndKind::played_out && !c.table_losses)) {
+                state.SkipWithError(("a played-out endgame called lost: " + text).c_str());
+                return;
+            }
+            if (c.table_losses && r.winnable) {
+                state.SkipWithError(("a table loss called won: " + text).c_str());
+                return;
+            }
+            (r.winnable ? won : lost).push_back(r.seconds);
+            peak = std::max(peak, r.peak_mib);
+            if (r.seconds > slowest) {
+                slowest = r.seconds;
+                slowest_problem = text;
+            }
+        }
+    }
+    state.SetLabel(std::string(c.name) + "; slowest " + slowest_problem);
+    state.counters["wins"] = static_cast<double>(won.size());
+    state.counters["losses"] = static_cast<double>(lost.size());
+    for (const auto& [tag, times] : {std::pair{"win", &won}, std::pair{"loss", &lost}}) {
+        if (times->empty()) continue;
+        state.counters[std::string(tag) + "_median_s"] = quantile(*times, 0.5);
+        state.counters[std::string(tag) + "_p90_s"] = quantile(*times, 0.9);
+        state.counters[std::string(tag) + "_slowest_s"] = quantile(*times, 1.0);
+    }
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(bm_class)->DenseRange(0, 5)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The problems that once took longest: starts no symmetry fixes, with their verdicts.
+void bm_example(benchmark::State& state) {
+    struct Example {
+        const char* start;
+        const char* end;
+        bool winnable;
+    };
+    static const Example examples[] = {
+        {"1-11,13-37", "2,26,36", false},
+        {"1-11,13-37", "10,14,36", false},
+        {"1-11,13-37", "2,10,14", false},
+        {"1-8,10,11,13,15,17,19,21,22,25-32,34-36", "20,24", false},
+        {"1-14,16-19,21,24-28,32-35,37", "5,31", false},
+        {"1-18,20-37", "5,18,31", false},
+        {"1-18,20-37", "6,29", true},
+        {"3-37", "1,24,26,28", false},
+    };
+    const Example& e = examples[state.range(0)];
+    ChildRun r;
+    for (auto _ : state) r = solve_in_child(holes(e.start), holes(e.end));
+    state.SetLabel(std::string(e.start) + " -> " + e.end);
+    if (!r.ok || r.winnable != e.winnable || (r.winnable && !r.replays)) {
+        state.SkipWithError("a wrong verdict");
+        return;
+    }
+    state.counters["seconds"] = r.seconds;
+    state.counters["peak_MiB"] = r.peak_mib;
+}
+BENCHMARK(bm_example)->DenseRange(0, 7)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

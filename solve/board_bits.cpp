@@ -115,12 +115,6 @@ const Geometry& geometry() {
     return g;
 }
 
-Bits Geometry::transform(int g, Bits b) const {
-    const auto& t = byte_table_[g];
-    return t[0][b & 0xff] | t[1][(b >> 8) & 0xff] | t[2][(b >> 16) & 0xff] | t[3][(b >> 24) & 0xff] |
-           t[4][(b >> 32) & 0xff];
-}
-
 int position_class(Bits b) {
     const Geometry& geo = geometry();
     // A jump covers three consecutive diagonals of each direction and changes the peg count

@@ -47,7 +47,12 @@ struct Geometry {
     // from the set, so the set's peg count never grows during a game.
     std::vector<Bits> pagodas;
 
-    Bits transform(int g, Bits b) const;
+    // Inline: the level builds call it for every parent under every symmetry.
+    Bits transform(int g, Bits b) const {
+        const auto& t = byte_table_[static_cast<std::size_t>(g)];
+        return t[0][b & 0xff] | t[1][(b >> 8) & 0xff] | t[2][(b >> 16) & 0xff] | t[3][(b >> 24) & 0xff] |
+               t[4][(b >> 32) & 0xff];
+    }
 
 private:
     friend const Geometry& geometry();

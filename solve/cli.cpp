@@ -115,7 +115,7 @@ public:
         const auto now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(250)) return;
         last_ = now;
-        std::string line = text.substr(0, 78);
+        std::string line = text.substr(0, 79);
         err_ << '\r' << line << std::string(width_ > line.size() ? width_ - line.size() : 0, ' ') << std::flush;
         width_ = line.size();
     }
@@ -129,15 +129,38 @@ public:
             if (seconds > 0)
                 s << ", " << grouped(static_cast<std::uint64_t>(static_cast<double>(p.positions) / seconds))
                   << " a second";
-        } else if (p.phase == Phase::probe) {
-            s << "exact search, a sample followed towards the other side from " << p.pegs << " pegs";
+            show(s.str());
+            return;
+        }
+        if (!exact_started_) {
+            exact_started_ = true;
+            exact_start_ = Clock::now();
+        }
+        if (p.phase == Phase::probe) {
+            s << "exact search, a sample followed to the other side from " << p.pegs << " pegs";
         } else if (p.phase == Phase::meeting_level) {
             s << "exact search, meeting on the level of " << p.pegs << " pegs";
         } else {
             s << "exact search, " << (p.phase == Phase::forward_level ? "forward" : "backward") << " level of "
               << p.pegs << " pegs: " << grouped(p.positions) << " positions";
         }
-        show(s.str());
+        show(s.str() + long_search(p.share_done));
+    }
+
+    // A search that will take a while says so: what is left, as the levels so far tell.
+    std::string long_search(double share_done) const {
+        const double spent = std::chrono::duration<double>(Clock::now() - exact_start_).count();
+        if (spent < 1 || share_done < 0.01) return "";
+        const double left = spent * (1 - share_done) / share_done;
+        if (spent + left < 10) return "";
+        std::ostringstream s;
+        s << ", ";
+        if (left < 90)
+            s << static_cast<int>(std::ceil(left / 5) * 5) << " s";
+        else
+            s << static_cast<int>(std::ceil(left / 60)) << " min";
+        s << " to go";
+        return s.str();
     }
 
     void clear() {
@@ -150,6 +173,8 @@ private:
     bool enabled_;
     Clock::time_point started_;
     Clock::time_point last_;
+    bool exact_started_ = false;
+    Clock::time_point exact_start_;
     std::size_t width_ = 0;
 };
 

@@ -146,22 +146,42 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // beyond the last kept level of the side that grew it.
     bool met_forward = true, probed = false;
     Bits meeting = 0;
-    // What the whole search would hold: the levels still to come grown at the rate the last ones
-    // grew at, easing off by a quarter a level (the widest levels lie in the middle of a game),
-    // and room for the meeting level's chunks.
-    auto projected_bytes = [&] {
+    // The levels still to come, grown at the rate the last ones grew at, easing off by a quarter
+    // a level (the widest levels lie in the middle of a game): the positions all levels would
+    // hold, the widest of them, and the positions the meeting level would bring.
+    struct Projection {
+        double kept = 0, widest = 0, meeting = 0;
+    };
+    auto project = [&] {
         double f = static_cast<double>(forward.levels.back().size()), gf = forward.growth;
         double b = static_cast<double>(backward.levels.back().size()), gb = backward.growth;
-        double kept = static_cast<double>(forward.bytes() + backward.bytes()) / sizeof(Low), widest = std::max(f, b);
+        Projection p;
+        p.kept = static_cast<double>(forward.bytes() + backward.bytes()) / sizeof(Low);
+        p.widest = std::max(f, b);
         for (int gap = forward.pegs() - backward_pegs(); gap > 1; --gap) {
             double& grown = f * gf <= b * gb ? f : b;
             double& rate = &grown == &f ? gf : gb;
             grown *= rate;
             rate = 1 + (rate - 1) * 0.75;
-            kept += grown;
-            widest = std::max(widest, grown);
+            p.kept += grown;
+            p.widest = std::max(p.widest, grown);
         }
-        return static_cast<std::size_t>((kept + widest * std::max(gf, gb) / 8) * sizeof(Low));
+        p.meeting = std::min(f * gf, b * gb);
+        return p;
+    };
+    // What the whole search would hold: its levels and room for the meeting level's chunks.
+    auto projected_bytes = [&] {
+        const Projection p = project();
+        return static_cast<std::size_t>((p.kept + p.meeting / 8) * sizeof(Low));
+    };
+    // How much of the whole work is done, as positions made: for the progress line's estimate.
+    std::size_t made = 0;
+    for (const Side* s : {&forward, &backward})
+        for (const Level& l : s->levels) made += l.size();
+    auto share_done = [&](std::size_t now) {
+        const Projection p = project();
+        const double all = p.kept + p.meeting;
+        return all > 0 ? std::min(1.0, static_cast<double>(made + now) / all) : 0.0;
     };
     try {
         while (forward.pegs() > backward_pegs()) {
@@ -171,7 +191,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
             const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
             if (forward.pegs() - backward_pegs() == 1) {
-                if (progress) progress(ExactSide::meeting, pegs, 0);
+                if (progress) progress(ExactSide::meeting, pegs, 0, share_done(0));
                 if (!meets(side.levels.back(), side.reduction, expand_options, budget, other.levels.back(), meeting))
                     return finish(false);
                 met_forward = grow_forward;
@@ -180,7 +200,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             const int gap = forward.pegs() - backward_pegs();
             if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
                 probed = true;
-                if (progress) progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0);
+                if (progress)
+                    progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(0));
                 std::vector<Level> found;
                 if (probe(side, other.levels.back(), gap, expand_options, budget, found, meeting)) {
                     for (Level& l : found) side.levels.push_back(std::move(l));
@@ -189,12 +210,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 }
             }
             Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
-                if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n);
+                if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(n));
             });
             const std::size_t before = side.levels.back().size();
             side.growth =
                 before > 0 ? std::max(0.05, static_cast<double>(next.size()) / static_cast<double>(before)) : 1;
             const bool empty = next.size() == 0;
+            made += next.size();
             side.levels.push_back(std::move(next));
             // Nothing on this level: no game from the board gets this far, or none gets from here
             // to the endgame.

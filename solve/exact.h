@@ -27,9 +27,10 @@ struct ExactOptions {
 // level towards the other, or the last, where the sides meet.
 enum class ExactSide { forward, backward, probe, meeting };
 
-// Called between chunks: the level being grown, its number of pegs and how many positions it
-// holds so far (the meeting level is never held: 0).
-using ExactProgressFn = std::function<void(ExactSide side, int pegs, std::size_t positions)>;
+// Called between chunks: the level being grown, its number of pegs, how many positions it
+// holds so far (the meeting level is never held: 0) and an estimate of the share of the whole
+// search done, from the sizes of the levels so far.
+using ExactProgressFn = std::function<void(ExactSide side, int pegs, std::size_t positions, double share_done)>;
 
 struct ExactResult {
     bool winnable = false;

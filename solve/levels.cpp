@@ -167,6 +167,8 @@ namespace {
 
 // The children of `parents`, either merged into `next` or, with `meet`, looked up in it slice
 // by slice and not kept; gives true at the first one found there, with its key in `found`.
+// Keys to a cache line.
+constexpr std::size_t staged_keys = 64 / sizeof(Low);
 // Chunks beyond this many to a level make a level's build crawl.
 constexpr std::size_t most_chunks = 32;
 
@@ -242,26 +244,60 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                 static_cast<std::size_t>(static_cast<double>(last - first) * children_per_parent * 1.25 / slice_count) +
                 16;
             for (auto& buffer : out) buffer.reserve(share);
+            // Children go to their slices' buffers a cache line at a time: written one by one,
+            // each would land on another of a thousand lines and pages, and the stores would
+            // wait on memory.
+            std::vector<Low> staged(slice_count * staged_keys);
+            std::vector<std::uint8_t> fill(slice_count);
+            auto add = [&](Bits key) {
+                const Bits m = mix_key(key);
+                const std::size_t s = slice_of_mixed(m);
+                Low* line = &staged[s * staged_keys];
+                line[fill[s]++] = low_of_mixed(m);
+                if (fill[s] == staged_keys) {
+                    out[s].insert(out[s].end(), line, line + staged_keys);
+                    fill[s] = 0;
+                }
+            };
             std::array<Bits, symmetry_count> im{};
+            // The sets a parent has fewer than two pegs to spare in: only those can refuse a
+            // child, since a jump takes at most two pegs from a set.
+            std::array<Bits, 64> tight_sets{};
+            std::array<int, 64> tight_need{};
+            std::size_t tight = 0;
+            auto passes_tight = [&](Bits c) {
+                for (std::size_t k = 0; k < tight; ++k)
+                    if (peg_count(c & tight_sets[k]) < tight_need[k]) return false;
+                return true;
+            };
             std::size_t at = 0;  // index of the first parent of the current span
             for (const Span& span : spans) {
                 const std::size_t lo = std::max(first, at), hi = std::min(last, at + span.size);
                 for (std::size_t i = lo; i < hi; ++i) {
                     if (((i - lo) & 0xfff) == 0) check_stop(options.cancel);
                     const Bits b = position_of(key_at(span.slice, span.data[i - at]), reduction);
-                    for (std::size_t k = 0; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
-                    // A jump takes at most two pegs from a set: with two to spare in every
-                    // set, every child passes.
-                    bool check = false;
-                    for (std::size_t k = 0; k < reduction.pagodas.size() && !check; ++k)
-                        check = peg_count(b & reduction.pagodas[k]) < reduction.need[k] + 2;
+                    im[0] = b;  // the group's first element is the identity
+                    for (std::size_t k = 1; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
+                    tight = 0;
+                    for (std::size_t k = 0; k < reduction.pagodas.size() && tight < tight_sets.size(); ++k)
+                        if (peg_count(b & reduction.pagodas[k]) < reduction.need[k] + 2) {
+                            tight_sets[tight] = reduction.pagodas[k];
+                            tight_need[tight++] = reduction.need[k];
+                        }
                     for (const JumpGroup& group : tables.groups) {
                         Bits legal = group.from & b & shifted(b, group.over) & ~shifted(b, group.to);
                         for (; legal; legal &= legal - 1) {
                             const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
                             const auto& jm = images[m];
+                            if (n_group == 1) {
+                                const Bits c = b ^ jm[0];
+                                if (tight > 0 && !passes_tight(c)) continue;
+                                ++made_here;
+                                add(reduction.complement_keys ? all_holes & ~c : c);
+                                continue;
+                            }
                             Bits least = im[0] ^ jm[0], most = least;
-                            bool keep = !check || passes(least, reduction);
+                            bool keep = tight == 0 || passes_tight(least);
                             for (std::size_t k = 1; k < n_group; ++k) {
                                 const Bits c = im[k] ^ jm[k];
                                 least = std::min(least, c);
@@ -269,17 +305,17 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                                 if (!keep && reduction.any_image) keep = passes(c, reduction);
                             }
                             // The complement's least image is the complement of the most.
-                            const Bits key = reduction.complement_keys ? all_holes & ~most : least;
                             if (keep) {
                                 ++made_here;
-                                const Bits m = mix_key(key);
-                                out[slice_of_mixed(m)].push_back(low_of_mixed(m));
+                                add(reduction.complement_keys ? all_holes & ~most : least);
                             }
                         }
                     }
                 }
                 at += span.size;
             }
+            for (std::size_t s = 0; s < slice_count; ++s)
+                out[s].insert(out[s].end(), &staged[s * staged_keys], &staged[s * staged_keys] + fill[s]);
             made[t] = made_here;
         });
         std::size_t children = 0;

@@ -28,6 +28,8 @@ namespace {
 // Positions the first round of each search may examine; every round doubles it.
 constexpr std::uint64_t first_round_budget = 80000;
 constexpr std::size_t most_pagodas = 12;
+// Positions the depth-first searches may go on to when the exact search's levels do not fit.
+constexpr std::uint64_t fallback_positions = std::uint64_t{1} << 30;
 // Rounds this long mean a hard board.
 constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
 
@@ -464,17 +466,36 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     options.probe_positions = limits.probe_positions;
     options.cancel = &quick_won;
     ExactResult exact;
+    const auto exact_start = std::chrono::steady_clock::now();
     try {
-        exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n) {
+        exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n, double share) {
             const Phase phase = side == ExactSide::forward    ? Phase::forward_level
                                 : side == ExactSide::backward ? Phase::backward_level
                                 : side == ExactSide::probe    ? Phase::probe
                                                               : Phase::meeting_level;
-            if (progress) progress({phase, pegs, n});
+            if (progress) progress({phase, pegs, n, share});
         });
     } catch (const OutOfMemory& e) {
         // The depth-first searches' table is held beside the levels: the cap is the caller's.
-        throw OutOfMemory(e.needed_bytes + dead_most * sizeof(Bits), limits.memory_bytes, e.whole_estimate);
+        const OutOfMemory out(e.needed_bytes + dead_most * sizeof(Bits), limits.memory_bytes, e.whole_estimate);
+        if (!beside) throw out;
+        // The levels do not fit, but the depth-first searches need little memory: a win from a
+        // nearly full board, whose middle levels are the widest, is often theirs. They go on
+        // alone, on this thread, for twice as long again as the levels took (a minute at
+        // most) before the levels' need is reported.
+        exact_done = true;
+        beside->join();
+        beside.reset();
+        if (beside_outcome != Outcome::out_of_budget) return quick->finish(beside_outcome, result);
+        const auto now = std::chrono::steady_clock::now();
+        counter.progress = &progress;
+        counter.cancel = nullptr;
+        counter.expired = false;
+        counter.deadline =
+            now + std::min<std::chrono::steady_clock::duration>(std::chrono::minutes(1), 2 * (now - exact_start));
+        const Outcome o = quick->run(counter.positions + fallback_positions, dead_most);
+        if (o != Outcome::out_of_budget) return quick->finish(o, result);
+        throw out;
     } catch (const Cancelled&) {
         exact_done = true;
         beside->join();

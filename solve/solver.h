@@ -43,7 +43,7 @@ struct SolveLimits {
     std::uint64_t quick_search_positions = std::uint64_t{2} << 20;
     double quick_search_seconds = 0.25;
     std::size_t memory_bytes = std::size_t{4} << 30;
-    std::size_t threads = 0;  // for the exact search; 0: one per core
+    std::size_t threads = 0;                             // for the exact search; 0: one per core
     std::size_t probe_positions = std::size_t{4} << 20;  // see ExactOptions
     // The depth-first search's table of dead positions, and what it grows to once a search has
     // run long.
@@ -56,11 +56,13 @@ struct SolveLimits {
 enum class Phase { depth_first, forward_level, backward_level, probe, meeting_level };
 
 // What the search is doing: in the depth-first phase, the positions examined so far; in the
-// exact one, the level being built (its peg count) and the positions it holds so far.
+// exact one, the level being built (its peg count), the positions it holds so far and how much
+// of the search is done.
 struct SearchProgress {
     Phase phase = Phase::depth_first;
     int pegs = 0;
     std::uint64_t positions = 0;
+    double share_done = 0;  // the exact search's estimate of how much of it is done, 0 to 1
 };
 
 // Called every few thousand positions or between chunks of a level, for a progress display.

@@ -1,5 +1,7 @@
-// The browser build's figures in headless Chromium: each game page's weight, the time
-// from load to its first frame, and the tab's CPU while the game waits for a key.
+// The browser build's figures in headless Chromium: each game page's weight (with its
+// on-screen keys, its worker, manifest and icons), the time from load to its first frame,
+// and the tab's CPU while the game waits for a key, in a desktop window and on a phone
+// (390 x 844, touch, the on-screen keys shown).
 //
 //   node tools/bench_web.js [SITE_DIR]      (after scripts/build_web.sh; default build-web/site)
 'use strict';
@@ -22,12 +24,21 @@ async function rendererCpu(browser) {
 (async () => {
   const browser = await Browser.launch();
   try {
-    const page = await browser.newPage();
-    console.log(`${'page'.padEnd(22)} ${'weight'.padStart(9)} ${'first frame'.padStart(12)} ` +
+    console.log(`${'page'.padEnd(28)} ${'weight'.padStart(9)} ${'first frame'.padStart(12)} ` +
                 `${'idle CPU'.padStart(9)} ${'main thread'.padStart(12)}`);
-    for (const [game, query] of [['tarnok', ''], ['tarnok', '?args=/C'], ['gusherquest', '']]) {
-      const files = [`${game}.html`, 'page.css', 'pc.js', `${game}.js`];
-      const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
+    // One page at a time, so that the renderers' CPU is that page's.
+    const cases = [['tarnok', '', false], ['tarnok', '?args=/C', false], ['gusherquest', '', false],
+                   ['tarnok', '', true], ['gusherquest', '', true]];
+    for (const [game, query, phone] of cases) {
+      const page = await browser.newPage(phone ? 390 : 1024, phone ? 844 : 768);
+      if (phone) {
+        await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 1,
+                                                               mobile: true});
+        await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+      }
+      const files = [`${game}.html`, 'page.css', 'store.js', 'pc.js', 'touch.js', `${game}.js`, 'sw.js',
+                     `${game}.webmanifest`, `icons/${game}-32.png`, `icons/${game}-256.png`];
+      const bytes = files.reduce((sum, f) => sum + (fs.existsSync(path.join(site, f)) ? fs.statSync(path.join(site, f)).size : 0), 0);
       const url = `file://${site}/${game}.html${query}`;
       const frames = [];
       for (let i = 0; i < loads; ++i) {
@@ -44,9 +55,11 @@ async function rendererCpu(browser) {
       const seconds = m1.Timestamp - m0.Timestamp;
       const idle = (100 * (cpu1 - cpu0)) / seconds;
       const main = (100 * (m1.TaskDuration - m0.TaskDuration)) / seconds;
-      console.log(`${(game + query).padEnd(22)} ${(bytes / 1e6).toFixed(2).padStart(6)} MB ` +
+      const name = `${game}${query}${phone ? ' (phone)' : ''}`;
+      console.log(`${name.padEnd(28)} ${(bytes / 1e6).toFixed(2).padStart(6)} MB ` +
                   `${median(frames).toFixed(0).padStart(9)} ms ${idle.toFixed(2).padStart(7)} % ` +
                   `${main.toFixed(2).padStart(10)} %`);
+      await page.close();
     }
   } finally {
     await browser.close();

@@ -91,10 +91,10 @@ void EscapeDecoder::feed(std::string_view bytes) {
 void EscapeDecoder::flush() {
     if (!partial_.empty() && partial_[0] == esc) {
         if (partial_.size() == 1) {
-            push_key(Key::character(27));
+            push_key(Key::character(key::escape));
         } else if (partial_.size() == 2) {
             // Esc and one more key typed quickly, e.g. Esc then [.
-            push_key(Key::character(27));
+            push_key(Key::character(key::escape));
             byte_item(static_cast<std::uint8_t>(partial_[1]));
         }
     }
@@ -146,7 +146,7 @@ std::size_t EscapeDecoder::escape_length() const {
 
 void EscapeDecoder::escape_item(std::string_view seq) {
     if (seq.size() == 1) {
-        push_key(Key::character(27));
+        push_key(Key::character(key::escape));
         return;
     }
     const char final_byte = seq.back();
@@ -165,7 +165,7 @@ void EscapeDecoder::escape_item(std::string_view seq) {
 
     std::optional<Key> key;
     if (seq[1] == 'O') {
-        if (final_byte == 'M') key = Key::character(13);  // keypad Enter
+        if (final_byte == 'M') key = Key::character(key::enter);  // keypad Enter
         else if (final_byte >= 'j' && final_byte <= 'y')   // keypad * + , - . / 0-9
             key = Key::character(static_cast<std::uint8_t>(final_byte - 64));
         else key = letter_key(final_byte, modifier);
@@ -188,8 +188,8 @@ void EscapeDecoder::byte_item(std::uint8_t b) {
     switch (b) {
     case 3: events_.push_back(InputEvent{InputEvent::Kind::ctrl_break, {}}); return;
     case 0: push_key(Key::extended(3)); return;   // Ctrl+@ / Ctrl+Space
-    case 10: push_key(Key::character(13)); return;  // a terminal that sends LF for Enter
-    case 127: push_key(Key::character(8)); return;  // Backspace
+    case 10: push_key(Key::character(key::enter)); return;  // a terminal that sends LF for Enter
+    case 127: push_key(Key::character(key::backspace)); return;
     default: push_key(Key::character(b)); return;
     }
 }

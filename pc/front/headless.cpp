@@ -17,6 +17,7 @@ class HeadlessDisplay final : public Display {
 public:
     void present(const Video&) override {}
     std::optional<InputEvent> next_event(const Video&, int) override { return std::nullopt; }
+    bool real_time() const override { return false; }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@ add_library(pc_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal_query.cpp
   ${CMAKE_CURRENT_LIST_DIR}/escape_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/braille.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_cells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sixel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sixel_picture.cpp)
 # Only terminal.cpp sees the curses headers (the compiler finds /usr/include itself;

@@ -23,6 +23,7 @@
 
 #include "pc/font.h"
 #include "pc/front/braille.h"
+#include "pc/front/terminal_cells.h"
 #include "pc/front/escape_decoder.h"
 #include "pc/front/sixel_picture.h"
 #include "pc/front/terminal_query.h"

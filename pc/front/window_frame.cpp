@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The window's frames: the picture and the cursor composed, scaled and sent to the
 // renderer, at most one frame a refresh and only for what changed.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <string>
 
 #include "pc/front/sdl_window.h"
+#include "pc/write_whole.h"
 
 namespace pc::window {
 
@@ -204,10 +207,11 @@ void SdlWindow::update(const Video& video) {
     presented_once_ = true;
     frame_dirty_ = false;
     if (frames_shown_++ == 0 && report_first_frame_) {
+        // A timing line for the window benchmark, not a message of the game: when it
+        // cannot be written (a closed pipe, a full disk) the game goes on as before.
         const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(stderr, "window: first frame at %lld ms\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count()));
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+        write_whole(STDERR_FILENO, "window: first frame at " + std::to_string(ms) + " ms\n");
     }
 }
 

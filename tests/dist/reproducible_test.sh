@@ -11,14 +11,21 @@ version="$3"
 rm -rf "$work" && mkdir -p "$work"
 copies=("$work/a/tarnok" "$work/second-folder/deeper/tarnok-$version")
 
-# The files a clean clone would have, as they stand in the source: git's list when the
-# source is a checkout (with new files not yet committed), else all but the build folders.
+# A clean clone when the source is a git checkout with nothing uncommitted (dated by its
+# last commit); else the files a clone would have, as they stand: git's list with new files
+# not yet committed, or, out of git, all but the build folders (dated by the release).
 copy_source() {
-  mkdir -p "$1"
+  mkdir -p "$(dirname "$1")"
   if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    if [ -z "$(git -C "$src" status --porcelain)" ]; then
+      git clone --quiet --no-local "$src" "$1"
+      return
+    fi
+    mkdir -p "$1"
     (cd "$src" && git ls-files -z --cached --others --exclude-standard |
        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -C "$1" -xf -
   else
+    mkdir -p "$1"
     tar -C "$src" --anchored --exclude='./build*' -cf - . | tar -C "$1" -xf -
   fi
 }

@@ -62,7 +62,7 @@ TEST(PrintText, FitTestAndWrapping) {
         run.console.print_text(text + "");
         SCOPED_TRACE("col " + std::to_string(c.col) + " length " + std::to_string(c.length));
         EXPECT_EQ(run.console.cursor_row(), c.end_row);
-        EXPECT_EQ(run.console.cursor_col(), c.end_col);
+        EXPECT_EQ(run.cursor_col(), c.end_col);
         if (c.length > 0) {
             EXPECT_EQ(run.row(c.text_row)[c.text_col - 1], 'x');
         }
@@ -115,7 +115,7 @@ TEST(Screen, TextPlacedAndScrolledInEveryMode) {
         c.print_text(std::string(42, '*'));
         c.print_text("LAST");
         EXPECT_EQ(c.cursor_row(), 24);
-        EXPECT_EQ(c.cursor_col(), 5);
+        EXPECT_EQ(run.cursor_col(), 5);
 
         // The headless dump: the mode, then the 25 rows of characters.
         std::istringstream dump(pc::text_dump(run.machine.video));
@@ -137,13 +137,15 @@ TEST(Screen, ModesColoursAndCharacterCells) {
     c.print_text("KEEP");
     c.set_screen_mode(text_mode);  // the current mode: nothing changes
     EXPECT_EQ(run.row(1), padded("KEEP"));
-    EXPECT_EQ(c.cursor_col(), 5);
+    EXPECT_EQ(run.cursor_col(), 5);
     EXPECT_EQ(run.machine.video.cell(0, 0).attr, 0x07);
 
     c.set_screen_mode(colour_graphics_mode);
     EXPECT_EQ(run.machine.video.mode(), 16);
     EXPECT_EQ(run.row(1), padded(""));
-    EXPECT_EQ(c.text_colour(), 15);
+    c.print_text("W");  // the mode's own text colour
+    EXPECT_EQ(run.machine.video.cell(0, 0).attr, 15);
+    c.locate(1, 1);
     c.load_palette({0, 1, 2, 4, 18, 13, 8, 7, 15, -1, 15, 15, 15, 15, 15, 15});
     EXPECT_EQ(run.machine.video.palette_register(4), 18);
     EXPECT_EQ(run.machine.video.palette_register(9), 57);  // -1 kept the default
@@ -169,8 +171,9 @@ TEST(Screen, ModesColoursAndCharacterCells) {
 
     c.set_screen_mode(mono_graphics_mode);
     EXPECT_EQ(run.machine.video.mode(), 6);
-    EXPECT_EQ(c.text_colour(), 1);
-    EXPECT_EQ(c.palette(), default_palette);
+    c.print_text("W");
+    EXPECT_EQ(run.machine.video.cell(0, 0).attr, 1);
+    EXPECT_EQ(run.palette(), default_palette);
 }
 
 TEST(Screen, BadArguments) {
@@ -304,7 +307,7 @@ TEST(InputLine, Replies) {
         EXPECT_EQ(run.console.input_line("LOCATION "), k.result) << k.keys;
         EXPECT_EQ(run.row(20), padded(k.row)) << k.keys;
         EXPECT_EQ(run.console.cursor_row(), 21) << k.keys;
-        EXPECT_EQ(run.console.cursor_col(), 1) << k.keys;
+        EXPECT_EQ(run.cursor_col(), 1) << k.keys;
     }
 }
 
@@ -359,7 +362,9 @@ TEST(InputLine, AFixedScreenKeepsRepliesAboveRow24) {
     run.console.set_screen_mode(mono_graphics_mode);
     run.console.locate(23, 1);
     EXPECT_EQ(run.console.input_line("").size(), 255u);
-    EXPECT_FALSE(run.console.fixed_screen());
+    run.console.locate(24, 1);
+    run.console.print_text("Z");
+    EXPECT_EQ(run.row(24)[0], 'Z') << "row 24 still kept free";
 }
 
 TEST(Keyboard, PollKey) {

@@ -94,7 +94,7 @@ TEST(ShowProspect, MapLegendAndRiskLineOnBothDisplays) {
         const auto expected = banded_screen();
         for (int r = 1; r <= 19; ++r) EXPECT_EQ(s.row(r), expected[r - 1]) << "row " << r;
         EXPECT_EQ(s.console.cursor_row(), 20);
-        EXPECT_EQ(s.console.cursor_col(), 1);
+        EXPECT_EQ(s.cursor_col(), 1);
 
         if (cga) {
             for (int r = 1; r <= 19; ++r)
@@ -104,7 +104,7 @@ TEST(ShowProspect, MapLegendAndRiskLineOnBothDisplays) {
                     }
             continue;
         }
-        EXPECT_EQ(s.console.palette(), map_palette);
+        EXPECT_EQ(s.palette(), map_palette);
         EXPECT_EQ(s.colour_at(1, 6), 15);   // header: the mode's own colour
         EXPECT_EQ(s.colour_at(2, 2), 15);   // first label too
         EXPECT_EQ(s.colour_at(2, 6), 1);    // A16, band 0
@@ -115,7 +115,8 @@ TEST(ShowProspect, MapLegendAndRiskLineOnBothDisplays) {
         EXPECT_EQ(s.colour_at(18, 3), 1);   // legend pair 0
         EXPECT_EQ(s.colour_at(18, 73), 8);  // legend pair 7
         EXPECT_EQ(s.colour_at(19, 1), 5);   // risk line and all later messages
-        EXPECT_EQ(s.console.text_colour(), 5);
+        s.console.print_text("W");
+        EXPECT_EQ(s.colour_at(s.console.cursor_row(), s.cursor_col() - 1), 5);
     }
 }
 
@@ -203,7 +204,7 @@ TEST(Show3dView, ProgressCountsUpThenDownAndIsWipedAtTheEnd) {
         EXPECT_EQ(run.progress[17 + 16 - r], padded("row    " + std::to_string(r) + " "));
     EXPECT_EQ(run.s.row(22), padded(""));
     EXPECT_EQ(run.s.console.cursor_row(), 19);
-    EXPECT_EQ(run.s.console.cursor_col(), 1);
+    EXPECT_EQ(run.s.cursor_col(), 1);
 }
 
 TEST(Show3dView, FlatFrameCornersInTheRightHalf) {

@@ -82,7 +82,6 @@ private:
 
         pc::MachineOptions o;
         o.adapter = rng_.chance(70) ? pc::AdapterKind::vga : pc::AdapterKind::ega;
-        o.virtual_clock = true;
         o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
         auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
         pc::Machine machine(o, std::move(display));
@@ -163,7 +162,7 @@ private:
 
     // On the map every drilled point shows its marker, every other point a digit.
     void check_map(const Snapshot& now, const pc::Video& v) {
-        if (game_->console.screen_mode() == text_mode || all_zero(now.prospect.depth_grid)) return;
+        if (!v.is_graphics() || all_zero(now.prospect.depth_grid)) return;
         for (int r = 1; r <= 16; ++r) {
             for (int c = 0; c < grid_points; ++c) {
                 const std::uint8_t ch = v.cell(17 - r, 2 * c + 5).ch;
@@ -296,10 +295,9 @@ private:
     // so a question waits with the cursor right after its "? ". Anywhere else
     // (column 1 after the game's own lines, mostly) the command loop waits.
     Wait waiting_for(const pc::Video& v) const {
-        const Console& console = game_->console;
-        const int row = console.cursor_row() - 1;  // the video counts from 0
+        const int row = v.cursor_row();
         std::string before;
-        for (int c = 0; c < console.cursor_col() - 1; ++c) before += static_cast<char>(v.cell(row, c).ch);
+        for (int c = 0; c < v.cursor_col(); ++c) before += static_cast<char>(v.cell(row, c).ch);
         auto asks = [&](const std::string& prompt) { return before.ends_with(prompt + "? "); };
         if (asks("LOCATION ")) return Wait::location;
         if (asks(" DO YOU WISH TO COMPLETE")) return Wait::complete;

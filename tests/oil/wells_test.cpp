@@ -50,7 +50,7 @@ TEST(DrillWell, RefusedAnswersAskAgainAtRow19WithoutCharge) {
         const auto grid = d.game.prospect.depth_grid;
         ASSERT_EQ(d.drill(), script_ran_out) << answer;
         EXPECT_EQ(d.console.cursor_row(), 19) << answer;  // waiting after "LOCATION ? "
-        EXPECT_EQ(d.console.cursor_col(), 12) << answer;
+        EXPECT_EQ(d.cursor_col(), 12) << answer;
         EXPECT_EQ(d.row(19).substr(0, 11), "LOCATION ? ") << answer;
         EXPECT_EQ(d.row(20), padded("")) << answer;
         EXPECT_EQ(d.game.balance, start_balance) << answer;

@@ -14,11 +14,16 @@ namespace {
 
 InputEvent key_event(int code) { return {InputEvent::Kind::key, Key::character(static_cast<std::uint8_t>(code))}; }
 
+// How a test's front end types: in real time, as a person does, or each key only
+// when the program looks, as a script does.
+enum class Typing { live, as_asked };
+
 // A front end whose events are all there already, as keys typed or held while
 // the program did something else; each look at it takes the next one.
 class PendingInput : public Display {
 public:
-    explicit PendingInput(std::deque<InputEvent>* events) : events_(events) {}
+    explicit PendingInput(std::deque<InputEvent>* events, Typing typing = Typing::live)
+        : events_(events), typing_(typing) {}
     void present(const Video&) override {}
     std::optional<InputEvent> next_event(const Video&, int) override {
         if (events_->empty()) return std::nullopt;
@@ -26,15 +31,16 @@ public:
         events_->pop_front();
         return ev;
     }
+    bool real_time() const override { return typing_ == Typing::live; }
 
 private:
     std::deque<InputEvent>* events_;
+    Typing typing_;
 };
 
-MachineOptions live_options(bool virtual_clock) {
+MachineOptions live_options() {
     MachineOptions o;
     o.display = "test";
-    o.virtual_clock = virtual_clock;
     return o;
 }
 
@@ -65,7 +71,7 @@ TEST(KeyboardBuffer, AtMost15KeysWaitAndTheRestAreDropped) {
     for (const auto& c : cases) {
         std::deque<InputEvent> events;
         for (int i = 0; i < c.typed; ++i) events.push_back(key_event('A' + i));
-        Machine m(live_options(false), std::make_unique<PendingInput>(&events));
+        Machine m(live_options(), std::make_unique<PendingInput>(&events));
         if (c.busy_with_clock) {
             // Three reads in a row: at least two of them see the same tick, and the
             // program waits for the next one, taking what the front end holds.
@@ -80,7 +86,7 @@ TEST(KeyboardBuffer, AtMost15KeysWaitAndTheRestAreDropped) {
 TEST(KeyboardBuffer, KeysTypedAfterTheBufferEmptiedArriveAgain) {
     std::deque<InputEvent> events;
     for (int i = 0; i < 20; ++i) events.push_back(key_event('a' + i));
-    Machine m(live_options(false), std::make_unique<PendingInput>(&events));
+    Machine m(live_options(), std::make_unique<PendingInput>(&events));
     EXPECT_EQ(m.read_code(), 'a');
     events.push_back(key_event('Z'));
     std::vector<int> expected = codes_from('b', 14);
@@ -93,7 +99,7 @@ TEST(KeyboardBuffer, CtrlBreakEmptiesAFullBufferAndLeavesItsKey) {
     for (int i = 0; i < 15; ++i) events.push_back(key_event('a' + i));
     events.push_back({InputEvent::Kind::ctrl_break, {}});
     events.push_back(key_event('z'));
-    Machine m(live_options(false), std::make_unique<PendingInput>(&events));
+    Machine m(live_options(), std::make_unique<PendingInput>(&events));
     EXPECT_EQ(codes_waiting(m), (std::vector<int>{0, 0, 'z'}));  // the 0000 key reads as two codes
     EXPECT_TRUE(m.take_break());
 }
@@ -103,7 +109,7 @@ TEST(KeyboardBuffer, CtrlBreakEmptiesAFullBufferAndLeavesItsKey) {
 TEST(KeyboardBuffer, AFrontEndOnTheVirtualClockLosesNoKey) {
     std::deque<InputEvent> events;
     for (int i = 1; i <= 100; ++i) events.push_back(key_event(i));
-    Machine m(live_options(true), std::make_unique<PendingInput>(&events));
+    Machine m(live_options(), std::make_unique<PendingInput>(&events, Typing::as_asked));
     for (int i = 0; i < 5; ++i) m.ticks();
     EXPECT_EQ(codes_waiting(m), codes_from(1, 100));
 }
@@ -127,7 +133,7 @@ private:
 TEST(IdleNaps, GrowPastATickOnlyWhileTheClockIsNotRead) {
     for (const bool reads_clock : {false, true}) {
         std::vector<int> waits;
-        Machine m(live_options(false), std::make_unique<NoInput>(&waits));
+        Machine m(live_options(), std::make_unique<NoInput>(&waits));
         for (int i = 0; i < 100; ++i) {
             EXPECT_FALSE(m.key_waiting());
             if (reads_clock) m.ticks();

@@ -131,6 +131,12 @@ TEST(WindowCursor, ShapeToScanLinesOfTheCell) {
 TEST(WindowFactory, OffscreenDriversAreNoDisplay) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     EXPECT_EQ(make_window_display("tarnok"), nullptr);
+    // The window itself opens there, and says where it is.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const auto window = WindowDisplay::open("tarnok", Options{});
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    EXPECT_TRUE(window->offscreen());
 }
 
 class WindowTest : public ::testing::Test {
@@ -144,7 +150,6 @@ protected:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         Options options;
-        options.allow_offscreen = true;
         options.now_ms = [this] { return clock_ms; };
         options.scale = scale;
         options.scale_on_gpu = scale_on_gpu;
@@ -520,6 +525,38 @@ TEST_F(WindowTest, FramesOnlyForChangesAndAtMostOnePerRefresh) {
     EXPECT_EQ(display->frames_shown(), settled + 2);
 }
 
+// The first frame's timing line for the benchmark: written on standard error, and
+// when it cannot be (a reader gone) the window goes on, without SIGPIPE ending it.
+TEST_F(WindowTest, FirstFrameTimingLineAndAStandardErrorThatIsGone) {
+    struct Case {
+        const char* what;
+        bool reader_gone;
+    };
+    for (const Case c : {Case{"a reader", false}, Case{"no reader", true}}) {
+        int pipe_ends[2];
+        ASSERT_EQ(pipe(pipe_ends), 0);
+        const int saved_stderr = dup(STDERR_FILENO);
+        ASSERT_GE(saved_stderr, 0);
+        if (c.reader_gone) close(pipe_ends[0]);
+        ASSERT_EQ(setenv("PC_WINDOW_STATS", "1", 1), 0);
+        ASSERT_GE(dup2(pipe_ends[1], STDERR_FILENO), 0);
+        reopen(Scale::sharp);
+        ASSERT_TRUE(video.set_mode(16));
+        display->present(video);
+        dup2(saved_stderr, STDERR_FILENO);
+        unsetenv("PC_WINDOW_STATS");
+        close(saved_stderr);
+        close(pipe_ends[1]);
+        EXPECT_EQ(display->frames_shown(), 1) << c.what;
+        if (c.reader_gone) continue;
+        char line[80] = {};
+        const ssize_t n = read(pipe_ends[0], line, sizeof line - 1);
+        close(pipe_ends[0]);
+        const std::string text(line, n > 0 ? static_cast<std::size_t>(n) : 0);
+        EXPECT_TRUE(text.starts_with("window: first frame at ") && text.ends_with(" ms\n")) << text;
+    }
+}
+
 TEST_F(WindowTest, KeysThroughTheTable) {
     struct Case {
         SDL_Scancode sc;
@@ -696,7 +733,6 @@ TEST(WindowMachine, KeysAndClosingTheWindowThroughTheMachine) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     Options options;
-    options.allow_offscreen = true;
     auto display = WindowDisplay::open("tarnok", options);
     ASSERT_NE(display, nullptr) << SDL_GetError();
     Machine machine(MachineOptions{}, std::move(display));

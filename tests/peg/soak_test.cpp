@@ -146,7 +146,6 @@ private:
         const int adapter = rng_.below(20);
         o.adapter = adapter == 0 ? pc::AdapterKind::mono : adapter < 4 ? pc::AdapterKind::cga
                   : adapter < 7 ? pc::AdapterKind::ega : pc::AdapterKind::vga;
-        o.virtual_clock = true;
         o.start_ticks = static_cast<std::uint32_t>(rng_.below(1500000));
         auto display = std::make_unique<soak::TypingDisplay>([this](const pc::Video& v) { return next_key(v); });
         pc::Machine machine(o, std::move(display));

@@ -214,7 +214,8 @@ TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
         const char* says;
     };
     const Case cases[] = {
-        {{"--memory", "64M", "--start", "1-18,20-37", "--end", "10,12,14"}, "out of memory: this search would need about "},
+        {{"--memory", "64M", "--start", "1-18,20-37", "--end", "10,12,14"},
+         "out of memory: this search would need about "},
         {{"--memory=64M", "--count"}, "out of memory: this needs at least "},
         {{"--memory", "1", "--count"}, "--memory: 1 is less than the 16 MiB the program needs at the least"},
         {{"--memory", "15M", "--start", "1-18,20-37", "--end", "10,12,14"}, "--memory: 15M is less than the 16 MiB"},
@@ -338,7 +339,7 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    for (const int mib : {24, 128}) {
+    for (const int mib : {24, 64}) {
         for (const std::vector<std::string>& mode :
              {std::vector<std::string>{"--start", "1-18,20-37", "--end", "2,10,21,24"},
               std::vector<std::string>{"--count"}}) {

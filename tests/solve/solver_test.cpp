@@ -13,6 +13,7 @@
 #include "solve/levels.h"
 #include "solve/problems.h"
 #include "solve/run_control.h"
+#include "solve/sample.h"
 #include "solve/solver.h"
 #include "tests/solve/jump_rules.h"
 
@@ -242,6 +243,37 @@ TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
     EXPECT_GT(losses, 20);
 }
 
+// The benchmark's own sample generator on boards a plain search can take: starts that no
+// symmetry fixes, with endgames played out from them (wins) and drawn among those the quick
+// tests let through (the losses the position classes and pagoda sets allow), each decided by
+// the exact search alone and by the whole solver, against the plain breadth-first search.
+TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
+    Bits corner = 0;  // a 4 by 5 window of the board
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c)
+            if (const int h = solve_test::hole_at(r, c)) corner |= Bits{1} << (h - 1);
+    solve::SolveLimits exact_only;
+    exact_only.quick_search_positions = 0;
+    exact_only.threads = 2;
+    int wins = 0, losses = 0;
+    for (const solve::EndKind kind : {solve::EndKind::played_out, solve::EndKind::drawn}) {
+        solve::SampleSpec spec{solve::StartKind::random_board, kind, 8, 12, 1, 4, corner};
+        for (const solve::SampleProblem& p : solve::sample_problems(spec, 150, 2026)) {
+            if (solve::stabilizer(p.start).size() > 1) continue;
+            const bool expected = plain_breadth_first(p.start, p.end);
+            (expected ? wins : losses)++;
+            EXPECT_TRUE(expected || kind == solve::EndKind::drawn) << "a played-out endgame is a win";
+            for (const solve::SolveLimits& limits : {exact_only, solve::SolveLimits{}}) {
+                const solve::SolveResult r = solve::solve_board(p.start, p.end, limits);
+                ASSERT_EQ(r.winnable, expected) << "start " << p.start << " end " << p.end;
+                expect_sound(p.start, p.end, r, "sampled problem");
+            }
+        }
+    }
+    EXPECT_GT(wins, 50);
+    EXPECT_GT(losses, 20);
+}
+
 // Levels of the two searches meet on a board of the standard game's middle: the exact search
 // alone finds the pattern Cardinal points from the standard board, a long line replayed whole.
 TEST(SolveExact, WinsABuiltinPatternOnItsOwn) {
@@ -291,8 +323,7 @@ TEST(SolveBoard, DepthFirstPhaseStaysWithinItsBounds) {
                     solve::request_stop();
                 }
             });
-        } catch (const solve::Interrupted&) {
-        }
+        } catch (const solve::Interrupted&) {}
         solve::clear_stop();
         EXPECT_TRUE(exact_started);
         if (c.positions != ~std::uint64_t{0}) {

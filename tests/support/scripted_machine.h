@@ -2,6 +2,7 @@
 // tests and the fuzz targets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -77,6 +78,16 @@ struct ScriptedMachine {
             s += ch == 0 ? ' ' : static_cast<char>(ch);
         }
         return s;
+    }
+
+    // The column the cursor stands in, from 1.
+    int cursor_col() const { return machine.video.cursor_col() + 1; }
+
+    // The adapter's sixteen palette registers as they are now.
+    std::array<int, 16> palette() const {
+        std::array<int, 16> values{};
+        for (int i = 0; i < 16; ++i) values[i] = machine.video.palette_register(i);
+        return values;
     }
 
     // What the run showed; the script must have asked for it (Script::traced).

@@ -17,14 +17,15 @@
 
 namespace soak {
 
-// Asked for every key the program waits for; the machine runs on the virtual
-// clock (MachineOptions::virtual_clock), so pauses cost nothing.
+// Asked for every key the program waits for; not in real time, so the machine runs
+// on the virtual clock and pauses cost nothing.
 class TypingDisplay : public pc::Display {
 public:
     using Typist = std::function<pc::InputEvent(const pc::Video&)>;
     explicit TypingDisplay(Typist typist) : typist_(std::move(typist)) {}
     void present(const pc::Video&) override {}
     std::optional<pc::InputEvent> next_event(const pc::Video& video, int) override { return typist_(video); }
+    bool real_time() const override { return false; }
 
 private:
     Typist typist_;

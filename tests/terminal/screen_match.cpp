@@ -23,6 +23,7 @@
 
 #include "pc/font.h"
 #include "pc/front/braille.h"
+#include "pc/front/terminal_cells.h"
 
 namespace {
 

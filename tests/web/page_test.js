@@ -196,14 +196,16 @@ function sharpScaled(src, w, h) {
 async function pictureSizes(ctx) {
   const {browser, origin, check, runNative} = ctx;
   const native = runNative({game: 'tarnok', keys: 'x'});
-  for (const [w, h] of [[390, 844], [800, 600], [1920, 1080]]) {
+  for (const [w, h, dpr] of [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1]]) {
     const page = await browser.newPage(w, h);
     try {
+      await page.send('Emulation.setDeviceMetricsOverride', {width: w, height: h, deviceScaleFactor: dpr, mobile: false});
       await page.goto(`${origin}/tarnok.html`);
       await page.eval('pc.idle()');
       await typeLive(page, ['x']);
       const p = await page.eval('pc.picture()');
-      const box = await page.eval('(() => { const r = document.getElementById("screen").getBoundingClientRect(); return {w: r.width, h: r.height}; })()');
+      const box = await page.eval(`(() => { const r = document.getElementById("screen").getBoundingClientRect();
+        return {w: Math.round(r.width * ${dpr}), h: Math.round(r.height * ${dpr})}; })()`);
       const fill = Math.min(box.w, Math.floor((4 * box.h) / 3));
       let problem = p.canvasWidth !== p.w || p.canvasHeight !== p.h ? `a ${p.canvasWidth} x ${p.canvasHeight} canvas shown ${p.w} x ${p.h}`
         : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
@@ -220,7 +222,7 @@ async function pictureSizes(ctx) {
         }
         if (worst > 3) problem = `pixel (${where % p.w}, ${Math.floor(where / p.w)}) is off by ${worst}`;
       }
-      check(`the picture in a ${w} x ${h} window fills the largest 4:3 area, scaled sharp from the native screen`,
+      check(`the picture in a ${w} x ${h} window${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
             problem);
     } finally {
       await page.close();
@@ -231,14 +233,16 @@ async function pictureSizes(ctx) {
 // Types keys into the running game as the keyboard would and waits until it has taken them.
 async function typeLive(page, keys) {
   await page.send('Page.bringToFront');  // a tab out of sight draws no frames
+  await page.eval('pc.rowsShown()');  // what the keys bring is looked for from here on
   for (const k of keys) await page.eval(`pcPage.press(${JSON.stringify(k)}); pc.idle()`);
 }
 
-// The text of the screen within a few seconds, or what it was last.
+// Whether the screen shows a row that matches within a few seconds (or has shown one since
+// the last look: a flashed message may come and go while the test looks elsewhere).
 async function screenShows(page, pattern, tries = 100) {
   for (let i = 0; i < tries; ++i) {
-    const text = await page.eval('pc.screenText()');
-    if (pattern.test(text)) return true;
+    const rows = await page.eval('pc.rowsShown()');
+    if (rows.some(r => pattern.test(r))) return true;
     await new Promise(r => setTimeout(r, 30));
   }
   return false;
@@ -279,9 +283,8 @@ async function storageFailures(ctx) {
       const failed = await screenShows(page, c.save);
       const note = await page.eval('pc.note()');
       // The game goes on: the flashed message goes, and R resumes play.
-      await new Promise(r => setTimeout(r, 2200));
       await typeLive(page, ['r']);
-      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/);
+      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       let problem = !oilStarts ? `gusherquest broke: ${JSON.stringify(page.errors[before])}`
         : state !== c.state ? `the storage is ${state}` : !failed ? `no ${c.save} after S`
           : !note ? 'the page says nothing' : !playing ? 'the game did not go on'
@@ -314,9 +317,8 @@ async function storageFailures(ctx) {
       await typeLive(page, ['x', 'm', 's']);
       const failed = await screenShows(page, /Close error\./, 300);
       const note = await page.eval('pc.note()');
-      await new Promise(r => setTimeout(r, 2200));
       await typeLive(page, ['r']);
-      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/);
+      const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       check(`storage that ${c.name} after the start: S gives "Close error.", the page says so, the game goes on`,
             !failed ? `no "Close error." (the page says ${JSON.stringify(note)})` : !note ? 'the page says nothing'
               : !playing ? 'the game did not go on' : null);
@@ -341,9 +343,8 @@ async function twoTabs(ctx) {
     await typeLive(b, [' ', 'ArrowLeft', 'ArrowLeft', ' ', 'ArrowRight', 'ArrowRight', 'Enter', 'm', 's']);
     await screenShows(b, /Saved/);
     const saved = await b.eval('pc.saveFile()');
-    await new Promise(r => setTimeout(r, 2200));
     await typeLive(a, ['m', 'l']);
-    await screenShows(a, /Loaded/);
+    await screenShows(a, /Loaded/, 300);
     const inA = await a.eval('pc.saveFile()');
     const downloads = path.join(work, 'tab-downloads');
     fs.mkdirSync(downloads, {recursive: true});
@@ -392,4 +393,60 @@ async function offline(ctx) {
   }
 }
 
-module.exports = {touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};
+// The keyboard and screen readers: the canvas shows that it has the keyboard, F9 leaves the
+// game for the page's controls (Tab goes among them, the game gets none of it), a click on a
+// control gives the keyboard back, and the screen's text rows reach a live region.
+async function keyboardAndAccess(ctx) {
+  const {browser, origin, check} = ctx;
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${origin}/tarnok.html`);
+    await page.eval('pc.idle()');
+    const focus = () => page.eval(`(() => { const a = document.activeElement;
+      return {id: a.id || a.tagName, inBar: !!a.closest('#bar'),
+              outline: getComputedStyle(document.getElementById('canvas')).outlineStyle}; })()`);
+    const start = await focus();
+    check('the canvas has the keyboard at the start and shows it', start.id === 'canvas' && start.outline !== 'none'
+      ? null : JSON.stringify(start));
+    await page.eval('pc.typed()');
+    await page.press('F9', {keyCode: 120});
+    const left = await focus();
+    await page.press('Tab', {keyCode: 9});
+    const tabbed = await focus();
+    const typed = await page.eval('pc.typed()');
+    check('F9 leaves the game for the page controls, and Tab goes among them',
+          !left.inBar || !tabbed.inBar || tabbed.id === left.id ? `${JSON.stringify(left)} then ${JSON.stringify(tabbed)}`
+            : left.outline !== 'none' ? 'the canvas still shows the keyboard'
+              : typed.length ? `the game got ${JSON.stringify(typed)}` : null);
+    for (const control of ['touch-toggle', 'download']) {
+      await page.eval(`document.getElementById(${JSON.stringify(control)}).focus(); document.getElementById(${JSON.stringify(control)}).click()`);
+      const after = await focus();
+      check(`a click on #${control} gives the keyboard back to the game`, after.id === 'canvas' ? null : JSON.stringify(after));
+    }
+    await page.eval('document.getElementById("touch-toggle").click()');
+    // A phone's keyboard: keys that name no key, their text typed as input.
+    await page.eval('pc.typed(); document.getElementById("typing").focus()');
+    await page.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified', code: '', windowsVirtualKeyCode: 229});
+    await page.send('Input.insertText', {text: 'mY'});
+    await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified', code: '', windowsVirtualKeyCode: 229});
+    const soft = await page.eval('pc.typed()');
+    check("a phone's own keyboard types its text into the game",
+          JSON.stringify(soft) === JSON.stringify([{text: 'm'}, {text: 'Y'}]) ? null : `it gave ${JSON.stringify(soft)}`);
+    await page.eval('document.getElementById("canvas").focus()');
+    await typeLive(page, ['r']);
+    // Text of a graphics screen and of the text menu, as a screen reader is told them.
+    await typeLive(page, ['x']);
+    await page.until('pc.spokenText().includes("(ESC) to quit (M)enu (D)isplay endgame")', 3000).catch(() => {});
+    const board = await page.eval('pc.spokenText()');
+    await typeLive(page, ['m']);
+    await page.until('pc.spokenText().includes("Please select one of the following")', 3000).catch(() => {});
+    const menu = await page.eval('pc.spokenText()');
+    check("the screen's text rows reach the live region, in graphics and on the text menu",
+          !board.includes('(ESC) to quit (M)enu (D)isplay endgame') ? `on the board it says ${JSON.stringify(board)}`
+            : !menu.includes('Please select one of the following') ? `on the menu it says ${JSON.stringify(menu)}` : null);
+  } finally {
+    await page.close();
+  }
+}
+
+module.exports = {keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};

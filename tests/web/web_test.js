@@ -174,6 +174,8 @@ const keyCases = [
   {key: 'Backspace', keyCode: 8, want: {code: 8}},
   {key: 'Enter', keyCode: 13, text: '\r', want: {code: 13}},
   {key: 'a', code: 'KeyA', keyCode: 65, modifiers: ctrl, want: {code: 1}},
+  {key: 'z', code: 'KeyY', keyCode: 90, modifiers: ctrl, want: {code: 26}},  // a German layout's Z
+  {key: '\u0444', code: 'KeyA', keyCode: 65, modifiers: ctrl, want: {code: 1}},  // a layout without Latin letters
   {key: 'Z', code: 'KeyZ', keyCode: 90, modifiers: shift, text: 'Z', want: {text: 'Z'}},
   {key: '\u00e9', code: 'Digit2', keyCode: 50, text: '\u00e9', want: {text: '\u00e9'}},  // a layout's letter
   {key: 'F5', keyCode: 116, want: null},
@@ -306,6 +308,14 @@ async function idleCpu(page, origin, game) {
   const server = await serve(siteDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await Browser.launch();
+  // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
+  // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
+  const groups = [['touchPlay'], ['pictureSizes', 'keyboardAndAccess', 'storageFailures', 'twoTabs', 'offline']];
+  const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
+  const pageParts = Promise.all(groups.map(async (parts, i) => {
+    const ctx = {browser: pageBrowsers[i], origin, check, runNative, work, serve, siteDir};
+    for (const part of parts) await pageChecks[part](ctx);
+  }));
   try {
     const page = await browser.newPage();
     await scriptRuns(page, origin);
@@ -315,19 +325,16 @@ async function idleCpu(page, origin, game) {
     await saveFile(page, origin);
     await fromDisk(page);
     await missingProgram(page);
-    const ctx = {browser, origin, check, runNative, work, serve, siteDir};
-    await pageChecks.pictureSizes(ctx);
-    await pageChecks.touchPlay(ctx);
-    await pageChecks.storageFailures(ctx);
-    await pageChecks.twoTabs(ctx);
-    await pageChecks.offline(ctx);
     for (const game of ['tarnok', 'gusherquest']) {
       const cpu = await idleCpu(page, origin, game);
       console.log(`note ${game} waiting for a key: the tab's main thread busy ${cpu.toFixed(2)} % of the time`);
     }
     const errors = page.errors.map(e => (e.exception ? e.exception.description : e.text));
     check('no uncaught errors in the pages', errors.length ? errors.join('\n') : null);
+    await pageParts;
   } finally {
+    await pageParts.catch(() => {});
+    for (const b of pageBrowsers) await b.close();
     await browser.close();
     server.close();
     fs.rmSync(work, {recursive: true, force: true});

@@ -119,12 +119,16 @@
     return x >= 0 && y >= 0 && x < f.width && y < f.height ? {x, y, width: f.width, height: f.height} : null;
   }
 
-  // ---- The cursor: a box over the canvas that the page blinks with a CSS animation,
-  // which the browser runs without waking the page.
+  // ---- The cursor: a box of its own layer over the canvas that the page blinks by its
+  // opacity (the lightest change to show: a CSS animation would have the compositor
+  // draw every frame, not only the four a second that change).
+  let blinkTimer = 0;
   function placeCursor() {
     const c = current && !current.ended ? current.cursor : null;
     if (!c || !screenFrame || !canvas.clientWidth) {
       cursorBox.hidden = true;
+      clearInterval(blinkTimer);
+      blinkTimer = 0;
       return;
     }
     const sx = canvas.clientWidth / screenFrame.width, sy = canvas.clientHeight / screenFrame.height;
@@ -136,19 +140,28 @@
   }
 
   function restartBlink() {
+    clearInterval(blinkTimer);
+    blinkTimer = 0;
     // A cursor that has just moved is shown at once, as when typing.
-    cursorBox.style.animation = 'none';
-    void cursorBox.offsetWidth;
-    cursorBox.style.animation = '';
+    cursorBox.style.opacity = '1';
+    if (!cursorBox.hidden) {
+      blinkTimer = setInterval(() => { cursorBox.style.opacity = cursorBox.style.opacity === '0' ? '1' : '0'; },
+                               blinkPhaseMs);
+    }
   }
-  cursorBox.style.setProperty('--blink', `${2 * blinkPhaseMs}ms`);
 
   // ---- The screen's text rows, for screen readers: a live region that says the
   // rows that changed, a moment after the screen settles.
   let textTimer = 0;
   let spokenRows = [];
+  const rowsShown = [];  // every row the screen has shown lately, for tests
   function showText(run, text, row, col) {
     run.text = {rows: text.split('\n').slice(0, 25), row, col};
+    for (const r of run.text.rows) {
+      const t = r.trimEnd();
+      if (t && rowsShown[rowsShown.length - 1] !== t) rowsShown.push(t);
+    }
+    if (rowsShown.length > 4000) rowsShown.splice(0, rowsShown.length - 4000);
     clearTimeout(textTimer);
     textTimer = setTimeout(() => {
       if (run !== current) return;
@@ -295,6 +308,7 @@
   // ---- A run of the program: a fresh instance each time.
   function start(opts = {}) {
     cursorBox.hidden = true;
+    clearInterval(blinkTimer);
     endedLine.hidden = true;
     const run = {queue: [], waiter: null, frame: null, frameRequested: false, frameWaiters: [], cursor: null,
                  output: [], ended: false, keptStamp: '', text: {rows: [], row: 0, col: 0}, idleWaiters: []};
@@ -387,7 +401,7 @@
     if (run.ended) return;
     run.ended = true;
     if (run !== current) return;
-    cursorBox.hidden = true;
+    placeCursor();
     // The program's own last words (a run-time error, a bad setting) come first.
     const lines = run.output.filter(l => l.trim() !== '');
     if (error && !/ExitStatus/.test(error)) lines.push(error);
@@ -459,7 +473,28 @@
     canvas.focus();
   }
 
-  canvas.addEventListener('keydown', e => {
+  // The keyboard's keys reach the game from the canvas, and from a hidden text box that
+  // brings up a phone's own keyboard (touch.js), whose keys often name no key at all
+  // ("Unidentified", or "Process" while an input method composes): their text comes as input.
+  const typing = document.getElementById('typing');
+  typing.addEventListener('beforeinput', e => {
+    if (!current || current.ended) return;
+    const kinds = {deleteContentBackward: 'Backspace', insertLineBreak: 'Enter', insertParagraph: 'Enter'};
+    if (kinds[e.inputType]) {
+      e.preventDefault();
+      push(KEY * UNIT + named[kinds[e.inputType]][0]);
+    }
+  });
+  typing.addEventListener('input', e => {
+    if (e.isComposing) return;
+    for (const ch of typing.value) if (current && !current.ended) push(TEXT * UNIT + ch.codePointAt(0));
+    typing.value = '';
+  });
+  typing.addEventListener('compositionend', () => {
+    for (const ch of typing.value) if (current && !current.ended) push(TEXT * UNIT + ch.codePointAt(0));
+    typing.value = '';
+  });
+  const onKey = e => {
     if (e.key === 'F11') {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
@@ -482,8 +517,10 @@
     if (packed === null) return;
     e.preventDefault();
     push(packed);
-  });
-  screen.addEventListener('pointerdown', () => canvas.focus());
+  };
+  canvas.addEventListener('keydown', onKey);
+  typing.addEventListener('keydown', onKey);
+  screen.addEventListener('pointerdown', () => { if (document.activeElement !== typing) canvas.focus(); });
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(screen);
@@ -524,6 +561,7 @@
   window.pcPage = {
     game,
     canvas,
+    typing,
     screenPoint,
     // Types one key as the keyboard would give it: a key name of `named` or one character.
     press(key, {ctrl = false, shift = false} = {}) {
@@ -608,6 +646,8 @@
     picture: () => ({...placed, canvasWidth: canvas.width, canvasHeight: canvas.height,
                      screenWidth: screenFrame ? screenFrame.width : 0, screenHeight: screenFrame ? screenFrame.height : 0}),
     screenText: () => (current ? current.text.rows.join('\n') : ''),
+    // The rows the screen has shown since the last call, even those shown only a moment.
+    rowsShown: () => rowsShown.splice(0),
     spokenText: () => screenText.textContent,
     ended: () => (current.ended ? endedLine.textContent : null),
     note: () => note.textContent,

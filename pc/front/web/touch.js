@@ -16,13 +16,15 @@
   const arrows = [[['Esc', 'Escape'], ['\u2191', 'ArrowUp'], ['PgUp', 'PageUp']],
                   [['\u2190', 'ArrowLeft'], ['\u2193', 'ArrowDown'], ['\u2192', 'ArrowRight']]];
   const letters = s => [...s].map(ch => [ch, ch]);
+  // Not a key: brings up the phone's own keyboard.
+  const keyboard = ['\u2328', 'keyboard'];
   const layouts = {
     // Play, the menus (their key letters), Y/N, the editor and the built-in boards.
     tarnok: [letters('MDEUVLSRIQ'), letters('YNCPBTAO'), ...arrows,
-             [['Space', ' ', 'wide'], ['Return', 'Enter', 'wide']]],
+             [['Space', ' ', 'wide'], ['Return', 'Enter', 'wide'], keyboard]],
     // Commands, locations (A to Q and rows 1 to 16), answers and amounts.
     gusherquest: [letters('1234567890'), letters('QWERTYUIOP'), letters('ASDFGHJKL'), letters('ZXCVBNM'),
-                  [['Esc', 'Escape'], ['\u232b', 'Backspace', 'wide'], ['Return', 'Enter', 'wide']]],
+                  [['Esc', 'Escape'], ['\u232b', 'Backspace', 'wide'], ['Return', 'Enter', 'wide'], keyboard]],
   };
 
   function build(rows) {
@@ -35,7 +37,8 @@
         b.textContent = label;
         b.dataset.key = key;
         b.tabIndex = -1;  // the keyboard has its own keys
-        b.setAttribute('aria-label', key === ' ' ? 'Space' : key.length === 1 ? key : label);
+        b.setAttribute('aria-label', key === ' ' ? 'Space' : key === 'keyboard' ? "The device's keyboard"
+          : key.length === 1 ? key : label);
         if (cls) b.className = cls;
         row.append(b);
       }
@@ -54,7 +57,7 @@
   }
   panel.addEventListener('pointerdown', e => {
     const b = e.target.closest('button');
-    if (!b) return;
+    if (!b || b.dataset.key === 'keyboard') return;
     e.preventDefault();
     release();
     b.classList.add('down');
@@ -74,6 +77,10 @@
   window.addEventListener('blur', release);
   // The game keeps the keyboard: the on-screen keys never take the focus.
   panel.addEventListener('mousedown', e => e.preventDefault());
+  panel.addEventListener('click', e => {
+    const b = e.target.closest('button');
+    if (b && b.dataset.key === 'keyboard') page.typing.focus();
+  });
 
   function show(on) {
     panel.hidden = !on;
