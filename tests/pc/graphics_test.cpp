@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -382,6 +383,7 @@ struct TextPosition {
     int row, col;
     bool operator==(const TextPosition&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const TextPosition& p) { return out << "row " << p.row << ", column " << p.col; }
 
 // Where the library's text goes next: the cell a marker character lands in (it
 // stays written there, and the text position moves on past it).
