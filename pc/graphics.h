@@ -64,8 +64,6 @@ public:
     void set_text_colour(int colour);
     void set_background_colour(int colour);
     void set_text_position(int row, int col);
-    int text_row() const { return text_row_; }
-    int text_col() const { return text_col_; }
     // Writes at the text position, wrapping after the last column; '\n' starts the
     // next row. Past the last row the screen scrolls up.
     void out_text(std::string_view text);

@@ -292,10 +292,6 @@ void copy_masked(std::uint8_t* to, const std::uint8_t* from, int n, std::uint8_t
 
 }  // namespace
 
-void Video::set_pixel_run(int x, int y, const std::uint8_t* colours, int count) {
-    set_pixel_block(x, y, count, 1, colours);
-}
-
 void Video::set_pixel_block(int x, int y, int width, int height, const std::uint8_t* colours) {
     if (width <= 0 || height <= 0 || x >= facts_.width || y >= facts_.height || x <= -width || y <= -height) return;
     const int first = std::max(0, -x), last = std::min(width, facts_.width - x);    // columns, last one past

@@ -113,8 +113,6 @@ public:
         pixels_[static_cast<std::size_t>(y) * facts_.width + x] = colour & colour_mask();
         ++generation_;
     }
-    // A run of pixels from (x, y) to the right, clipped to the screen.
-    void set_pixel_run(int x, int y, const std::uint8_t* colours, int count);
     // height rows of width colours each, the first row at (x, y), clipped to the screen.
     void set_pixel_block(int x, int y, int width, int height, const std::uint8_t* colours);
     void fill_pixels(std::uint8_t colour);

@@ -18,7 +18,10 @@ std::unique_ptr<Display> make_window_display(const std::string& title, Icon icon
     // The program's settings were checked at start: anything but "nearest" is sharp.
     const char* scale = std::getenv("PC_SCALE");
     if (scale != nullptr && std::strcmp(scale, "nearest") == 0) options.scale = window::Scale::nearest;
-    return window::WindowDisplay::open(title, options);
+    auto window = window::WindowDisplay::open(title, options);
+    // SDL's dummy and offscreen drivers show the game to nobody.
+    if (window && window->offscreen()) return nullptr;
+    return window;
 }
 
 std::unique_ptr<Display> make_terminal_display() { return terminal::open(); }

@@ -37,6 +37,7 @@ public:
     void resize(int w, int h) override;
     std::string title() const override { return SDL_GetWindowTitle(window_); }
     int frames_shown() const override { return frames_shown_; }
+    bool offscreen() const override { return offscreen_; }
 
 private:
     static constexpr std::size_t max_pending = 64;  // the keys a busy program may lag behind
@@ -108,6 +109,7 @@ private:
     bool note_shown_ = false;
     int next_screenshot_ = 1;
     bool report_first_frame_ = false;
+    bool offscreen_ = false;
 };
 
 }  // namespace pc::window

@@ -76,8 +76,7 @@ bool SdlWindow::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) return false;
-    const bool offscreen = std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
-    if (offscreen && !options_.allow_offscreen) return false;
+    offscreen_ = std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 
     // A first size from the desktop (in window coordinates, which on a high-DPI
     // desktop are larger than a pixel; the picture is made for the drawable's pixels).
@@ -322,13 +321,11 @@ void SdlWindow::screenshot(const Video& video) {
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::open(const std::string& title, Options options) {
-    if (!options.allow_offscreen) {
-        // Without a display to talk to, SDL would try the console's own graphics
-        // (KMS/DRM); a terminal user is better served by the terminal front end.
-        const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        if (driver == nullptr && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-            return nullptr;
-        }
+    // Without a display to talk to, SDL would try the console's own graphics
+    // (KMS/DRM); a terminal user is better served by the terminal front end.
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver == nullptr && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        return nullptr;
     }
     auto display = std::make_unique<SdlWindow>(title, std::move(options));
     if (!display->open()) return nullptr;

@@ -1,5 +1,5 @@
 // The window front end (SDL2) as the front-end list opens it and its tests see it: an
-// opening that takes SDL's offscreen drivers, a test clock, a scaling and an icon.
+// opening with a clock, a scaling and an icon, and what the window shows.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +24,6 @@ using pc::CursorLines;
 inline constexpr int title_note_ms = 3000;
 
 struct Options {
-    // SDL's dummy and offscreen drivers count as "no display" for the factory;
-    // tests open them on purpose.
-    bool allow_offscreen = false;
     // Milliseconds from some fixed start; tests drive the blink with their own.
     std::function<std::uint64_t()> now_ms;
     Scale scale = Scale::sharp;
@@ -48,6 +45,9 @@ public:
     // Draws the frame present() would show for this screen and reads it back from
     // the renderer (output size, RGB), without showing it.
     virtual RgbImage read_back(const Video& video) = 0;
+    // Whether SDL shows it nowhere (its dummy or offscreen driver): for the choice of a
+    // front end that is no display.
+    virtual bool offscreen() const = 0;
     // Resizes the window (in window coordinates).
     virtual void resize(int w, int h) = 0;
     virtual std::string title() const = 0;

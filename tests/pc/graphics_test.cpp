@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -378,6 +379,28 @@ TEST_F(GraphicsTest, WildCoordinatesAreSafe) {
     EXPECT_EQ(video.pixel(320, 175), 3);  // inside the huge disc, whose outline is off the screen
 }
 
+struct TextPosition {
+    int row, col;
+    bool operator==(const TextPosition&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const TextPosition& p) { return out << "row " << p.row << ", column " << p.col; }
+
+// Where the library's text goes next: the cell a marker character lands in (it
+// stays written there, and the text position moves on past it).
+TextPosition text_position(Graphics& gfx, const Video& video) {
+    constexpr char marker = '\xFE';
+    std::vector<Cell> before;
+    for (int r = 0; r < Video::rows; ++r)
+        for (int c = 0; c < Video::max_cols; ++c) before.push_back(video.cell(r, c));
+    gfx.out_text(std::string(1, marker));
+    for (int r = 0; r < Video::rows; ++r)
+        for (int c = 0; c < Video::max_cols; ++c)
+            if (video.cell(r, c).ch == static_cast<std::uint8_t>(marker) &&
+                !(before[static_cast<std::size_t>(r * Video::max_cols + c)] == video.cell(r, c)))
+                return {r, c};
+    return {-1, -1};
+}
+
 TEST(GraphicsModes, ModeChangesAndConfiguration) {
     struct Case {
         AdapterKind adapter;
@@ -411,12 +434,11 @@ TEST(GraphicsModes, ModeChangesAndConfiguration) {
         EXPECT_EQ(got.mode, c.want.mode);
         EXPECT_EQ(got.display_type, c.want.display_type);
         EXPECT_EQ(gfx.colour(), c.colour);
-        EXPECT_EQ(gfx.text_row(), 0);
-        EXPECT_EQ(gfx.text_col(), 0);
         if (video.is_graphics()) {  // the origin is back at the corner
             gfx.rectangle(true, 0, 0, 0, 0);
             EXPECT_EQ(video.pixel(0, 0), c.colour);
         }
+        EXPECT_EQ(text_position(gfx, video), (TextPosition{0, 0}));
         gfx.restore_start_mode();
         EXPECT_EQ(video.mode(), start_mode);
     }
@@ -427,7 +449,7 @@ TEST(GraphicsModes, ModeChangesAndConfiguration) {
     gfx.set_text_position(3, 4);
     EXPECT_FALSE(gfx.set_video_mode(16));
     EXPECT_EQ(cga.mode(), 3);
-    EXPECT_EQ(gfx.text_row(), 3);
+    EXPECT_EQ(text_position(gfx, cga), (TextPosition{3, 4}));
     EXPECT_EQ(gfx.video_config().mode, 3);
 }
 
@@ -464,8 +486,7 @@ TEST(GraphicsText, TextModeWrapsAtColumn80AndScrolls) {
     EXPECT_EQ(video.cell(1, 79).attr, 0x1F);
     EXPECT_EQ(video.cell(3, 0).attr, 0x1F);
     EXPECT_EQ(video.cell(3, 1).attr, 0x17);
-    EXPECT_EQ(gfx.text_row(), 3);
-    EXPECT_EQ(gfx.text_col(), 1);
+    EXPECT_EQ(text_position(gfx, video), (TextPosition{3, 1}));
 
     gfx.set_text_position(24, 0);
     gfx.out_text("x\ny");
@@ -474,14 +495,12 @@ TEST(GraphicsText, TextModeWrapsAtColumn80AndScrolls) {
     EXPECT_EQ(video.cell(24, 0).ch, 'y');
     EXPECT_TRUE(blank(video.cell(24, 1)));
     EXPECT_EQ(video.cell(24, 1).attr, 0x1F);
-    EXPECT_EQ(gfx.text_row(), 24);
-    EXPECT_EQ(gfx.text_col(), 1);
+    EXPECT_EQ(text_position(gfx, video), (TextPosition{24, 1}));
 
     gfx.clear_screen();
     EXPECT_EQ(video.cell(0, 0).attr, 0x1F);
     EXPECT_TRUE(blank(video.cell(0, 0)));
-    EXPECT_EQ(gfx.text_row(), 0);
-    EXPECT_EQ(gfx.text_col(), 0);
+    EXPECT_EQ(text_position(gfx, video), (TextPosition{0, 0}));
 }
 
 TEST(GraphicsText, GraphicsModeDrawsGlyphsAndClears) {
@@ -493,7 +512,7 @@ TEST(GraphicsText, GraphicsModeDrawsGlyphsAndClears) {
     gfx.out_text("AB");
     EXPECT_EQ(video.cell(2, 3).ch, 'A');
     EXPECT_EQ(video.cell(2, 4).ch, 'B');
-    EXPECT_EQ(gfx.text_col(), 5);
+    EXPECT_EQ(text_position(gfx, video), (TextPosition{2, 5}));
     int lit = 0;
     for (int y = 28; y < 42; ++y)
         for (int x = 24; x < 32; ++x) {
@@ -508,8 +527,7 @@ TEST(GraphicsText, GraphicsModeDrawsGlyphsAndClears) {
     EXPECT_TRUE(blank(video.cell(2, 3)));
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(video.pixel(x, y), 0) << x << ", " << y;
-    EXPECT_EQ(gfx.text_row(), 0);
-    EXPECT_EQ(gfx.text_col(), 0);
+    EXPECT_EQ(text_position(gfx, video), (TextPosition{0, 0}));
 }
 
 }  // namespace

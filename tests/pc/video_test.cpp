@@ -156,7 +156,7 @@ TEST(Video, BlankedBoxesAndPixelRunsKeepToTheirBounds) {
                 Video run, one_by_one;
                 ASSERT_TRUE(run.set_mode(mode));
                 ASSERT_TRUE(one_by_one.set_mode(mode));
-                run.set_pixel_run(x, 7, colours, count);
+                run.set_pixel_block(x, 7, count, 1, colours);
                 for (int i = 0; i < count; ++i) one_by_one.set_pixel(x + i, 7, colours[i]);
                 for (int px = 0; px < run.width(); ++px)
                     ASSERT_EQ(run.pixel(px, 7), one_by_one.pixel(px, 7)) << mode << ": " << count << " from " << x;
@@ -207,7 +207,7 @@ TEST(Video, BlanksShowUnderWhateverIsDrawnAfterThem) {
         {"pixel run",
          [](Video& v) {
              const std::uint8_t c[3] = {9, 9, 9};
-             v.set_pixel_run(6, 4, c, 3);
+             v.set_pixel_block(6, 4, 3, 1, c);
          },
          [](int x, int y, bool) { return y == 4 && x >= 6 && x < 9 ? 9 : 5; }},
         {"one pixel", [](Video& v) { v.set_pixel(12, 13, 9); },

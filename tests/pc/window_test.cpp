@@ -131,6 +131,12 @@ TEST(WindowCursor, ShapeToScanLinesOfTheCell) {
 TEST(WindowFactory, OffscreenDriversAreNoDisplay) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     EXPECT_EQ(make_window_display("tarnok"), nullptr);
+    // The window itself opens there, and says where it is.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const auto window = WindowDisplay::open("tarnok", Options{});
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    EXPECT_TRUE(window->offscreen());
 }
 
 class WindowTest : public ::testing::Test {
@@ -144,7 +150,6 @@ protected:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         Options options;
-        options.allow_offscreen = true;
         options.now_ms = [this] { return clock_ms; };
         options.scale = scale;
         options.scale_on_gpu = scale_on_gpu;
@@ -728,7 +733,6 @@ TEST(WindowMachine, KeysAndClosingTheWindowThroughTheMachine) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     Options options;
-    options.allow_offscreen = true;
     auto display = WindowDisplay::open("tarnok", options);
     ASSERT_NE(display, nullptr) << SDL_GetError();
     Machine machine(MachineOptions{}, std::move(display));

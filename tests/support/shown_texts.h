@@ -47,11 +47,31 @@ inline std::string texts_on_row(const pc::ScreenTrace& trace, int row) {
     return out.empty() ? " none" : out;
 }
 
+// The first time text was written at (row, col), or none.
+inline std::optional<pc::Appearance> first_at(const pc::ScreenTrace& trace, const std::string& text, int row, int col) {
+    for (const pc::Appearance& a : trace.appearances(text)) {
+        if (a.row == row && a.col == col) return a;
+    }
+    return std::nullopt;
+}
+
+// Text was written at (row, col) in colour, whatever became of it.
+inline void expect_written(const pc::ScreenTrace& trace, const std::string& text, int row, int col,
+                           std::uint8_t colour, const std::string& when) {
+    const auto a = first_at(trace, text, row, col);
+    if (!a) {
+        ADD_FAILURE() << "\"" << text << "\" (" << when << ") was never written at row " << row << ", column " << col
+                      << "; texts written on that row:" << texts_on_row(trace, row);
+        return;
+    }
+    EXPECT_EQ(hex_byte(a->colour), hex_byte(colour)) << "\"" << text << "\" (" << when << "): its colour";
+}
+
 // The first time want.text was written at its place, checked against want.
 inline void expect_shown(const pc::ScreenTrace& trace, const ShownText& want, const std::string& when) {
     const std::string name = "\"" + want.text + "\" (" + when + ")";
-    for (const pc::Appearance& a : trace.appearances(want.text)) {
-        if (a.row != want.row || a.col != want.col) continue;
+    if (const auto found = first_at(trace, want.text, want.row, want.col)) {
+        const pc::Appearance& a = *found;
         EXPECT_EQ(hex_byte(a.colour), hex_byte(want.colour)) << name << ": its colour";
         EXPECT_STREQ(pc::name_of(a.end), pc::name_of(want.end)) << name << ": how it went";
         if (want.end == pc::Appearance::End::blanked) {
