@@ -13,10 +13,6 @@
 
 namespace pc {
 
-// Text modes are drawn with the 8 x 14 font: a character cell is this many pixels.
-inline constexpr int text_cell_width = 8;
-inline constexpr int text_cell_height = 14;
-
 struct RgbImage {
     int width = 0;
     int height = 0;

@@ -23,8 +23,8 @@ ModeFacts info_of(int mode) {
     switch (mode) {
         case 5: return {true, 40, 320, 200, 8, 4};
         case 6: return {true, 80, 640, 200, 8, 2};
-        case 16: return {true, 80, 640, 350, 14, 16};
-        default: return {false, 80, 0, 0, 14, 16};  // 2, 3, 7
+        case 16: return {true, 80, 640, 350, text_cell_height, 16};
+        default: return {false, 80, 0, 0, text_cell_height, 16};  // 2, 3, 7
     }
 }
 

@@ -45,10 +45,15 @@ Rgb text_rgb(int colour);
 // The EGA power-on palette registers for mode 16.
 const std::array<std::uint8_t, 16>& default_ega_palette();
 
+// The EGA's character cell, in its text modes and mode 16: this many pixels. The
+// pictures of text modes are drawn with it.
+inline constexpr int text_cell_width = 8;
+inline constexpr int text_cell_height = 14;
+
 // What a video mode is: character grid, pixels, glyph height and colours.
 struct ModeFacts {
     bool graphics = false;
-    int cols = 80, width = 0, height = 0, cell_height = 14, colours = 16;
+    int cols = 80, width = 0, height = 0, cell_height = text_cell_height, colours = 16;
 };
 
 // One adapter. Text modes keep a 80 x 25 grid of cells; graphics modes keep a

@@ -116,6 +116,7 @@ async function touchPlay(ctx) {
       // gusherquest: the display question, a well drilled at a tapped map cell, completed.
       // Not every prospect has oil there, so the page is loaded again until this one does.
       let asked = false, before = 0, answered = 0, map = [];
+      const outcomes = [];
       for (let attempt = 0; attempt < 10 && !asked; ++attempt) {
         before = ticksNow();
         await page.goto(`${origin}/gusherquest.html`);
@@ -128,12 +129,15 @@ async function touchPlay(ctx) {
         // Map cell H8: column H (c = 7) in screen columns 18 and 19, row 8 on screen row 9.
         await tapScreen(page, 19 * 8 + 4, 9 * 14 + 7);
         // Drilling takes some seconds of the game's clock before the question.
-        for (let i = 0; i < 300 && !asked; ++i) {
-          const text = rowsOf(await page.eval('pc.screenText()'));
-          if (text.some(r => /NO PAY ZONE/.test(r))) break;
-          asked = text.some(r => /DO YOU WISH TO COMPLETE\?$/.test(r));
-          if (!asked) await new Promise(r => setTimeout(r, 30));
+        let outcome = '';
+        for (let i = 0; i < 600 && !outcome; ++i) {
+          const rows = rowsOf(await page.eval('pc.screenText()'));
+          outcome = rows.some(r => /DO YOU WISH TO COMPLETE\?$/.test(r)) ? 'asked'
+            : rows.some(r => /NO PAY ZONE/.test(r)) ? 'dry' : '';
+          if (!outcome) await new Promise(r => setTimeout(r, 30));
         }
+        asked = outcome === 'asked';
+        outcomes.push(outcome || 'nothing');
       }
       let script = '', oilNative = null;
       if (asked) {
@@ -156,7 +160,7 @@ async function touchPlay(ctx) {
       const oilText = await page.eval('pc.screenText()');
       const drilledRow = oilText.split('\n')[9] || '';
       check(`${view}: gusherquest's well at a tapped map cell drilled and completed, as natively`,
-            !asked ? 'no prospect with pay at H8 in ten loads' : !oilNative ? 'no native run makes the same prospect'
+            !asked ? `no prospect with pay at H8 in ten loads (${outcomes.join(', ')})` : !oilNative ? 'no native run makes the same prospect'
               : !/<ret>D<esc>H8<ret>Y<ret>$/.test(script) ? `the taps typed ${script}`
                 : !/[\u2591-\u2593\u2588]/.test(drilledRow.slice(18, 20)) ? `H8 is not marked: ${drilledRow}`
                   : firstDifference(oilNative.png, await screenPicture(page)));

@@ -87,6 +87,7 @@
       }
       ctx.putImageData(new ImageData(pixels.slice(), p.w, p.h), 0, 0);
     }
+    canvas.classList.toggle('stretched', !live);
     placed = {...p, dpr};
     Object.assign(canvas.style, {left: `${p.x / dpr}px`, top: `${p.y / dpr}px`, width: `${p.w / dpr}px`,
                                  height: `${p.h / dpr}px`});
