@@ -368,16 +368,26 @@ async function twoTabs(ctx) {
   }
 }
 
-// After one visit with the service worker, both games start with the site's server gone.
+// After one visit with the service worker, a new version of the site replaces the kept one
+// at the next visit, and both games start with the site's server gone.
 async function offline(ctx) {
-  const {browser, check, serve, siteDir} = ctx;
-  const server = await serve(siteDir);
+  const {browser, check, serve, siteDir, work} = ctx;
+  const site = path.join(work, 'site-copy');
+  fs.cpSync(siteDir, site, {recursive: true});
+  const server = await serve(site);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const page = await browser.newPage();
+  const keptPcJs = 'caches.open("dos-games").then(c => c.match("pc.js")).then(r => (r ? r.text() : ""))';
   try {
     await page.goto(`${origin}/tarnok.html`);
     await page.until('navigator.serviceWorker.ready.then(() => caches.open("dos-games")).then(c => c.keys())' +
                      '.then(k => k.length >= 10)');
+    const newVersion = '\n// a new version of the page\n';
+    fs.appendFileSync(path.join(site, 'pc.js'), newVersion);
+    await page.goto(`${origin}/tarnok.html`);
+    await page.until('pc.framesDrawn() > 0');
+    check('the service worker keeps the new version of a file at the next visit',
+          (await page.eval(keptPcJs)).endsWith(newVersion) ? null : 'the kept pc.js is the old one');
     const closed = new Promise(resolve => server.close(resolve));
     server.closeAllConnections();
     await closed;
