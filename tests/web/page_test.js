@@ -164,6 +164,22 @@ async function touchPlay(ctx) {
               : !/<ret>D<esc>H8<ret>Y<ret>$/.test(script) ? `the taps typed ${script}`
                 : !/[\u2591-\u2593\u2588]/.test(drilledRow.slice(18, 20)) ? `H8 is not marked: ${drilledRow}`
                   : firstDifference(oilNative.png, await screenPicture(page)));
+      // A key held on screen repeats, as a held key does, until it is let go.
+      await page.goto(`${origin}/gusherquest.html`);
+      await page.eval('pc.idle()');
+      await page.eval('pc.typed()');
+      const one = await page.eval(`(() => { const b = [...document.querySelectorAll('#touch button')].find(b => b.dataset.key === '1');
+        const r = b.getBoundingClientRect(); return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()`);
+      await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [one]});
+      await new Promise(r => setTimeout(r, 900));
+      const pressed = await page.eval('document.querySelector("#touch button.down") !== null');
+      await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      const held = await page.eval('pc.typed()');
+      await new Promise(r => setTimeout(r, 300));
+      const after = await page.eval('pc.typed()');
+      check(`${view}: an on-screen key held looks pressed and repeats until it is let go`,
+            !pressed ? 'it does not look pressed' : held.length < 3 || held.some(t => t.text !== '1')
+              ? `holding it typed ${JSON.stringify(held)}` : after.length ? `it went on: ${JSON.stringify(after)}` : null);
     } finally {
       await page.close();
     }
