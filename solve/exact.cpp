@@ -146,7 +146,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // beyond the last kept level of the side that grew it.
     bool met_forward = true, probed = false;
     Bits meeting = 0;
-    // The levels still to come, grown at the rate the last ones grew at, easing off by a quarter
+    // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
     // a level (the widest levels lie in the middle of a game): the positions all levels would
     // hold, the widest of them, and the positions the meeting level would bring.
     struct Projection {
@@ -162,7 +162,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             double& grown = f * gf <= b * gb ? f : b;
             double& rate = &grown == &f ? gf : gb;
             grown *= rate;
-            rate = 1 + (rate - 1) * 0.75;
+            rate = 1 + (rate - 1) * 0.9;
             p.kept += grown;
             p.widest = std::max(p.widest, grown);
         }
