@@ -164,6 +164,22 @@ async function touchPlay(ctx) {
               : !/<ret>D<esc>H8<ret>Y<ret>$/.test(script) ? `the taps typed ${script}`
                 : !/[\u2591-\u2593\u2588]/.test(drilledRow.slice(18, 20)) ? `H8 is not marked: ${drilledRow}`
                   : firstDifference(oilNative.png, await screenPicture(page)));
+      // A key held on screen repeats, as a held key does, until it is let go.
+      await page.goto(`${origin}/gusherquest.html`);
+      await page.eval('pc.idle()');
+      await page.eval('pc.typed()');
+      const one = await page.eval(`(() => { const b = [...document.querySelectorAll('#touch button')].find(b => b.dataset.key === '1');
+        const r = b.getBoundingClientRect(); return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()`);
+      await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [one]});
+      await new Promise(r => setTimeout(r, 900));
+      const pressed = await page.eval('document.querySelector("#touch button.down") !== null');
+      await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      const held = await page.eval('pc.typed()');
+      await new Promise(r => setTimeout(r, 300));
+      const after = await page.eval('pc.typed()');
+      check(`${view}: an on-screen key held looks pressed and repeats until it is let go`,
+            !pressed ? 'it does not look pressed' : held.length < 3 || held.some(t => t.text !== '1')
+              ? `holding it typed ${JSON.stringify(held)}` : after.length ? `it went on: ${JSON.stringify(after)}` : null);
     } finally {
       await page.close();
     }
@@ -368,16 +384,26 @@ async function twoTabs(ctx) {
   }
 }
 
-// After one visit with the service worker, both games start with the site's server gone.
+// After one visit with the service worker, a new version of the site replaces the kept one
+// at the next visit, and both games start with the site's server gone.
 async function offline(ctx) {
-  const {browser, check, serve, siteDir} = ctx;
-  const server = await serve(siteDir);
+  const {browser, check, serve, siteDir, work} = ctx;
+  const site = path.join(work, 'site-copy');
+  fs.cpSync(siteDir, site, {recursive: true});
+  const server = await serve(site);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const page = await browser.newPage();
+  const keptPcJs = 'caches.open("dos-games").then(c => c.match("pc.js")).then(r => (r ? r.text() : ""))';
   try {
     await page.goto(`${origin}/tarnok.html`);
     await page.until('navigator.serviceWorker.ready.then(() => caches.open("dos-games")).then(c => c.keys())' +
                      '.then(k => k.length >= 10)');
+    const newVersion = '\n// a new version of the page\n';
+    fs.appendFileSync(path.join(site, 'pc.js'), newVersion);
+    await page.goto(`${origin}/tarnok.html`);
+    await page.until('pc.framesDrawn() > 0');
+    check('the service worker keeps the new version of a file at the next visit',
+          (await page.eval(keptPcJs)).endsWith(newVersion) ? null : 'the kept pc.js is the old one');
     const closed = new Promise(resolve => server.close(resolve));
     server.closeAllConnections();
     await closed;
