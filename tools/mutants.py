@@ -190,8 +190,9 @@ def code_depths(toks):
 
 
 def _after_trailing_return(toks, k):
+    # auto f() -> Type {: the words and marks of the type, then ->.
     j = k - 1
-    while j > 0 and toks[j].kind == "word" or (j > 0 and toks[j].text in (":", "<", ">", "&", "*")):
+    while j > 0 and (toks[j].kind == "word" or toks[j].text in (":", "<", ">", "&", "*")):
         j -= 1
     return j > 0 and toks[j].text == ">" and toks[j - 1].text == "-"
 
@@ -227,8 +228,6 @@ def constant_numbers(toks):
                             break
                     elif toks[k].text == ";" and depth == 0:
                         break
-                    elif toks[k].text == "," and depth == 0 and toks[j].text == "{":
-                        pass
                     if toks[k].kind == "number":
                         found.append(toks[k])
                     k += 1
