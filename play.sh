@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the games (installing what the build needs) and starts one: ./play.sh tarnok [/C].
 # ./play.sh web builds both for the browser and serves them on http://127.0.0.1:8000/.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs the whole test suite: once with warnings as errors, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the staged files before it builds the Debian package: the programs go
 # to /usr/games, where Debian keeps games, instead of the bin folder of a plain install.
 # Nothing else names that folder: the menu entries find the programs on the PATH, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, tarnok_VERSION_ARCH.deb: `cpack -G DEB` in the build folder (the
 # files `cmake --install` installs, under /usr, the programs in /usr/games).
 set(CPACK_GENERATOR DEB)

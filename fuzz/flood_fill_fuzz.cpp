@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the flood fill on random shapes against a plain breadth-first reference.
 #include <cstddef>
 #include <cstdint>

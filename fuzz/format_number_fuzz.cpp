@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the number format over single bit patterns against a reference built on
 // the C library's exact %.*e conversion.
 #include <cmath>

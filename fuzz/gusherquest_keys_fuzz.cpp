@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the whole of gusherquest from its title with any key script: no fault
 // and no run-time error, whatever is typed where.
 #include <cmath>

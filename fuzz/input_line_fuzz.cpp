@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes line input: any keys give a first field that holds only printable
 // characters, no comma and no leading blank, and row 25 stays untouched.
 #include <cstddef>

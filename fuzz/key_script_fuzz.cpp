@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the key-script parser: any text either parses or is refused with a
 // position inside the text; nothing else may happen.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzz input's text as a key script for the whole-game targets: every token the
 // script reader knows stays a token, so that a dictionary of tokens and seeds
 // from real scripts mean what they say, and any other '<' is the key '<'.

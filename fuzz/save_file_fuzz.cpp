@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes tarnok's save-file loader on bytes and on a file: whatever it accepts is
 // a game the program could have written, reloads to itself and plays on safely.
 

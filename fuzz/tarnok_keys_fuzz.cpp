@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the whole of tarnok from its title screen with any key script: no fault,
 // and the game's state within its bounds when the keys run out.
 #include <cstddef>

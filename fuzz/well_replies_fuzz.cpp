@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the replies gusherquest reads through input_line when drilling: the
 // location (letter and row) and the completion question. Any keys give a
 // location inside the grid or a refusal, and the completion is declined exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console of gusherquest on the PC layer: modes, text, lines, keys, clock, end.
 #include "oil/console.h"
 

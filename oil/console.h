@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console of gusherquest: screen modes, text output, lines in world
 // coordinates, keyboard, clock, delay, random numbers and the program's end.
 #pragma once

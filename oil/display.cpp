@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prospect screen: contour map, legend and risk line, and the three-dimensional view.
 #include "oil/display.h"
 

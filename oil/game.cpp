@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the display question, each new prospect and the command loop of gusherquest.
 #include "oil/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game-wide state of gusherquest, its start-up, each new prospect and the command loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prospect generation: two midpoint-displacement surfaces and the levels read from them.
 #include "oil/geology.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prospect: depth and pay grids, the levels derived from them, and their generation.
 #pragma once
 

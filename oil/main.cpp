@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gusherquest's program entry: the PC machine, then the game on its console.
 #include "icons/gusherquest_icon.h"
 #include "oil/game.h"

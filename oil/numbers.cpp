@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storing into integers and singles, the number-to-text format, and rnd.
 #include "oil/numbers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's numbers: 16-bit integers, singles, the run-time error they raise,
 // the number-to-text format and the random generator.
 #pragma once

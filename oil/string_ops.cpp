@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string operations of the game.
 #include "oil/string_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string operations of the game: case, blanks, parts, codes and numbers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens of a well: the D command's questions, the log, completion and their lines.
 #include "oil/wells.h"
 

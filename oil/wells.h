@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens of a well: drilling, the well log, completion and the month they book.
 #pragma once
 

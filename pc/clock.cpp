@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick counter: virtual for reproducible runs, or from the wall clock.
 #include "pc/clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS time-of-day tick counter (1193182 / 65536 ticks a second from midnight),
 // either real or virtual.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 as Unicode, shared by the font generator and the run-time tables.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small interface every front end implements.
 #pragma once
 

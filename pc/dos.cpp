@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file and process services on POSIX files in the current directory.
 #include "pc/dos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS services: files in the current directory as byte streams, standard output,
 // and the end of the program.
 #pragma once

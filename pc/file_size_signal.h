@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scopes in which a signal is ignored, so that a write past the file-size limit or
 // into a closed pipe fails instead of ending the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph look-up and the code-page-437 / Unicode mapping.
 #include "pc/font.h"
 

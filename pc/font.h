@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code-page-437 glyphs and the code-page-437 to Unicode table.
 #pragma once
 

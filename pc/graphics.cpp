@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing library: shapes in view coordinates on the adapter's pixels, flood fill,
 // images, and the library's own text output.
 #include "pc/graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing library of the PC era, on top of the adapter: view origin, colour,
 // rectangles, lines, ellipses and arcs, flood fill, images, and text output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key queue.
 #include "pc/keyboard.h"
 

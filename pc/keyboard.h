@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as the PC BIOS gives them: one-code keys (a character) and two-code keys
 // (0, then a scan code), and the queue they wait in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine: wires the keyboard and clock to a key script or a live front end,
 // and the program entry that reads the PC_* settings.
 #include "pc/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole PC a game runs on: adapter, drawing library, keyboard, clock, DOS, and
 // the front end that shows it. One instance per program run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the adapter's contents as RGB pixels, the PNG writer and the text dump.
 #include "pc/render.h"
 

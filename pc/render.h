@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as RGB pixels, the one picture that dumps, screenshots and the window
 // all show: graphics modes at their pixel size, text modes with the 8 x 14 font at
 // 640 x 350.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's memory and the BIOS video services that work on it.
 #include "pc/video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video adapter: modes, text cells, pixels, palette, cursor, and the BIOS video services.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's rules: boards, the jump checks, the record of jumps, pointer steps.
 #include "peg/board.h"
 

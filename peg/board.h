@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's rules: the current and endgame boards, the record of jumps, and the
 // jump rules as pure functions over them. Nothing here knows of a screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a built-in board or an endgame pattern by its key.
 #include "peg/builtins.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's built-in starting boards and endgame patterns, with the texts that
 // describe them. Their menus are made from these tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's board editor: the starting board and the endgame locations, edited on
 // the game's own board screen, and the confirmation before play.
 #include "peg/menus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape of tarnok's board: 37 holes on a 9 x 9 grid, hole numbers and grid
 // cells both ways, and every jump the board allows. Constant tables, no screen.
 #pragma once

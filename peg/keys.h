@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letter keys matched in either case.
 #pragma once
 

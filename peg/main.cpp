@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's entry: the PC layer runs the game and returns its exit status.
 #include "icons/tarnok_icon.h"
 #include "pc/front/front_ends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's main menu: its screen, its keys, and how it hands back to play; and
 // the title screen's key.
 #include "peg/menus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's main menu and the screens it opens: the board editor and the two
 // submenus of built-in boards and endgame patterns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's program start, the game loop, selection and jumps.
 #include "peg/play.h"
 

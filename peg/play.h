@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's play: program start, the game loop, pointer and selection, jumps.
 #pragma once
 

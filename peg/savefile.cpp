@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading "tarnok.sav" through the machine's DOS, and the menu's messages about it.
 #include "peg/savefile.h"
 

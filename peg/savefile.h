@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving and loading tarnok's one saved game through the machine's DOS, and the menu's
 // messages about it; the bytes themselves are save_format.h's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's character writer, prompt and message boxes, and keys.
 #include "peg/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's screen: the character writer, prompts and flashed messages, and keys.
 #pragma once
 

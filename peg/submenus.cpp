@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu's two submenus: the built-in starting boards and the endgame
 // patterns, each shown on the game's own board screen.
 #include "peg/menus.h"

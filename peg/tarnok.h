@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of tarnok: its machine, the board its rules work on, and the view that
 // draws it. A new run (or a test) makes a fresh one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's title screen with its block-letter banner, and the three pages of
 // instructions.
 #include "peg/title.h"

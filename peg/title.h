@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's title screen and instruction pages, and the texts they show.
 #pragma once
 

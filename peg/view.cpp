@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two looks of tarnok's screens and the hole positions of each kind.
 #include "peg/view.h"
 

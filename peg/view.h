@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's play view: what the board looks like in each display kind, and the
 // pointer, selection, colours and pictures with which it is drawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What tarnok's page asks of the game itself: whether an uploaded file is a save this
 // program would load (so a file that would not never replaces the saved game), and the
 // keys that take the pointer to a tapped hole. In the browser build this is the program's

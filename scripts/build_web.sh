@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser site, build-web/site/, with Debian's Emscripten: ./scripts/build_web.sh [-Werror]
 set -euo pipefail
 cd "$(dirname "$0")/.."

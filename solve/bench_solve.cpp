@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
 // (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
 // pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, the full level

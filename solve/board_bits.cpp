@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the solver's tables once from the board's geometry: jump masks, symmetry maps, colour
 // classes and pagoda sets.
 #include "solve/board_bits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 37-hole board as a bit set: hole layout, the jumps, the eight symmetries and their invariants.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Argument handling, the three modes (solve a board, the built-in problems, level counts), the
 // progress line, and what a run that runs out of memory or is interrupted says.
 #include "solve/cli.h"

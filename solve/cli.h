@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of tarnok-solve, runnable in-process so tests can drive it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two searches, level by level: forward from the board, and backward from the endgame as the
 // mirror problem of the complements (a jump on the complements undoes the same jump on the
 // boards). Whichever side has the smaller next level grows, until both stand at the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact search: levels of positions from both ends until they meet, so that every answer
 // is a proof, a win with its jumps or a loss with nothing left out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads hole lists strictly: a typing slip must not quietly become another board.
 #include "solve/hole_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hash tables of board keys: an exact set for the endgame levels and a bounded table of dead positions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level by level, each level made once from the one before and that one freed as it goes.
 #include "solve/level_count.h"
 

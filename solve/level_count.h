@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the distinct positions, up to the board's eight symmetries, after each number of jumps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parents are taken in chunks; every thread makes the children of its share of a chunk and
 // hands each child key to the slice its hash names; then each thread sorts what its slices got
 // and merges it into them. Memory holds the levels and one chunk's children, however wide a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Levels of positions with the same number of pegs, as sorted arrays of board keys, and the
 // parallel step from one level to the next.
 #pragma once

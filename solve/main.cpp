@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok-solve: decides whether a board of tarnok can still be won, and shows how.
 #include <malloc.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the losses bench_solve times: endgames of 4 to 8 pegs that the position classes and
 // the pagoda sets allow from the standard board, yet that no game from it ever reaches.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in problems, taken from tarnok's own tables of boards and patterns.
 #include "solve/problems.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in problems: the four starting boards with their endgames and the three endgame patterns.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stop flag, the memory cap and the worker count.
 #include "solve/run_control.h"
 

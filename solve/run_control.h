@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What ends a long computation early, and how it says so: an interrupt, a memory cap, a
 // thread that cannot be started. Worker threads are joined on every path out.
 #pragma once

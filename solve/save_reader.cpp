@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads tarnok's saved game through the game's own decoder, and words what it refuses.
 #include "solve/save_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a saved game of tarnok: the jumps made so far, the current board and the endgame board.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search: quick impossibility tests, then two searches raced against each other, one from
 // the board towards the endgame and one on the mirror problem of the complements. Each works a
 // few levels backwards from its endgame, then searches depth first with pagoda pruning,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decides whether a starting board can be played down to an endgame board, and finds one way.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Area-averaging scale: separable box weights, sums in linear light.
 #include "tools/area_scale.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle of a picture scaled to any size by area averaging in linear light: each
 // new pixel is the mean of the old ones it covers, each weighted by how much of it
 // lies under the new pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a scripted headless run costs: 10,000 keys through the PC layer.
 #include <benchmark/benchmark.h>
 

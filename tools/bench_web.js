@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build's figures in headless Chromium: each game page's weight (with its
 // on-screen keys, its worker, manifest and icons), the time from load to its first frame,
 // and the tab's CPU while the game waits for a key, in a desktop window and on a phone

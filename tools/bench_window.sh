@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the window front end costs: time from start to the first frame, and the CPU a
 # game uses over 10 s while it waits for a key, on a private Xvfb display.
 #   tools/bench_window.sh [program [arguments]]   (default: each of build/tarnok,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs each for a while:
 #   tools/fuzz.sh [SECONDS] [TARGET...]      (default 60 seconds, every target)
 # Seeds come from fuzz/corpus/NAME; what a run finds is kept in build-fuzz/corpus/NAME,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time generator: turns Debian's PSF console fonts into code-page-437 glyph
 // tables (C++ source), looking each character up through the font's Unicode table.
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_icon: a part of a game's screen dump, scaled by area averaging to the sizes asked
 // for (the AppStream screenshot), written as PNG files.
 #include <charconv>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the random-play soaks of both games longer and with a seed of choice, under
 # AddressSanitizer and UndefinedBehaviorSanitizer:
 #   tools/soak.sh SEED [KEYS]        (default 100000 keys for each game)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok run headless only, for the pictures made at build time (icons, screenshot): the
 // game without its live front ends, so that the program itself can build those pictures in.
 #include "pc/machine.h"

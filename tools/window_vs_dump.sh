@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays each game in the window front end on a private Xvfb display, typing keys into
 # the window with xdotool, and checks that the window shows what the headless dump
 # shows for the same keys (the window's picture scaled back to the mode's pixels).

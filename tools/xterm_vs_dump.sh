@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays tarnok in the terminal front end inside `xterm -ti vt340` (sixel graphics) on a
 # private Xvfb display and checks, from a screenshot, that the terminal shows the board
 # of the headless dump for the same keys: the picture scaled back to the screen's

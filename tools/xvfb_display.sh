@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the window tools: a private Xvfb display for one run, a work folder,
 # and clean-up of both (and of the game under test, $game_pid) at exit.
 # After sourcing: $work, $xvfb_pid, $display; DISPLAY is set; game_window.

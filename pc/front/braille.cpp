@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graphics screen as terminal cells: characters where the glyph still stands,
 // Braille patterns elsewhere.
 #include "pc/front/braille.h"

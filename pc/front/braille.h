@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graphics screen as terminal cells: each character cell becomes the character
 // last written there while its pixels still show it, or else a Braille pattern of its pixels.
 #pragma once

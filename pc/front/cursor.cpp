@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware cursor's scan lines on a character cell.
 #include "pc/front/cursor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware cursor as the live front ends show it: the scan lines it covers, its blink.
 #pragma once
 

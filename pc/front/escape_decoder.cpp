@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes typed on a terminal turned into PC keys.
 #include "pc/front/escape_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes typed on a terminal turned into PC keys: escape sequences of xterm, tmux,
 // rxvt and the Linux console, UTF-8 characters, Ctrl+C as Ctrl-Break.
 #pragma once

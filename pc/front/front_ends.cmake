@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The live front ends, each in its own file with its own library, and pc_front_ends:
 # the factories and the choice by PC_DISPLAY, which only the games link.
 include(${CMAKE_CURRENT_LIST_DIR}/window.cmake)

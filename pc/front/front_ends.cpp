@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live front ends by name, and the choice among them by PC_DISPLAY.
 #include "pc/front/front_ends.h"
 

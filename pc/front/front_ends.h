@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live front ends by name, and the choice among them that a game's settings make.
 // Only the games link this; everything else runs headless and links no SDL or curses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless runs: a front end that shows nothing, the dump writer and the trace writer.
 #include "pc/front/headless.h"
 

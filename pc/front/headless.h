@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front end, the screen dumps that every front end can write, and the trace file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key-script reader.
 #include "pc/front/key_script.h"
 

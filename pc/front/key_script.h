@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: the text a headless run (or any run with PC_KEYS) is typed from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixel encoder for pictures of 16 colours, and the device attributes that offer it.
 #include "pc/front/sixel.h"
 

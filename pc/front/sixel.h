@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixel images: a picture of up to 16 colours as the DEC graphics a terminal such as
 // xterm (-ti vt340), mlterm, foot, WezTerm or Konsole draws at its cursor.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Terminal front end (ncursesw): the screen cell for cell, keys from the terminal.
 set(CURSES_NEED_WIDE TRUE)
 set(CURSES_NEED_NCURSES TRUE)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end: the PC screen drawn cell for cell with ncursesw, keys read
 // straight from the terminal and decoded into PC keys.
 #include <fcntl.h>

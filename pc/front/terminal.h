@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end (ncursesw), as the front-end library opens it.
 #pragma once
 

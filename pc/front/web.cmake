@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser front end (Emscripten): the screen on the page's canvas, keys from the page.
 # The games link pc_front_ends, which here is the browser's choice and nothing else: no
 # SDL, no curses.

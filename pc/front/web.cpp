@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser front end: the screen on the page's canvas, keys from the page, and
 // waits that hand the browser back its thread (Asyncify) instead of spinning.
 #include "pc/front/web.h"

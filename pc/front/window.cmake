@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Window front end (SDL2, video subsystem only).
 find_package(SDL2 REQUIRED)
 add_library(pc_window STATIC ${CMAKE_CURRENT_LIST_DIR}/window.cpp ${CMAKE_CURRENT_LIST_DIR}/window_frame.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end: the emulated screen in an SDL2 window, keys from SDL events;
 // its frames are drawn in window_frame.cpp.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end (SDL2) as the front-end list opens it and its tests see it: an
 // opening with a clock, a scaling and an icon, and what the window shows.
 #pragma once

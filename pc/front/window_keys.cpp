@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table from SDL scan codes to PC keys (scan code, character) in each shift state.
 #include "pc/front/window_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC keys from SDL key presses: one table from SDL scan codes to what a PC keyboard
 // gives for each shift state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture scaling: placement, the taps of sharp and nearest scaling, the
 // scaler the software renderer uses, and the changed parts of a picture.
 #include "pc/front/window_scale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture scaling, free of SDL: where the picture goes in the window and
 // how each window pixel is made from the emulated screen's pixels.
 #pragma once

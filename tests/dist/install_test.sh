@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # cmake --install into a DESTDIR: the file list, the desktop's validators on the menu
 # entries, the metadata, the manual pages and the icons, and the installed programs played.
 # usage: install_test.sh BUILD_DIR WORK_DIR VERSION

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks of an installed tree, shared by the install and the package tests (sourced).
 # Each check says what is wrong and makes the test fail; all of them run.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package: built with CPack, its control data (dpkg-deb --info), its files,
 # lintian where it is installed, and the programs played from a scratch root (dpkg -x).
 # usage: package_test.sh BUILD_DIR WORK_DIR VERSION hardened|not-hardened

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console on a headless machine: placement, scrolling, input, lines, errors, end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prospect screen: contour classes, the map, legend and risk line, and the 3-D view.
 #include <gtest/gtest.h>
 

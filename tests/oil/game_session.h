@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game of gusherquest on a headless machine typing from a key script, for the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game flow: title, the display question, the command loop and the ends of the game.
 #include <gtest/gtest.h>
 

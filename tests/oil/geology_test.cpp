@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prospect generation: reproducible grids, the derived levels and their rules.
 #include <gtest/gtest.h>
 

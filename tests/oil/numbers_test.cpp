@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number storing, the number format, the random generator and the string operations.
 #include <gtest/gtest.h>
 

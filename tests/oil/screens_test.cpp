@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of gusherquest: the program typed from a key script, its screen dumps
 // compared with the expected screens, and the pixels of the prospect screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long random play of gusherquest: thousands of keys and typed replies, biased
 // toward what each question wants, with the money and the wells checked between
 // every two keys.

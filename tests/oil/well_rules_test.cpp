@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The well rules without a screen: locations, cut-offs, pay, rates, prices, notes and months.
 #include <gtest/gtest.h>
 

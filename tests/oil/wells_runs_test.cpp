@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole headless runs of gusherquest that drill: wells completed, declined, plugged and
 // dry, a new prospect, and the three ends of the game, checked against kept screens.
 // UPDATE_EXPECTED=1 rewrites the kept screens from the current program (check the diff).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drilling and completion on a headless screen: questions, refusals, logs, notes and the balance.
 #include <gtest/gtest.h>
 

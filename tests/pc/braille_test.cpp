@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics cells as terminal cells: Braille patterns of the pixels, and characters
 // where the glyph last written still stands.
 #include "pc/front/braille.h"

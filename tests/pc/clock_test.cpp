@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick counter: the virtual one steps and wraps at midnight; the real one
 // counts 1193182 / 65536 ticks a second from local midnight.
 #include "pc/clock.h"

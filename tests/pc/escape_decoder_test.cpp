@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal bytes to PC keys: escape sequences, plain and UTF-8 characters, Esc alone.
 #include "pc/front/escape_decoder.h"
 

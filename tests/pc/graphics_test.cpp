@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the drawing library: shapes pixel by pixel, arcs, flood fill, images, text.
 #include "pc/graphics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: every token, and the errors that stop a run before it starts.
 #include "pc/front/key_script.h"
 

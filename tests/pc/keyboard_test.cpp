@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard buffer: keys from a live front end while the program is busy, held
 // keys, Ctrl-Break, and a front end that types as the program asks.
 #include <gtest/gtest.h>

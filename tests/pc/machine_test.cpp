@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole headless runs through pc::run: scripts, dumps, the virtual clock, settings.
 #include "pc/machine.h"
 

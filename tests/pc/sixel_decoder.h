@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sixel reader for the tests: the images a terminal would paint from some output,
 // read back independently of the encoder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sixel encoder read back by the tests' own reader, and the device attributes.
 #include "pc/front/sixel.h"
 

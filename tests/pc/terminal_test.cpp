@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end on a pseudo-terminal: it opens only on a terminal, reads
 // keys from it and always gives the terminal back as it found it.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 reader that key scripts, the window's text input and the terminal's
 // bytes share: whole characters, broken ones, and ones a later read may finish.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BIOS video services: modes, scrolling, character writes, cursor shape.
 #include "pc/video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end run for real on SDL's dummy video driver and software
 // renderer: frames read back from the renderer, keys from synthetic SDL events.
 #include <SDL2/SDL.h>

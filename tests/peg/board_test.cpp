@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board model's tables and the jump rules, without a screen.
 #include "peg/board.h"
 

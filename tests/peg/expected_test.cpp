@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole tarnok screens compared with the expected dumps kept beside this file.
 // UPDATE_EXPECTED=1 rewrites them from the current program (check the diff).
 #include <gtest/gtest.h>

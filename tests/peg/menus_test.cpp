@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu, the board editor, the two submenus, the title and the
 // instruction pages: their screens, their keys and what they leave behind.
 #include "peg/menus.h"

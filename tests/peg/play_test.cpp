@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's game loop: jumps and their log lines, refused moves, the endgame
 // display, winning and losing, look-back, and keys that mean nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the tarnok program, driven by key scripts and read back from its
 // dumps and its standard output.
 #include <gtest/gtest.h>

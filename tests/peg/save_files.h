@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the tests of tarnok.sav: a file's bytes, the side files saves leave
 // beside it, and a test body run in a child process of its own.
 #pragma once

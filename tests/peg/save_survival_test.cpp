@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok.sav survives everything: a save cut off at any byte, a full disk and a
 // folder that cannot be written all keep the previous save, and the game goes on.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save file: its bytes, what loading refuses, and saves that fail without
 // losing the previous one.
 #include "peg/savefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's screens: the text board's cells, the graphics board's pixels, the
 // character writer, and how a selection and the pointer are drawn.
 #include <gtest/gtest.h>

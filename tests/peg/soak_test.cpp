@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long random play of tarnok: thousands of keys, biased toward the keys of the
 // screen in view, with the rules and the save file checked between every two keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok's start-up: the command line, the choice of display, and every way out.
 #include <gtest/gtest.h>
 

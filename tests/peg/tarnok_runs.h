@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tarnok's tests: runs in-process and as a program, key scripts that
 // play given jumps, and readers for the text and PNG dumps.
 #pragma once

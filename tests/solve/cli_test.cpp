@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnok-solve's command line, run in-process and as the program: statuses, messages, solutions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hole lists and saved games: what is accepted, and that everything else is refused with a reason.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own jump rules (tarnok's check_jump on its board), for replaying the
 // solver's answers and for a plain search to check it against.
 #pragma once

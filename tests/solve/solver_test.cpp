@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search against a plain exhaustive one, solutions replayed with the game's jump rules,
 // the quick impossibility tests, and the tables the search relies on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder of the running test case: prefix-CaseName below the suite's working folder.
 #pragma once
 

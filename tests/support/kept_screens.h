@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text dumps compared with the screens kept beside the tests. UPDATE_EXPECTED=1 writes
 // the kept screens from the dumps instead (then check the diff before committing).
 #pragma once

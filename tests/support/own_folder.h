@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of one's own, entered for the life of an object: for test cases that share
 // a working folder but write files of fixed names (dumps, tarnok.sav), and for fuzz
 // targets, whose corpus libFuzzer keeps by paths relative to where it started.

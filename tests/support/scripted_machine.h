@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless machine typing a key script: the start of every in-process run in the
 // tests and the fuzz targets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skeleton of a long random run: a front end that types keys chosen by the test
 // while it looks at the game between them, a seeded generator, the settings that make
 // a run longer, and the first failure with what it takes to see it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks a terminal's captured text against a dump of the same screen: text modes
 // cell for cell, graphics modes as the terminal front end must show them (the
 // character where its glyph still stands, else the Braille pattern of the pixels).

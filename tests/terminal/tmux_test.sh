@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A game in the terminal front end, inside tmux: keys typed with send-keys, every
 # screen read back with capture-pane and checked against the headless dump of the
 # same keys; then the same key script run inside the terminal (PC_KEYS), up to each

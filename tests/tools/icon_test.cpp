@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area-averaging scale of the screenshots, PNGs read back, make_icon's outputs and
 // refusals, and the window icon's pixels from make_icon_pixels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's Chromium, headless, driven over the DevTools protocol on a pipe (no browser
 // download, no npm package): open a page, evaluate in it, type real keys, measure it.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the PNG files the tests compare: 8-bit RGB or RGBA, not interlaced (what the
 // native dump and the browser's canvas write), as width, height and RGB bytes.
 'use strict';

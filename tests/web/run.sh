@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser site and tests it in headless Chromium against the native programs:
 # tests/web/run.sh [NATIVE_BUILD_DIR]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build in Debian's headless Chromium: each game typed a key script through
 // window.pc shows the same text dump and the same pixels as the native headless run;
 // tarnok typed with real key events shows the same pictures; a saved game outlives a

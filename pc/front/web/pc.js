@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around a game built for the browser (pc/front/web.cpp is the other half):
 // the picture and its cursor, the keys, the saved files (store.js keeps them), the
 // screen's text for screen readers, the end of a run and its restart, and window.pc,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The site: build-web/site/ with index.html, one page per game and the files they share.
 # Each game's program (GAME.js, the WebAssembly inside) lands beside its page.
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
