@@ -288,7 +288,7 @@ std::string holes_text(Bits b) {
 // those no quick test refuses (mostly losses); the standard board's losses are the table's.
 struct ProblemClass {
     const char* name;
-    solve::SampleSpec spec;
+    solve::SampleClass sample_class;
     bool table_losses = false;
 };
 
@@ -329,7 +329,7 @@ void bm_class(benchmark::State& state) {
         for (const std::string& end : losses) problems.push_back({solve::standard_board(), holes(end.c_str())});
         problems.resize(std::min<std::size_t>(problems.size(), static_cast<std::size_t>(sample_size())));
     } else {
-        problems = solve::sample_problems(c.spec, sample_size(), 28 + static_cast<std::uint64_t>(state.range(0)));
+        problems = solve::sample_problems(c.sample_class, sample_size(), 28 + static_cast<std::uint64_t>(state.range(0)));
     }
     std::vector<double> won, lost;
     double peak = 0, slowest = 0;
@@ -346,7 +346,7 @@ void bm_class(benchmark::State& state) {
                 state.SkipWithError(("a win that does not replay: " + text).c_str());
                 return;
             }
-            if (!r.winnable && (c.spec.end == solve::EndKind::played_out && !c.table_losses)) {
+            if (!r.winnable && (c.sample_class.end == solve::EndKind::played_out && !c.table_losses)) {
                 state.SkipWithError(("a played-out endgame called lost: " + text).c_str());
                 return;
             }

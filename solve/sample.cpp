@@ -28,8 +28,8 @@ Bits random_subset(std::mt19937_64& rng, Bits holes, int pegs) {
     return b;
 }
 
-Bits random_start(const SampleSpec& spec, std::mt19937_64& rng) {
-    switch (spec.start) {
+Bits random_start(const SampleClass& sample_class, std::mt19937_64& rng) {
+    switch (sample_class.start) {
         case StartKind::standard: return standard_board();
         case StartKind::one_hole_empty: {
             const int centre = 18;
@@ -39,8 +39,8 @@ Bits random_start(const SampleSpec& spec, std::mt19937_64& rng) {
         }
         case StartKind::random_board: break;
     }
-    const int span = spec.most_start_pegs - spec.fewest_start_pegs + 1;
-    return random_subset(rng, spec.holes, spec.fewest_start_pegs + static_cast<int>(rng() % span));
+    const int span = sample_class.most_start_pegs - sample_class.fewest_start_pegs + 1;
+    return random_subset(rng, sample_class.holes, sample_class.fewest_start_pegs + static_cast<int>(rng() % span));
 }
 
 // Random jumps from `start` until `pegs` are left; 0 when the play gets stuck first.
@@ -59,17 +59,17 @@ Bits played_out(Bits start, int pegs, std::mt19937_64& rng) {
 
 }  // namespace
 
-std::vector<SampleProblem> sample_problems(const SampleSpec& spec, int count, std::uint64_t seed) {
+std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     std::vector<SampleProblem> problems;
     while (static_cast<int>(problems.size()) < count) {
-        const Bits start = random_start(spec, rng);
-        const int span = spec.most_end_pegs - spec.fewest_end_pegs + 1;
-        const int pegs = spec.fewest_end_pegs + static_cast<int>(rng() % span);
+        const Bits start = random_start(sample_class, rng);
+        const int span = sample_class.most_end_pegs - sample_class.fewest_end_pegs + 1;
+        const int pegs = sample_class.fewest_end_pegs + static_cast<int>(rng() % span);
         if (pegs >= peg_count(start)) continue;
         for (int t = 0; t < tries; ++t) {
             const Bits end =
-                spec.end == EndKind::played_out ? played_out(start, pegs, rng) : random_subset(rng, all_holes, pegs);
+                sample_class.end == EndKind::played_out ? played_out(start, pegs, rng) : random_subset(rng, all_holes, pegs);
             if (end != 0 && quick_verdict(start, end) == Reason::solved) {
                 problems.push_back({start, end});
                 break;

@@ -13,7 +13,7 @@ namespace solve {
 
 enum class StartKind {
     standard,        // a peg in every hole but the centre
-    random_board,    // pegs in a number of holes drawn at random (see SampleSpec)
+    random_board,    // pegs in a number of holes drawn at random (see SampleClass)
     one_hole_empty,  // a peg in every hole but one, which is not the centre
 };
 
@@ -22,7 +22,7 @@ enum class EndKind {
     drawn,       // drawn at random among the endgames no quick test refuses: mostly losses
 };
 
-struct SampleSpec {
+struct SampleClass {
     StartKind start = StartKind::standard;
     EndKind end = EndKind::drawn;
     int fewest_start_pegs = 20, most_start_pegs = 30;  // for random_board
@@ -37,8 +37,8 @@ struct SampleProblem {
     Bits end = 0;
 };
 
-// `count` problems of the spec, the same for the same seed. Every one passes the quick tests;
+// `count` problems of the class, the same for the same seed. Every one passes the quick tests;
 // a start that yields no endgame in many tries is passed over for another.
-std::vector<SampleProblem> sample_problems(const SampleSpec& spec, int count, std::uint64_t seed);
+std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed);
 
 }  // namespace solve

@@ -258,8 +258,8 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     exact_only.threads = 2;
     int wins = 0, losses = 0;
     for (const solve::EndKind kind : {solve::EndKind::played_out, solve::EndKind::drawn}) {
-        solve::SampleSpec spec{solve::StartKind::random_board, kind, 8, 12, 1, 4, corner};
-        for (const solve::SampleProblem& p : solve::sample_problems(spec, 150, 2026)) {
+        solve::SampleClass sample_class{solve::StartKind::random_board, kind, 8, 12, 1, 4, corner};
+        for (const solve::SampleProblem& p : solve::sample_problems(sample_class, 150, 2026)) {
             if (solve::stabilizer(p.start).size() > 1) continue;
             const bool expected = plain_breadth_first(p.start, p.end);
             (expected ? wins : losses)++;
