@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,8 +88,8 @@ TEST(AreaScale, AnAreaMustLieWithinThePicture) {
         bool inside;
     };
     for (const Case& c : {Case{{0, 0, 640, 350}, true}, Case{{158, 56, 324, 236}, true}, Case{{1, 0, 640, 350}, false},
-                         Case{{0, 1, 640, 350}, false}, Case{{-1, 0, 10, 10}, false}, Case{{0, 0, 0, 10}, false},
-                         Case{{0, 0, 10, -1}, false}, Case{{630, 340, 11, 10}, false}}) {
+                          Case{{0, 1, 640, 350}, false}, Case{{-1, 0, 10, 10}, false}, Case{{0, 0, 0, 10}, false},
+                          Case{{0, 0, 10, -1}, false}, Case{{630, 340, 11, 10}, false}}) {
         EXPECT_EQ(tools::inside(picture, c.area), c.inside)
             << c.area.left << "," << c.area.top << " " << c.area.width << "x" << c.area.height;
     }
@@ -109,15 +110,34 @@ TEST(ReadPng, GivesBackWhatWasWrittenAndRefusesWhatIsNoPng) {
     EXPECT_FALSE(pc::read_png("not.png"));
 }
 
-// What make_icon said, in a file of the test's own: the cases run in parallel in one folder.
+// What a tool said, in a file of the test's own: the cases run in parallel in one folder.
 std::string said_file() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     return std::string(test->test_suite_name()) + "." + test->name() + ".err";
 }
 
-int make_icon(const std::string& args) {
-    const int status = std::system((std::string(MAKE_ICON) + " " + args + " 2>" + said_file()).c_str());
+// A tool run with args, what it says on standard error kept in said_file(): its exit status.
+int run_tool(const char* tool, const std::string& args) {
+    const int status = std::system((std::string(tool) + " " + args + " 2>" + said_file()).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int make_icon(const std::string& args) { return run_tool(MAKE_ICON, args); }
+int make_icon_pixels(const std::string& args) { return run_tool(MAKE_ICON_PIXELS, args); }
+
+// Each refused command line ends with its status and says what is wrong.
+struct Refusal {
+    const char* args;
+    int status;
+    const char* says;
+};
+
+void expect_refusals(int (*run)(const std::string&), std::initializer_list<Refusal> refusals) {
+    for (const Refusal& r : refusals) {
+        EXPECT_EQ(run(r.args), r.status) << r.args;
+        const std::string said = text_of(said_file());
+        EXPECT_NE(said.find(r.says), std::string::npos) << r.args << ": " << said;
+    }
 }
 
 TEST(MakeIcon, WritesScaledPngs) {
@@ -138,34 +158,20 @@ TEST(MakeIcon, WritesScaledPngs) {
 TEST(MakeIcon, RefusesWhatItCannotMake) {
     RgbImage shot = filled(64, 35, teal);
     ASSERT_TRUE(pc::write_png("small.png", shot));
-    struct Case {
-        const char* args;
-        int status;
-        const char* says;
-    };
-    for (const Case& c : {
-             Case{"small.png 0 0 64", 2, "usage"},
-             Case{"missing.png 0 0 8 8 png:8x8:x.png", 1, "missing or not a PNG"},
-             Case{"small.png 60 0 8 8 png:8x8:x.png", 2, "not inside the 64x35 picture"},
-             Case{"small.png 0 0 8 x8 png:8x8:x.png", 2, "not inside"},
-             Case{"small.png 0 0 8 8 png:0x8:x.png", 2, "bad output"},
-             Case{"small.png 0 0 8 8 png:8x8:", 2, "bad output"},
-             Case{"small.png 0 0 8 8 jpg:8x8:x.jpg", 2, "bad output"},
-             Case{"small.png 0 0 8 8 cpp:8:demo:.", 2, "bad output"},
-             Case{"small.png 0 0 8 8 png:8x8:no/such/folder/x.png", 1, "no/such/folder/x.png"},
-         }) {
-        EXPECT_EQ(make_icon(c.args), c.status) << c.args;
-        const std::string said = text_of(said_file());
-        EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
-    }
+    expect_refusals(make_icon, {
+                                   Refusal{"small.png 0 0 64", 2, "usage"},
+                                   Refusal{"missing.png 0 0 8 8 png:8x8:x.png", 1, "missing or not a PNG"},
+                                   Refusal{"small.png 60 0 8 8 png:8x8:x.png", 2, "not inside the 64x35 picture"},
+                                   Refusal{"small.png 0 0 8 x8 png:8x8:x.png", 2, "not inside"},
+                                   Refusal{"small.png 0 0 8 8 png:0x8:x.png", 2, "bad output"},
+                                   Refusal{"small.png 0 0 8 8 png:8x8:", 2, "bad output"},
+                                   Refusal{"small.png 0 0 8 8 jpg:8x8:x.jpg", 2, "bad output"},
+                                   Refusal{"small.png 0 0 8 8 cpp:8:demo:.", 2, "bad output"},
+                                   Refusal{"small.png 0 0 8 8 png:8x8:no/such/folder/x.png", 1, "no/such/folder/x.png"},
+                               });
     // A mistyped output after a good one: nothing is written.
     EXPECT_EQ(make_icon("small.png 0 0 8 8 png:8x8:first.png png:8y8:second.png"), 2);
     EXPECT_FALSE(pc::read_png("first.png"));
-}
-
-int make_icon_pixels(const std::string& args) {
-    const int status = std::system((std::string(MAKE_ICON_PIXELS) + " " + args + " 2>" + said_file()).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A side x side RGBA PNG of one colour with one clear pixel at the top left.
@@ -203,23 +209,14 @@ TEST(MakeIconPixels, WritesThePixelsWithTheirAlphaAsSource) {
 TEST(MakeIconPixels, RefusesWhatItCannotMake) {
     ASSERT_TRUE(write_rgba_png("pixels_4x4.png", 4, 4));
     ASSERT_TRUE(write_rgba_png("pixels_4x3.png", 4, 3));
-    struct Case {
-        const char* args;
-        int status;
-        const char* says;
-    };
-    for (const Case& c : {
-             Case{"pixels_4x4.png demo", 2, "usage"},
-             Case{"missing.png demo .", 1, "missing or not a PNG"},
-             Case{"pixels_4x3.png demo .", 1, "4x3, not a square"},
-             Case{"pixels_4x4.png Bad-Name .", 2, "bad NAME"},
-             Case{"pixels_4x4.png 9lives .", 2, "bad NAME"},
-             Case{"pixels_4x4.png demo no/such/folder", 1, "cannot write"},
-         }) {
-        EXPECT_EQ(make_icon_pixels(c.args), c.status) << c.args;
-        const std::string said = text_of(said_file());
-        EXPECT_NE(said.find(c.says), std::string::npos) << c.args << ": " << said;
-    }
+    expect_refusals(make_icon_pixels, {
+                                          Refusal{"pixels_4x4.png demo", 2, "usage"},
+                                          Refusal{"missing.png demo .", 1, "missing or not a PNG"},
+                                          Refusal{"pixels_4x3.png demo .", 1, "4x3, not a square"},
+                                          Refusal{"pixels_4x4.png Bad-Name .", 2, "bad NAME"},
+                                          Refusal{"pixels_4x4.png 9lives .", 2, "bad NAME"},
+                                          Refusal{"pixels_4x4.png demo no/such/folder", 1, "cannot write"},
+                                      });
 }
 
 }  // namespace
