@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Seeded samples of problems for the benchmark and the tests: starting boards of a kind, and
-// endgames either played out from them by random jumps or drawn at random among those no
-// quick test refuses.
+// endgames played out from them by random jumps, drawn at random among those no quick test
+// refuses, or drawn and kept only when the solver proves them lost.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "solve/board_bits.h"
@@ -20,6 +23,10 @@ enum class StartKind {
 enum class EndKind {
     played_out,  // reached by random jumps from the start: a win by its making
     drawn,       // drawn at random among the endgames no quick test refuses: mostly losses
+    // Drawn at random (half of the tries among the class's holes, half a played-out endgame
+    // with one peg moved to another hole of its position class) among those no quick test
+    // refuses, and kept only when the solver's exact search finds no win: a loss by its making.
+    lost,
 };
 
 struct SampleClass {
@@ -28,8 +35,12 @@ struct SampleClass {
     int fewest_start_pegs = 20, most_start_pegs = 30;  // for random_board
     int fewest_end_pegs = 2, most_end_pegs = 8;
     // With random_board, the holes are drawn from this set only (a small corner of the board
-    // makes problems a plain search can take).
+    // makes problems a plain search can take), and so are the endgames `lost` draws and the
+    // holes it moves a peg to.
     Bits holes = all_holes;
+    // With `lost`, at most this many problems from one start; a start that yields none in
+    // many tries is passed over.
+    int per_start = 1;
 };
 
 struct SampleProblem {
@@ -37,8 +48,27 @@ struct SampleProblem {
     Bits end = 0;
 };
 
+struct SampleOptions {
+    // How many endgames `lost` sends to the solver from one start before it passes it over.
+    int solver_tries = 40;
+    // Told of each endgame `lost` sent to the solver and what it found, for progress.
+    std::function<void(Bits start, Bits end, bool winnable)> solved;
+};
+
 // `count` problems of the class, the same for the same seed. Every one passes the quick tests;
 // a start that yields no endgame in many tries is passed over for another.
-std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed);
+std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed,
+                                           const SampleOptions& options = {});
+
+// The classes bench_solve times and make_bench_sample writes the problems of, in the order of
+// solve/bench_sample.inc: a name, how its problems are made, and the verdict they all have.
+struct BenchClass {
+    std::string name;
+    SampleClass sample_class;
+    bool winnable = false;
+    // The standard board's losses come from make_bench_losses's table, not from a sample.
+    bool loss_table = false;
+};
+const std::vector<BenchClass>& bench_classes();
 
 }  // namespace solve
