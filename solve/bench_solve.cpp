@@ -2,9 +2,14 @@
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
 // (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
 // pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, the full level
-// count, and classes of problems from every kind of start (bm_class), each problem solved in
-// a process of its own so that its resident memory is its own. Each hard case and each loss
-// reports its peak memory.
+// count, and six classes of fifty problems from every kind of start, wins and losses
+// (bm_class, from solve/bench_losses.inc and solve/bench_sample.inc) and the slowest examples
+// known (bm_example), each problem solved in a process of its own so that its resident memory
+// is its own. Each hard case and each loss reports its peak memory.
+//
+//   bench/bench_solve --classes[=0,4] [--examples] [--limit=SECONDS] [--problems=N]
+//
+// runs the classes (and the examples) on their own: a line a problem, then a table.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -6,15 +6,17 @@
 //
 // The wins are endgames played out from their start by random jumps. The losses are endgames
 // no quick test refuses (drawn at random, or a played-out endgame with one peg moved within
-// its position class) for which the solver's exact search finds no win: its levels from both
-// ends, which never meet, are the proof. Class k is drawn with seed 28 + k, so the table is
-// the same on every run with the same solver; a solver that answers differently makes a
-// different one, and bench_solve reports any verdict that differs from the table's.
+// its position class) that no level from their start holds: every position the start reaches
+// is built, level by level down to the endgames' size, under the symmetries that fix the
+// start, so each loss is proved without the solver. A start's levels yield several losses
+// (per_start of its class); a one-hole start's levels take up to about 6 GiB, so this
+// program may take 10 GiB. Class k is drawn with seed 28 + k: the same table on every run.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "solve/hole_list.h"
+#include "solve/run_control.h"
 #include "solve/sample.h"
 
 int main() {
@@ -22,18 +24,26 @@ int main() {
     const auto t0 = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
     solve::SampleOptions options;
-    options.solved = [&](solve::Bits start, solve::Bits end, bool winnable) {
-        std::fprintf(stderr, "%7.1f s  %s -> %s: %s\n", elapsed(), solve::hole_list_text(start).c_str(),
-                     solve::hole_list_text(end).c_str(), winnable ? "won" : "lost");
+    options.memory_bytes = std::size_t{10} << 30;
+    options.level_built = [&](solve::Bits start, int pegs, std::size_t positions) {
+        std::fprintf(stderr, "%7.1f s  from %s: level of %d pegs, %zu positions\n", elapsed(),
+                     solve::hole_list_text(start).c_str(), pegs, positions);
     };
     std::printf(
         "// Made by make_bench_sample (seed 28 + the class's index): 50 problems of each class of\n"
         "// solve::bench_classes() but the first, as {class, start, endgame}; the wins played out from\n"
-        "// their start, the losses found so by the solver's exact search. Do not edit.\n");
+        "// their start, the losses proved by the full levels from their start. Do not edit.\n");
     const auto& classes = solve::bench_classes();
     for (std::size_t k = 0; k < classes.size(); ++k) {
         if (classes[k].loss_table) continue;
-        const auto problems = solve::sample_problems(classes[k].sample_class, per_class, 28 + k, options);
+        std::vector<solve::SampleProblem> problems;
+        try {
+            problems = solve::sample_problems(classes[k].sample_class, per_class, 28 + k, options);
+        } catch (const solve::OutOfMemory&) {
+            std::fprintf(stderr, "make_bench_sample: the levels of a start need more than %zu MiB\n",
+                         options.memory_bytes >> 20);
+            return 1;
+        }
         std::fprintf(stderr, "%7.1f s  %s: %zu problems\n", elapsed(), classes[k].name.c_str(), problems.size());
         for (const solve::SampleProblem& p : problems)
             std::printf("{%zu, \"%s\", \"%s\"},\n", k, solve::hole_list_text(p.start).c_str(),

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Random starts and endgames: played out jump by jump, drawn and kept when no quick test
-// refuses them, or drawn and kept when the solver proves them lost.
+// refuses them, or drawn and kept when the levels from the start never reach them.
 #include "solve/sample.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <set>
 
 #include "solve/problems.h"
+#include "solve/run_control.h"
 #include "solve/solver.h"
 
 namespace solve {
@@ -36,7 +37,8 @@ Bits random_start(const SampleClass& sample_class, std::mt19937_64& rng) {
         case StartKind::standard: return standard_board();
         case StartKind::one_hole_empty: {
             int hole = centre;
-            while (hole == centre || !(sample_class.holes & hole_bit(hole)))
+            while (hole == centre || !(sample_class.holes & hole_bit(hole)) ||
+                   (sample_class.mirrored_start && stabilizer(sample_class.holes & ~hole_bit(hole)).size() < 2))
                 hole = static_cast<int>(rng() % hole_count);
             return sample_class.holes & ~hole_bit(hole);
         }
@@ -77,41 +79,63 @@ Bits peg_moved_in_class(Bits b, Bits holes, std::mt19937_64& rng) {
     return b ^ hole_bit(from) ^ hole_bit(to);
 }
 
-// Up to per_start endgames of fewest to most pegs that the solver proves `start` never
-// reaches, from at most solver_tries endgames sent to it.
+// Up to per_start endgames of fewest to most pegs that no level from `start` holds, from
+// `tries` drawn; none that `taken` already holds.
 void add_losses(const SampleClass& c, Bits start, int count, std::mt19937_64& rng, const SampleOptions& options,
-                std::vector<SampleProblem>& problems) {
+                std::set<std::pair<Bits, Bits>>& taken, std::vector<SampleProblem>& problems) {
     const int most = std::min(c.most_end_pegs, peg_count(start) - 1);
     const int fewest = std::max(c.fewest_end_pegs, 1);
     if (most < fewest) return;
-    std::set<Bits> tried;
+    const Reached reached(start, fewest, most, options);
     int kept = 0;
-    for (int t = 0; t < tries && kept < c.per_start && static_cast<int>(tried.size()) < options.solver_tries &&
-                    static_cast<int>(problems.size()) < count;
-         ++t) {
+    for (int t = 0; t < tries && kept < c.per_start && static_cast<int>(problems.size()) < count; ++t) {
         const int pegs = fewest + static_cast<int>(rng() % static_cast<unsigned>(most - fewest + 1));
         const Bits end =
             t % 2 == 0 ? random_subset(rng, c.holes, pegs) : peg_moved_in_class(played_out(start, pegs, rng), c.holes, rng);
-        if (end == 0 || quick_verdict(start, end) != Reason::solved || !tried.insert(end).second) continue;
-        const bool winnable = solve_board(start, end).winnable;
-        if (options.solved) options.solved(start, end, winnable);
-        if (!winnable) {
-            problems.push_back({start, end});
-            ++kept;
-        }
+        if (end == 0 || quick_verdict(start, end) != Reason::solved || reached.contains(end)) continue;
+        if (!taken.insert({start, end}).second) continue;
+        problems.push_back({start, end});
+        ++kept;
     }
 }
 
 }  // namespace
 
+Reached::Reached(Bits start, int fewest, int most, const SampleOptions& options) : group_(stabilizer(start)) {
+    Reduction reduction;
+    reduction.group = group_;
+    ExpandOptions expand_options;
+    expand_options.threads = worker_count();
+    expand_options.release_parents = true;
+    MemoryBudget budget(options.memory_bytes);
+    Level level = Level::of(canonical(start, group_));
+    for (int pegs = peg_count(start); pegs >= fewest && level.size() > 0; --pegs) {
+        if (options.level_built) options.level_built(start, pegs, level.size());
+        if (pegs <= most) {
+            Level copy = level;
+            levels_.emplace(pegs, std::move(copy));
+        }
+        if (pegs == fewest) break;
+        expand_options.kept_bytes = 0;
+        for (const auto& kept : levels_) expand_options.kept_bytes += kept.second.bytes();
+        level = expand(level, reduction, expand_options, budget);
+    }
+}
+
+bool Reached::contains(Bits board) const {
+    const auto at = levels_.find(peg_count(board));
+    return at != levels_.end() && at->second.contains(canonical(board, group_));
+}
+
 std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed,
                                            const SampleOptions& options) {
     std::mt19937_64 rng(seed);
     std::vector<SampleProblem> problems;
+    std::set<std::pair<Bits, Bits>> taken;
     while (static_cast<int>(problems.size()) < count) {
         const Bits start = random_start(sample_class, rng);
         if (sample_class.end == EndKind::lost) {
-            add_losses(sample_class, start, count, rng, options, problems);
+            add_losses(sample_class, start, count, rng, options, taken, problems);
             continue;
         }
         const int span = sample_class.most_end_pegs - sample_class.fewest_end_pegs + 1;
@@ -134,11 +158,11 @@ const std::vector<BenchClass>& bench_classes() {
         {"standard board -> class-allowed losses, 4 to 8 pegs", {}, false, true},
         {"standard board -> wins, played out, 2 to 8 pegs", {StartKind::standard, EndKind::played_out}, true},
         {"random 20-30-peg board -> losses, 2 to 8 pegs",
-         {StartKind::random_board, EndKind::lost, 20, 30, 2, 8, all_holes, 1}},
+         {StartKind::random_board, EndKind::lost, 20, 30, 2, 8, all_holes, 5}},
         {"random 20-30-peg board -> wins, played out, 2 to 8 pegs", {StartKind::random_board, EndKind::played_out},
          true},
-        {"one hole empty, not the centre -> losses, 1 to 8 pegs",
-         {StartKind::one_hole_empty, EndKind::lost, 20, 30, 1, 8, all_holes, 2}},
+        {"one hole empty on a mirror line, not the centre -> losses, 1 to 8 pegs",
+         {StartKind::one_hole_empty, EndKind::lost, 20, 30, 1, 8, all_holes, 10, true}},
         {"one hole empty, not the centre -> wins, played out, 2 to 8 pegs",
          {StartKind::one_hole_empty, EndKind::played_out}, true},
     };

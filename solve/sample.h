@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Seeded samples of problems for the benchmark and the tests: starting boards of a kind, and
 // endgames played out from them by random jumps, drawn at random among those no quick test
-// refuses, or drawn and kept only when the solver proves them lost.
+// refuses, or drawn and kept only when no level of positions from the start holds them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "solve/board_bits.h"
+#include "solve/levels.h"
 
 namespace solve {
 
@@ -25,7 +27,8 @@ enum class EndKind {
     drawn,       // drawn at random among the endgames no quick test refuses: mostly losses
     // Drawn at random (half of the tries among the class's holes, half a played-out endgame
     // with one peg moved to another hole of its position class) among those no quick test
-    // refuses, and kept only when the solver's exact search finds no win: a loss by its making.
+    // refuses, and kept only when no level from the start holds it (see Reached): a loss by
+    // its making, proved without the solver.
     lost,
 };
 
@@ -38,9 +41,13 @@ struct SampleClass {
     // makes problems a plain search can take), and so are the endgames `lost` draws and the
     // holes it moves a peg to.
     Bits holes = all_holes;
-    // With `lost`, at most this many problems from one start; a start that yields none in
-    // many tries is passed over.
+    // With `lost`, at most this many problems from one start: its levels are costly to build,
+    // so a start yields several, and a start that yields none in many tries is passed over.
     int per_start = 1;
+    // With one_hole_empty, only holes on one of the board's mirror lines: the start's levels
+    // fold in two under the mirror, where those of the others take twice the memory (over
+    // 10 GiB at the widest).
+    bool mirrored_start = false;
 };
 
 struct SampleProblem {
@@ -49,16 +56,29 @@ struct SampleProblem {
 };
 
 struct SampleOptions {
-    // How many endgames `lost` sends to the solver from one start before it passes it over.
-    int solver_tries = 40;
-    // Told of each endgame `lost` sent to the solver and what it found, for progress.
-    std::function<void(Bits start, Bits end, bool winnable)> solved;
+    // For the levels of `lost`: every position the start reaches, level by level.
+    std::size_t memory_bytes = std::size_t{6} << 30;
+    // Told of each level built for `lost` (its start, its peg count and size), for progress.
+    std::function<void(Bits start, int pegs, std::size_t positions)> level_built;
 };
 
 // `count` problems of the class, the same for the same seed. Every one passes the quick tests;
 // a start that yields no endgame in many tries is passed over for another.
 std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed,
                                            const SampleOptions& options = {});
+
+// The boards of `fewest` to `most` pegs that some game from `start` reaches: every level from
+// the start down to `fewest` pegs, keyed by the least image under the symmetries that fix the
+// start, the levels from `most` pegs down kept. Throws OutOfMemory past the cap.
+class Reached {
+public:
+    Reached(Bits start, int fewest, int most, const SampleOptions& options = {});
+    bool contains(Bits board) const;
+
+private:
+    std::vector<int> group_;
+    std::map<int, Level> levels_;  // by peg count
+};
 
 // The classes bench_solve times and make_bench_sample writes the problems of, in the order of
 // solve/bench_sample.inc: a name, how its problems are made, and the verdict they all have.

@@ -26,4 +26,20 @@ inline bool plain_breadth_first(std::uint64_t start, std::uint64_t end) {
     return level.count(end) > 0;
 }
 
+// Every board some game from `start` reaches, down to `fewest` pegs.
+inline std::set<std::uint64_t> plain_reached(std::uint64_t start, int fewest) {
+    std::set<std::uint64_t> all{start}, level{start};
+    for (int pegs = solve::peg_count(start); pegs > fewest && !level.empty(); --pegs) {
+        std::set<std::uint64_t> next;
+        for (std::uint64_t b : level)
+            for (const auto& j : all_plain_jumps()) {
+                std::uint64_t c = b;
+                if (plain_jump(c, j)) next.insert(c);
+            }
+        all.insert(next.begin(), next.end());
+        level.swap(next);
+    }
+    return all;
+}
+
 }  // namespace solve_test

@@ -69,6 +69,38 @@ TEST(SampleProblems, OnACornerEveryVerdictIsTheClasssByPlainSearch) {
     }
 }
 
+// The levels that prove the losses, from starts that the board's symmetries fix in eight ways,
+// in two and in none: every endgame of one to three pegs in the middle of the board is reached
+// exactly when the plain search reaches it.
+TEST(SampleReached, AgreesWithPlainSearchUnderTheStartsSymmetries) {
+    Bits middle = 0;  // the 3 by 3 middle and the hole beyond each of its sides
+    for (int r = 2; r <= 6; ++r)
+        for (int c = 2; c <= 6; ++c)
+            if ((r >= 3 && r <= 5 && c >= 3 && c <= 5) || r == 4 || c == 4) middle |= Bits{1} << (solve_test::hole_at(r, c) - 1);
+    const Bits full = middle & ~(Bits{1} << 18);            // all but the centre: eight symmetries
+    const Bits mirrored = full & ~(Bits{1} << (solve_test::hole_at(2, 4) - 1));  // one mirror
+    const Bits lopsided = mirrored & ~(Bits{1} << (solve_test::hole_at(3, 3) - 1));  // none
+    for (const auto& [start, symmetries] : {std::pair{full, 8u}, {mirrored, 2u}, {lopsided, 1u}}) {
+        ASSERT_EQ(solve::stabilizer(start).size(), symmetries);
+        const solve::Reached reached(start, 1, 3);
+        const std::set<Bits> truth_set = solve_test::plain_reached(start, 1);
+        std::vector<int> holes;
+        for (int i = 0; i < solve::hole_count; ++i)
+            if (middle >> i & 1) holes.push_back(i);
+        int reached_ends = 0;
+        for (std::size_t a = 0; a < holes.size(); ++a)
+            for (std::size_t b = a; b < holes.size(); ++b)
+                for (std::size_t c = b; c < holes.size(); ++c) {
+                    const Bits end = Bits{1} << holes[a] | Bits{1} << holes[b] | Bits{1} << holes[c];
+                    const bool truth = truth_set.count(end) > 0;
+                    reached_ends += truth ? 1 : 0;
+                    ASSERT_EQ(reached.contains(end), truth) << solve::hole_list_text(start) << " -> "
+                                                            << solve::hole_list_text(end);
+                }
+        EXPECT_GT(reached_ends, 10) << "the reached endgames must be put to the test too";
+    }
+}
+
 TEST(SampleProblems, TheSameSeedGivesTheSameSample) {
     const solve::SampleClass sample_class{solve::StartKind::random_board, solve::EndKind::lost, 8, 12, 1, 4, corner()};
     const auto a = solve::sample_problems(sample_class, 10, 7), b = solve::sample_problems(sample_class, 10, 7);
