@@ -80,11 +80,10 @@ std::vector<DenseIndex::Piece> DenseIndex::pieces(std::uint64_t bits) const {
     return out;
 }
 
-DenseSet::DenseSet(const DenseIndex& index, bool filled)
+DenseSet::DenseSet(const DenseIndex& index)
     : index_(index),
       words_count_((index.size() + 63) / 64),
-      words_(std::make_unique<SlotMemory>(std::max<std::size_t>(words_count_, 1),
-                                          filled ? SlotMemory::Use::filled : SlotMemory::Use::sparse)) {}
+      words_(std::make_unique<SlotMemory>(std::max<std::size_t>(words_count_, 1), SlotMemory::Use::filled)) {}
 
 std::size_t DenseSet::count(std::size_t threads) const {
     std::vector<std::size_t> counts(threads);

@@ -105,8 +105,9 @@ private:
 // A level held as a bit set over a DenseIndex. Bits are set by many threads at once.
 class DenseSet {
 public:
-    // `filled`: most words will get a bit, so the memory is mapped at once (see SlotMemory).
-    DenseSet(const DenseIndex& index, bool filled);
+    // The memory is mapped whole at once: threads that each took their first touches of it a
+    // page at a time would wait on each other in the system (see SlotMemory).
+    explicit DenseSet(const DenseIndex& index);
     const DenseIndex& index() const { return index_; }
     std::size_t bytes() const { return words_count_ * sizeof(std::uint64_t); }
 

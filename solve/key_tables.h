@@ -26,14 +26,14 @@ inline std::size_t hash_key(Bits key) {
 // Zeroed memory straight from the system. A hash table is only paid for when touched, so a
 // big table that a short search hardly uses costs nothing; large ones ask for huge pages, since
 // lookups land all over them and small pages would miss the address cache on nearly every one.
-// Memory that will be written nearly all over (`filled`) is mapped whole at once instead:
-// many threads each taking their first touches of it a page at a time wait on each other in
-// the system, and huge pages may first need the system to compact its memory, which can take
-// longer than the whole search. `sparse` memory gets small pages as it is touched.
+// Memory that many threads write all over (`filled`) is mapped whole at once instead: threads
+// that each took their first touches of it a page at a time would wait on each other in the
+// system, and huge pages may first need the system to compact its memory, which can take
+// longer than the whole search.
 class SlotMemory {
 public:
     static constexpr std::size_t huge_page = std::size_t{2} << 20;
-    enum class Use { hash_table, filled, sparse };
+    enum class Use { hash_table, filled };
     explicit SlotMemory(std::size_t n, Use use = Use::hash_table) : bytes_(n * sizeof(Bits)) {
         const bool huge = use == Use::hash_table && bytes_ >= huge_page;
         if (huge) bytes_ = (bytes_ + huge_page - 1) / huge_page * huge_page;

@@ -111,12 +111,6 @@ void give_back_free_memory() {
 #endif
 }
 
-bool passes(Bits b, const Reduction& r) {
-    for (std::size_t k = 0; k < r.pagodas.size(); ++k)
-        if (peg_count(b & r.pagodas[k]) < r.need[k]) return false;
-    return true;
-}
-
 }  // namespace
 
 Bits key_for(Bits b, const Reduction& reduction) {
@@ -174,26 +168,31 @@ constexpr std::size_t jump_count = 76;
 using JumpMasks = std::array<std::array<Bits, symmetry_count>, 96>;
 
 // What a reduction's children are made with: each jump's mask under each symmetry of the group,
-// and which of the pagoda sets each jump takes one peg from, or two (no jump adds a peg to a
-// set without taking one from it, so a set's count drops by 0, 1 or 2).
+// and which of the pagoda sets that image of the jump takes one peg from, or two (no jump adds
+// a peg to a set without taking one from it, so a set's count drops by 0, 1 or 2).
 struct ChildTables {
     JumpMasks images{};
-    std::array<std::uint64_t, 96> takes_one{}, takes_two{};
+    std::array<std::array<std::uint64_t, symmetry_count>, 96> takes_one{}, takes_two{};
 };
 
 ChildTables child_tables(const Reduction& reduction) {
     if (reduction.pagodas.size() > 64) throw std::logic_error("more than 64 pagoda sets");
+    const Geometry& geo = geometry();
     const JumpImages& tables = jump_images();
     ChildTables t;
     for (std::size_t m = 0; m < tables.jumps.size(); ++m) {
-        for (std::size_t k = 0; k < reduction.group.size(); ++k)
-            t.images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
         const Jump& j = tables.jumps[m];
-        for (std::size_t k = 0; k < reduction.pagodas.size(); ++k) {
-            const Bits p = reduction.pagodas[k];
-            const int drop = peg_count(j.need & p) - peg_count(j.to_bit & p);
-            if (drop == 1) t.takes_one[m] |= std::uint64_t{1} << k;
-            if (drop == 2) t.takes_two[m] |= std::uint64_t{1} << k;
+        for (std::size_t k = 0; k < reduction.group.size(); ++k) {
+            const auto g = static_cast<std::size_t>(reduction.group[k]);
+            t.images[m][k] = tables.images[m][g];
+            const Bits from_over = hole_bit(geo.symmetry[g][j.from]) | hole_bit(geo.symmetry[g][j.over]);
+            const Bits to = hole_bit(geo.symmetry[g][j.to]);
+            for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
+                const Bits p = reduction.pagodas[i];
+                const int drop = peg_count(from_over & p) - peg_count(to & p);
+                if (drop == 1) t.takes_one[m][k] |= std::uint64_t{1} << i;
+                if (drop == 2) t.takes_two[m][k] |= std::uint64_t{1} << i;
+            }
         }
     }
     return t;
@@ -203,7 +202,10 @@ ChildTables child_tables(const Reduction& reduction) {
 class ChildMaker {
 public:
     ChildMaker(const Reduction& reduction, const ChildTables& tables)
-        : reduction_(reduction), tables_(tables), n_group_(reduction.group.size()) {}
+        : reduction_(reduction),
+          tables_(tables),
+          n_group_(reduction.group.size()),
+          images_tested_(reduction.any_image ? n_group_ : 1) {}
 
     // Calls add(key) for each child of position b that the reduction keeps; gives their number.
     template <class Add>
@@ -213,44 +215,51 @@ public:
         std::size_t made = 0;
         im_[0] = b;  // the group's first element is the identity
         for (std::size_t k = 1; k < n_group_; ++k) im_[k] = geo.transform(reduction.group[k], b);
-        // The sets b has no peg to spare in, or one: a child fails a set of the first kind when
-        // its jump takes a peg from it, and of the second when it takes two.
-        std::uint64_t none_spare = 0, one_spare = 0;
-        bool hopeless = false;  // b itself fails a set (kept for another of its images)
-        for (std::size_t k = 0; k < reduction.pagodas.size(); ++k) {
-            const int spare = peg_count(b & reduction.pagodas[k]) - reduction.need[k];
-            if (spare < 0) hopeless = true;
-            if (spare == 0) none_spare |= std::uint64_t{1} << k;
-            if (spare == 1) one_spare |= std::uint64_t{1} << k;
+        // For each image of b tested, the sets it has no peg to spare in, or one: that image of
+        // a child fails a set of the first kind when its jump takes a peg from it, and of the
+        // second when it takes two. An image already short in a set (b kept for another of its
+        // images) fails for every child.
+        for (std::size_t k = 0; k < images_tested_; ++k) {
+            std::uint64_t none_spare = 0, one_spare = 0;
+            bool short_of_pegs = false;
+            for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
+                const int spare = peg_count(im_[k] & reduction.pagodas[i]) - reduction.need[i];
+                if (spare < 0) short_of_pegs = true;
+                if (spare == 0) none_spare |= std::uint64_t{1} << i;
+                if (spare == 1) one_spare |= std::uint64_t{1} << i;
+            }
+            short_of_pegs_[k] = short_of_pegs;
+            none_spare_[k] = none_spare;
+            tight_[k] = none_spare | one_spare;
         }
-        const std::uint64_t some_tight = none_spare | one_spare;
         for (const JumpGroup& group : jump_images().groups) {
             Bits legal = group.from & b & shifted(b, group.over) & ~shifted(b, group.to);
             for (; legal; legal &= legal - 1) {
                 const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
                 const auto& jm = tables_.images[m];
-                const bool passes_first =
-                    !hopeless && !(tables_.takes_two[m] & some_tight) && !(tables_.takes_one[m] & none_spare);
+                auto passes_image = [&](std::size_t k) {
+                    return !short_of_pegs_[k] && !(tables_.takes_two[m][k] & tight_[k]) &&
+                           !(tables_.takes_one[m][k] & none_spare_[k]);
+                };
                 if (n_group_ == 1) {
-                    if (!passes_first) continue;
+                    if (!passes_image(0)) continue;
                     const Bits c = b ^ jm[0];
                     ++made;
                     add(reduction.complement_keys ? all_holes & ~c : c);
                     continue;
                 }
+                bool keep = passes_image(0);
+                for (std::size_t k = 1; k < images_tested_ && !keep; ++k) keep = passes_image(k);
+                if (!keep) continue;
                 Bits least = im_[0] ^ jm[0], most = least;
-                bool keep = passes_first;
                 for (std::size_t k = 1; k < n_group_; ++k) {
                     const Bits c = im_[k] ^ jm[k];
                     least = std::min(least, c);
                     most = std::max(most, c);
-                    if (!keep && reduction.any_image) keep = passes(c, reduction);
                 }
                 // The complement's least image is the complement of the most.
-                if (keep) {
-                    ++made;
-                    add(reduction.complement_keys ? all_holes & ~most : least);
-                }
+                ++made;
+                add(reduction.complement_keys ? all_holes & ~most : least);
             }
         }
         return made;
@@ -260,7 +269,10 @@ private:
     const Reduction& reduction_;
     const ChildTables& tables_;
     std::size_t n_group_;
+    std::size_t images_tested_;  // with any_image, every image may pass; else only the child
     std::array<Bits, symmetry_count> im_{};
+    std::array<std::uint64_t, symmetry_count> none_spare_{}, tight_{};
+    std::array<bool, symmetry_count> short_of_pegs_{};
 };
 
 // The parents in pieces for threads to take one at a time: a slice of a sparse level, some
@@ -305,8 +317,7 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     budget.need(options.kept_bytes + parents.bytes() + DenseSet::bytes_for(index));
     check_stop(options.cancel);
     Level next;
-    // A parent has several children: with about one parent to a few words, most words get a bit.
-    next.dense = std::make_shared<DenseSet>(index, parents.size() * 4 >= DenseSet::bytes_for(index) / 8);
+    next.dense = std::make_shared<DenseSet>(index);
     DenseSet& set = *next.dense;
     const ChildTables tables = child_tables(reduction);
     const ParentPieces pieces(parents);

@@ -412,6 +412,64 @@ TEST(SolveTables, LevelKeysComeBackWhole) {
     }
 }
 
+// A level's children are exactly the boards one jump away that pass the pagoda sets (any
+// image of them, where the reduction says so), keyed by the group: on parents with pegs to
+// spare and on parents already short in a set, on both sides, as keys and as bit sets.
+TEST(SolveTables, ChildrenAreKeptExactlyAsTheReductionSays) {
+    const solve::Geometry& geo = solve::geometry();
+    auto passes = [](Bits b, const solve::Reduction& r) {
+        for (std::size_t k = 0; k < r.pagodas.size(); ++k)
+            if (solve::peg_count(b & r.pagodas[k]) < r.need[k]) return false;
+        return true;
+    };
+    std::mt19937_64 rng(5);
+    for (int t = 0; t < 1200; ++t) {
+        solve::Reduction r;
+        r.group = t % 3 == 0 ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7} : t % 3 == 1 ? std::vector<int>{0, 4} : std::vector<int>{0};
+        r.any_image = t % 2 == 0 && r.group.size() > 1;
+        r.complement_keys = t % 5 == 0;
+        Bits toward = 0;
+        while (solve::peg_count(toward) < 4 + t % 8) toward |= Bits{1} << (rng() % 37);
+        for (Bits p : geo.pagodas)
+            if (solve::peg_count(toward & p) > 0 && r.pagodas.size() < 16) {
+                r.pagodas.push_back(p);
+                r.need.push_back(solve::peg_count(toward & p));
+            }
+        Bits b = 0;
+        while (solve::peg_count(b) < 10 + static_cast<int>(rng() % 12)) b |= Bits{1} << (rng() % 37);
+        const Bits key = solve::key_for(b, r);
+        const Bits parent = solve::position_of(key, r);
+        std::set<Bits> expected;
+        for (const solve::Jump& j : geo.jumps) {
+            if (!solve::can_jump(parent, j)) continue;
+            const Bits c = parent ^ j.mask;
+            bool keep = passes(c, r);
+            for (int g : r.group) keep = keep || (r.any_image && passes(geo.transform(g, c), r));
+            if (keep) expected.insert(solve::key_for(c, r));
+        }
+        solve::Level level = solve::Level::of(key);
+        solve::MemoryBudget budget(std::size_t{1} << 30);
+        solve::ExpandOptions options;
+        const solve::Level next = solve::expand(level, r, options, budget);
+        std::set<Bits> got;
+        for (std::size_t s = 0; s < solve::slice_count; ++s)
+            for (solve::Low low : next.slices[s]) got.insert(solve::key_at(s, low));
+        ASSERT_EQ(got, expected) << "round " << t;
+        // The same children as a bit set over the boards of their peg count and class (keys of
+        // one level share a class when the group fixes an end, as in the search; not here).
+        const bool one_class = std::all_of(expected.begin(), expected.end(), [&](Bits k) {
+            return solve::position_class(k) == solve::position_class(*expected.begin());
+        });
+        if (t % 5 == 0 && !expected.empty() && one_class && solve::peg_count(*expected.begin()) <= 12) {
+            const solve::DenseIndex index(solve::peg_count(*expected.begin()), solve::position_class(*expected.begin()));
+            options.dense = &index;
+            const solve::Level dense = solve::expand(level, r, options, budget);
+            EXPECT_EQ(dense.size(), expected.size());
+            for (Bits k : expected) EXPECT_TRUE(dense.contains(k));
+        }
+    }
+}
+
 // A dense level numbers the boards of its peg count and class one to one onto 0 .. size - 1,
 // and gives back, row by row, exactly the boards put in it; a board of another level is refused.
 TEST(SolveTables, DenseLevelsNumberEveryBoardOnce) {
@@ -452,7 +510,7 @@ TEST(SolveTables, DenseLevelsNumberEveryBoardOnce) {
             if (pegs != 8) {
                 EXPECT_EQ(index.size(), boards.size()) << "every number is a board";
             }
-            solve::DenseSet set(index, pegs == 34);
+            solve::DenseSet set(index);
             for (std::size_t i = 0; i < boards.size(); i += 2) set.insert(&boards[i], 1);
             std::vector<Bits> back;
             for (const auto& piece : index.pieces(64))
