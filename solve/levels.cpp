@@ -163,8 +163,9 @@ bool Level::contains(Bits key) const {
 
 namespace {
 
-// The board has 76 jumps: no position has more children.
-constexpr std::size_t jump_count = 76;
+// No position has more children than the board has jumps.
+constexpr std::size_t jump_count = peg::jump_count;
+static_assert(jump_count <= 96 && jump_count < DenseSet::batch);
 using JumpMasks = std::array<std::array<Bits, symmetry_count>, 96>;
 
 // What a reduction's children are made with: each jump's mask under each symmetry of the group,
@@ -215,29 +216,18 @@ public:
         std::size_t made = 0;
         im_[0] = b;  // the group's first element is the identity
         for (std::size_t k = 1; k < n_group_; ++k) im_[k] = geo.transform(reduction.group[k], b);
-        // For each image of b tested, the sets it has no peg to spare in, or one: that image of
-        // a child fails a set of the first kind when its jump takes a peg from it, and of the
+        // For each image of b, the sets it has no peg to spare in, or one: that image of a
+        // child fails a set of the first kind when its jump takes a peg from it, and of the
         // second when it takes two. An image already short in a set (b kept for another of its
-        // images) fails for every child.
-        for (std::size_t k = 0; k < images_tested_; ++k) {
-            std::uint64_t none_spare = 0, one_spare = 0;
-            bool short_of_pegs = false;
-            for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
-                const int spare = peg_count(im_[k] & reduction.pagodas[i]) - reduction.need[i];
-                if (spare < 0) short_of_pegs = true;
-                if (spare == 0) none_spare |= std::uint64_t{1} << i;
-                if (spare == 1) one_spare |= std::uint64_t{1} << i;
-            }
-            short_of_pegs_[k] = short_of_pegs;
-            none_spare_[k] = none_spare;
-            tight_[k] = none_spare | one_spare;
-        }
+        // images) fails for every child. Worked out for an image when first needed.
+        known_images_ = 0;
         for (const JumpGroup& group : jump_images().groups) {
             Bits legal = group.from & b & shifted(b, group.over) & ~shifted(b, group.to);
             for (; legal; legal &= legal - 1) {
                 const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
                 const auto& jm = tables_.images[m];
                 auto passes_image = [&](std::size_t k) {
+                    if (!(known_images_ >> k & 1)) spare_of_image(k);
                     return !short_of_pegs_[k] && !(tables_.takes_two[m][k] & tight_[k]) &&
                            !(tables_.takes_one[m][k] & none_spare_[k]);
                 };
@@ -266,6 +256,21 @@ public:
     }
 
 private:
+    void spare_of_image(std::size_t k) {
+        std::uint64_t none_spare = 0, one_spare = 0;
+        bool short_of_pegs = false;
+        for (std::size_t i = 0; i < reduction_.pagodas.size(); ++i) {
+            const int spare = peg_count(im_[k] & reduction_.pagodas[i]) - reduction_.need[i];
+            short_of_pegs |= spare < 0;
+            none_spare |= std::uint64_t{spare == 0} << i;
+            one_spare |= std::uint64_t{spare == 1} << i;
+        }
+        short_of_pegs_[k] = short_of_pegs;
+        none_spare_[k] = none_spare;
+        tight_[k] = none_spare | one_spare;
+        known_images_ |= 1u << k;
+    }
+
     const Reduction& reduction_;
     const ChildTables& tables_;
     std::size_t n_group_;
@@ -273,6 +278,7 @@ private:
     std::array<Bits, symmetry_count> im_{};
     std::array<std::uint64_t, symmetry_count> none_spare_{}, tight_{};
     std::array<bool, symmetry_count> short_of_pegs_{};
+    unsigned known_images_ = 0;  // the images whose spare pegs are worked out, one bit each
 };
 
 // The parents in pieces for threads to take one at a time: a slice of a sparse level, some
@@ -326,7 +332,7 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t t) {
         if (!makers[t]) makers[t] = std::make_unique<ChildMaker>(reduction, tables);
         ChildMaker& maker = *makers[t];
-        // A parent has at most 76 children: a batch takes a few parents' worth.
+        // A batch takes a few parents' children.
         std::array<Bits, DenseSet::batch> keys;
         std::size_t n = 0;
         pieces.visit(k, [&](Bits key) {
