@@ -261,12 +261,14 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     solve::SolveLimits exact_only;
     exact_only.quick_search_positions = 0;
     exact_only.threads = 2;
-    exact_only.dense_levels = solve::DenseLevels::when_fits;
     int wins = 0, losses = 0;
     for (const solve::EndKind kind : {solve::EndKind::played_out, solve::EndKind::drawn}) {
         solve::SampleClass sample_class{solve::StartKind::random_board, kind, 8, 12, 1, 4, corner};
+        int n = 0;
         for (const solve::SampleProblem& p : solve::sample_problems(sample_class, 150, 2026)) {
             if (solve::stabilizer(p.start).size() > 1) continue;
+            // Every other problem's levels are bit sets wherever they fit.
+            exact_only.dense_levels = n++ % 2 == 0 ? solve::DenseLevels::when_fits : solve::DenseLevels::when_small;
             const bool expected = plain_breadth_first(p.start, p.end);
             (expected ? wins : losses)++;
             EXPECT_TRUE(expected || kind == solve::EndKind::drawn) << "a played-out endgame is a win";
