@@ -121,35 +121,72 @@
     return x >= 0 && y >= 0 && x < f.width && y < f.height ? {x, y, width: f.width, height: f.height} : null;
   }
 
-  // ---- The cursor: a box of its own layer over the canvas that the page blinks by its
-  // opacity (the lightest change to show: a CSS animation would have the compositor
-  // draw every frame, not only the four a second that change).
-  let blinkTimer = 0;
+  // ---- The cursor: an animated one-pixel image stretched over its box, whose two
+  // frames (the cursor's colour, then nothing) last one blink phase each. The browser
+  // runs such an animation on its compositor alone: a blink wakes neither the page's
+  // script nor its layout and paint, as a timer flipping a style would four times a second.
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  const be32 = (...values) => values.flatMap(v => [v >>> 24, (v >>> 16) & 255, (v >>> 8) & 255, v & 255]);
+  function pngChunk(type, data) {
+    const typed = [...type].map(ch => ch.charCodeAt(0)).concat(data);
+    return [...be32(data.length), ...typed, ...be32(crc32(typed))];
+  }
+  // One RGBA pixel as a zlib stream of one stored block.
+  function pixelStream(r, g, b, a) {
+    const raw = [0, r, g, b, a];  // the row's filter byte (none), then the pixel
+    let s1 = 1, s2 = 0;
+    for (const x of raw) {
+      s1 = (s1 + x) % 65521;
+      s2 = (s2 + s1) % 65521;
+    }
+    return [0x78, 0x01, 1, raw.length, 0, ~raw.length & 255, 255, ...raw, ...be32((s2 << 16) | s1)];
+  }
+  // A 1 x 1 animated PNG: on for phaseMs, off for phaseMs, for ever.
+  function blinkImage(rgb, phaseMs) {
+    const frameControl = seq => [...be32(seq, 1, 1, 0, 0), phaseMs >> 8, phaseMs & 255, 1000 >> 8, 1000 & 255,
+                                 0, 0];  // dispose: none; blend: source (the off frame replaces the on)
+    const on = pixelStream(rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255), off = pixelStream(0, 0, 0, 0);
+    const bytes = [137, 80, 78, 71, 13, 10, 26, 10,
+                   ...pngChunk('IHDR', [...be32(1, 1), 8, 6, 0, 0, 0]),
+                   ...pngChunk('acTL', be32(2, 0)),
+                   ...pngChunk('fcTL', frameControl(0)), ...pngChunk('IDAT', on),
+                   ...pngChunk('fcTL', frameControl(1)), ...pngChunk('fdAT', [...be32(2), ...off]),
+                   ...pngChunk('IEND', [])];
+    return new Blob([Uint8Array.from(bytes)], {type: 'image/png'});
+  }
+
+  let cursorUrl = '';
+  let cursorShown = null;  // the cursor the image shows
   function placeCursor() {
     const c = current && !current.ended ? current.cursor : null;
     if (!c || !screenFrame || !canvas.clientWidth) {
       cursorBox.hidden = true;
-      clearInterval(blinkTimer);
-      blinkTimer = 0;
+      cursorShown = null;
       return;
     }
     const sx = canvas.clientWidth / screenFrame.width, sy = canvas.clientHeight / screenFrame.height;
     Object.assign(cursorBox.style, {
       left: `${canvas.offsetLeft + c.x * sx}px`, top: `${canvas.offsetTop + c.y * sy}px`,
-      width: `${c.w * sx}px`, height: `${c.h * sy}px`, background: `#${c.rgb.toString(16).padStart(6, '0')}`,
+      width: `${c.w * sx}px`, height: `${c.h * sy}px`,
     });
-    cursorBox.hidden = false;
-  }
-
-  function restartBlink() {
-    clearInterval(blinkTimer);
-    blinkTimer = 0;
-    // A cursor that has just moved is shown at once, as when typing.
-    cursorBox.style.opacity = '1';
-    if (!cursorBox.hidden) {
-      blinkTimer = setInterval(() => { cursorBox.style.opacity = cursorBox.style.opacity === '0' ? '1' : '0'; },
-                               blinkPhaseMs);
+    if (c !== cursorShown) {
+      // A new image each time: a cursor that has just moved (or just appeared) starts its
+      // blink afresh, shown at once, as when typing.
+      cursorShown = c;
+      if (cursorUrl) URL.revokeObjectURL(cursorUrl);
+      cursorUrl = URL.createObjectURL(blinkImage(c.rgb, blinkPhaseMs));
+      cursorBox.src = cursorUrl;
     }
+    cursorBox.hidden = false;
   }
 
   // ---- The screen's text rows, for screen readers: a live region that says the
@@ -310,7 +347,6 @@
   // ---- A run of the program: a fresh instance each time.
   function start(opts = {}) {
     cursorBox.hidden = true;
-    clearInterval(blinkTimer);
     endedLine.hidden = true;
     const run = {queue: [], waiter: null, frame: null, frameRequested: false, frameWaiters: [], cursor: null,
                  output: [], ended: false, keptStamp: '', text: {rows: [], row: 0, col: 0}, idleWaiters: []};
@@ -365,7 +401,6 @@
           if (run !== current) return;
           run.cursor = w > 0 ? {x, y, w, h, rgb} : null;
           placeCursor();
-          restartBlink();
         },
         showText(text, row, col) {
           if (run === current) showText(run, text, row, col);
