@@ -216,10 +216,15 @@ function sharpScaled(src, w, h) {
 async function pictureSizes(ctx) {
   const {browser, origin, check, runNative} = ctx;
   const native = runNative({game: 'tarnok', keys: 'x'});
-  for (const [w, h, dpr] of [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1]]) {
+  // Window sizes, device pixels a pixel, and whether it is a touch screen (a tablet, with
+  // the on-screen keys beside the picture in landscape and below it in portrait).
+  const sizes = [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1], [1024, 768, 1, 'touch'],
+                 [768, 1024, 1, 'touch']];
+  for (const [w, h, dpr, touch] of sizes) {
     const page = await browser.newPage(w, h);
     try {
-      await page.send('Emulation.setDeviceMetricsOverride', {width: w, height: h, deviceScaleFactor: dpr, mobile: false});
+      await page.send('Emulation.setDeviceMetricsOverride', {width: w, height: h, deviceScaleFactor: dpr, mobile: !!touch});
+      if (touch) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
       await page.goto(`${origin}/tarnok.html`);
       await page.eval('pc.idle()');
       await typeLive(page, ['x']);
@@ -230,6 +235,19 @@ async function pictureSizes(ctx) {
       let problem = p.canvasWidth !== p.w || p.canvasHeight !== p.h ? `a ${p.canvasWidth} x ${p.canvasHeight} canvas shown ${p.w} x ${p.h}`
         : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
           ? `a ${p.w} x ${p.h} picture in a ${box.w} x ${box.h} box` : null;
+      if (!problem && touch) {
+        // The picture's box is all the screen the keys leave: the whole height beside them
+        // in landscape, the whole width above them in portrait.
+        const r = await page.eval(`Object.fromEntries(['screen', 'touch'].map(id => {
+          const b = document.getElementById(id).getBoundingClientRect();
+          return [id, {left: b.left, top: b.top, right: b.right, bottom: b.bottom, shown: b.width > 0 && b.height > 0}];
+        }))`);
+        const landscape = w > h;
+        const rest = landscape ? r.screen.left === 0 && r.screen.top === 0 && r.screen.bottom === h && r.screen.right === r.touch.left
+          : r.screen.left === 0 && r.screen.top === 0 && r.screen.right === w && r.screen.bottom === r.touch.top;
+        if (!r.touch.shown || r.touch.right > w || r.touch.bottom > h) problem = `the keys are at ${JSON.stringify(r.touch)}`;
+        else if (!rest) problem = `the picture's box is ${JSON.stringify(r.screen)}, the keys ${JSON.stringify(r.touch)}`;
+      }
       if (!problem) {
         const got = await canvasPicture(page);
         const want = sharpScaled(native.png, p.w, p.h);
@@ -242,7 +260,7 @@ async function pictureSizes(ctx) {
         }
         if (worst > 3) problem = `pixel (${where % p.w}, ${Math.floor(where / p.w)}) is off by ${worst}`;
       }
-      check(`the picture in a ${w} x ${h} window${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
+      check(`the picture in a ${w} x ${h} ${touch ? `touch screen, ${w > h ? 'beside' : 'above'} the on-screen keys,` : 'window'}${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
             problem);
     } finally {
       await page.close();
@@ -270,16 +288,22 @@ async function screenShows(page, pattern, tries = 100) {
 
 // Storage that keeps nothing: neither game hangs or refuses to start, a save gives the
 // game's own failure and the page says what happened; without IndexedDB the save lasts
-// for the tab.
+// for the tab. Storage that works but may be cleared (lasting storage refused) saves, and
+// the page says what may become of the save. `note`: what the page must say afterwards.
+const says = /./;
 const storageCases = [
-  {name: 'a site quota of 1 byte', quota: 1, state: 'refused', save: /Save error!/},
+  {name: 'a site quota of 1 byte', quota: 1, state: 'refused', save: /Save error!/, note: says},
   {name: 'IndexedDB missing', script: 'Object.defineProperty(window, "indexedDB", {value: undefined});',
-   state: 'tab', save: /Saved/},
-  {name: 'site data blocked (opening throws)', state: 'refused', save: /Save error!/,
+   state: 'tab', save: /Saved/, note: /lasts only while this tab is open/},
+  {name: 'site data blocked (opening throws)', state: 'refused', save: /Save error!/, note: says,
    script: 'IDBFactory.prototype.open = function() { throw new DOMException("blocked", "SecurityError"); };'},
-  {name: 'site data blocked (opening fails)', state: 'refused', save: /Save error!/,
+  {name: 'site data blocked (opening fails)', state: 'refused', save: /Save error!/, note: says,
    script: `IDBFactory.prototype.open = function() {
      const r = {}; setTimeout(() => { r.error = new DOMException("denied", "UnknownError"); r.onerror && r.onerror({preventDefault() {}}); }, 0); return r; };`},
+  {name: 'lasting storage refused', script: 'navigator.storage.persist = () => Promise.resolve(false);',
+   state: 'lasting', save: /Saved/, note: /may still clear saved games.*"Download save file" keeps a copy/},
+  {name: 'lasting storage granted', script: 'navigator.storage.persist = () => Promise.resolve(true);',
+   state: 'lasting', save: /Saved/, note: /^$/},
 ];
 
 async function storageFailures(ctx) {
@@ -301,20 +325,24 @@ async function storageFailures(ctx) {
       const state = await page.eval('pc.storage()');
       await typeLive(page, ['x', 'm', 's']);
       const failed = await screenShows(page, c.save);
-      const note = await page.eval('pc.note()');
+      // What the page says may follow the game's message by a moment.
+      let note = '';
+      for (let i = 0; i < 50 && !c.note.test(note = await page.eval('pc.note()')); ++i) {
+        await new Promise(r => setTimeout(r, 20));
+      }
       // The game goes on: the flashed message goes, and R resumes play.
       await typeLive(page, ['r']);
       const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       let problem = !oilStarts ? `gusherquest broke: ${JSON.stringify(page.errors[before])}`
         : state !== c.state ? `the storage is ${state}` : !failed ? `no ${c.save} after S`
-          : !note ? 'the page says nothing' : !playing ? 'the game did not go on'
+          : !c.note.test(note) ? `the page does not say ${c.note}` : !playing ? 'the game did not go on'
             : page.errors.length > before ? JSON.stringify(page.errors[before]) : null;
       if (!problem && c.state === 'tab') {
         // Kept for the tab: a load finds it.
         await typeLive(page, ['m', 'l']);
         if (!(await screenShows(page, /Loaded/))) problem = 'the save made in this tab does not load';
       }
-      check(`with ${c.name}: both games start, S gives ${c.save.source} and the game goes on`,
+      check(`with ${c.name}: both games start, S gives ${c.save.source}, the page tells the player and the game goes on`,
             problem ? `${problem} (the page says ${JSON.stringify(note)})` : null);
     } finally {
       if (c.quota) await page.send('Storage.overrideQuotaForOrigin', {origin}).catch(() => {});
