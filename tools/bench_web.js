@@ -28,14 +28,15 @@ async function cpuOf(browser, type) {
 }
 
 (async () => {
-  const browser = await Browser.launch();
-  try {
-    console.log(`${'page'.padEnd(28)} ${'weight'.padStart(9)} ${'first frame'.padStart(12)} ` +
-                `${'idle CPU'.padStart(9)} ${'main thread'.padStart(12)} ${'compositor'.padStart(11)}`);
-    // One page at a time, so that the renderers' CPU is that page's.
-    const cases = [['tarnok', '', false], ['tarnok', '?args=/C', false], ['gusherquest', '', false],
-                   ['tarnok', '', true], ['gusherquest', '', true]];
-    for (const [game, query, phone] of cases) {
+  console.log(`${'page'.padEnd(28)} ${'weight'.padStart(9)} ${'first frame'.padStart(12)} ` +
+              `${'idle CPU'.padStart(9)} ${'main thread'.padStart(12)} ${'compositor'.padStart(11)}`);
+  const cases = [['tarnok', '', false], ['tarnok', '?args=/C', false], ['gusherquest', '', false],
+                 ['tarnok', '', true], ['gusherquest', '', true]];
+  for (const [game, query, phone] of cases) {
+    // A browser of its own for each page, so that the renderers' CPU is that page's alone
+    // (a closed page's renderer goes on working for a while as it winds down).
+    const browser = await Browser.launch();
+    try {
       const page = await browser.newPage(phone ? 390 : 1024, phone ? 844 : 768);
       if (phone) {
         await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 1,
@@ -67,10 +68,9 @@ async function cpuOf(browser, type) {
       console.log(`${name.padEnd(28)} ${(bytes / 1e6).toFixed(2).padStart(6)} MB ` +
                   `${median(frames).toFixed(0).padStart(9)} ms ${idle.toFixed(2).padStart(7)} % ` +
                   `${main.toFixed(2).padStart(10)} % ${compositor.toFixed(2).padStart(9)} %`);
-      await page.close();
+    } finally {
+      await browser.close();
     }
-  } finally {
-    await browser.close();
   }
 })().catch(e => {
   console.error(`bench_web: ${e.stack || e}`);

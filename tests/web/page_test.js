@@ -452,48 +452,55 @@ async function offline(ctx) {
 }
 
 // gusherquest's text cursor blinks where the game's cursor stands, in the colour of the
-// text there, at the window's rate (267 ms on, 267 ms off), from the first screen on.
+// text there, at the window's rate (267 ms on, 267 ms off), from the first screen on:
+// blinked by a worker, or by the page where no worker can draw.
 async function cursorBlink(ctx) {
   const {browser, origin, check} = ctx;
   const phaseMs = 267;
-  const page = await browser.newPage();
-  try {
-    await page.goto(`${origin}/gusherquest.html`);
-    await page.eval('pc.idle()');
-    await page.send('Page.bringToFront');
-    const box = await page.eval(`(() => { const c = document.getElementById('cursor'); const r = c.getBoundingClientRect();
-      const k = document.getElementById('canvas').getBoundingClientRect();
-      return c.hidden ? null : {x: r.left + r.width / 2, y: r.top + r.height / 2, cx: r.left + r.width / 2 - k.left,
-                                cy: r.top + r.height / 2 - k.top}; })()`);
-    let problem = box ? null : 'no cursor is shown';
-    if (box) {
-      const under = await canvasPicture(page);
-      const at = 3 * (Math.floor(box.cy) * under.width + Math.floor(box.cx));
-      const off = [...under.rgb.subarray(at, at + 3)].join(), on = '170,170,170';
-      // Changes of phase as screenshots see them, with the time each was first seen.
-      const changes = [];
-      let last = null;
-      const start = Date.now();
-      while (changes.length < 7 && Date.now() - start < 6000) {
-        const {data} = await page.send('Page.captureScreenshot',
-                                       {format: 'png', clip: {x: box.x, y: box.y, width: 1, height: 1, scale: 1}});
-        const seen = [...decodePng(Buffer.from(data, 'base64')).rgb.subarray(0, 3)].join();
-        if (seen !== on && seen !== off) {
-          problem = `the cursor's place shows ${seen}, neither the cursor (${on}) nor the screen under it (${off})`;
-          break;
+  const ways = [['by its worker', ''],
+                ['by the page', 'HTMLCanvasElement.prototype.transferControlToOffscreen = undefined;']];
+  for (const [way, script] of ways) {
+    const page = await browser.newPage();
+    try {
+      if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: script});
+      await page.goto(`${origin}/gusherquest.html`);
+      await page.eval('pc.idle()');
+      await page.send('Page.bringToFront');
+      const box = await page.eval(`(() => { const c = document.getElementById('cursor'); const r = c.getBoundingClientRect();
+        const k = document.getElementById('canvas').getBoundingClientRect();
+        return c.hidden ? null : {x: r.left + r.width / 2, y: r.top + r.height / 2, cx: r.left + r.width / 2 - k.left,
+                                  cy: r.top + r.height / 2 - k.top}; })()`);
+      let problem = box ? null : 'no cursor is shown';
+      if (box) {
+        const under = await canvasPicture(page);
+        const at = 3 * (Math.floor(box.cy) * under.width + Math.floor(box.cx));
+        const off = [...under.rgb.subarray(at, at + 3)].join(), on = '170,170,170';
+        // Changes of phase as screenshots see them, with the time each was first seen.
+        const changes = [];
+        let last = null;
+        const start = Date.now();
+        while (changes.length < 7 && Date.now() - start < 6000) {
+          const {data} = await page.send('Page.captureScreenshot',
+                                         {format: 'png', clip: {x: box.x, y: box.y, width: 1, height: 1, scale: 1}});
+          const seen = [...decodePng(Buffer.from(data, 'base64')).rgb.subarray(0, 3)].join();
+          if (seen !== on && seen !== off) {
+            problem = `the cursor's place shows ${seen}, neither the cursor (${on}) nor the screen under it (${off})`;
+            break;
+          }
+          if (last !== null && seen !== last) changes.push(Date.now());
+          last = seen;
         }
-        if (last !== null && seen !== last) changes.push(Date.now());
-        last = seen;
+        if (!problem && changes.length < 7) problem = `${changes.length} changes of phase in 6 s`;
+        if (!problem) {
+          const phase = (changes[changes.length - 1] - changes[0]) / (changes.length - 1);
+          if (Math.abs(phase - phaseMs) > 60) problem = `a phase lasts ${phase.toFixed(0)} ms`;
+        }
       }
-      if (!problem && changes.length < 7) problem = `${changes.length} changes of phase in 6 s`;
-      if (!problem) {
-        const phase = (changes[changes.length - 1] - changes[0]) / (changes.length - 1);
-        if (Math.abs(phase - phaseMs) > 60) problem = `a phase lasts ${phase.toFixed(0)} ms`;
-      }
+      check(`gusherquest's cursor blinks ${way} from the first screen on, in its colour, ${phaseMs} ms a phase`,
+            problem);
+    } finally {
+      await page.close();
     }
-    check(`gusherquest's cursor blinks on its first screen, in its colour, ${phaseMs} ms a phase`, problem);
-  } finally {
-    await page.close();
   }
 }
 

@@ -121,55 +121,59 @@
     return x >= 0 && y >= 0 && x < f.width && y < f.height ? {x, y, width: f.width, height: f.height} : null;
   }
 
-  // ---- The cursor: an animated one-pixel image stretched over its box, whose two
-  // frames (the cursor's colour, then nothing) last one blink phase each. The browser
-  // runs such an animation on its compositor alone: a blink wakes neither the page's
-  // script nor its layout and paint, as a timer flipping a style would four times a second.
-  const crcTable = Array.from({length: 256}, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  function crc32(bytes) {
-    let c = 0xffffffff;
-    for (const b of bytes) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
+  // ---- The cursor: a one-pixel canvas stretched over its box, blinked from a worker
+  // that owns it. The worker's frames go straight to the browser's compositor: a blink
+  // wakes neither the page's script nor its layout, paint or layer tree, as a timer
+  // flipping a style or an animated image would four times a second. Without workers that
+  // can draw, the page blinks the canvas itself.
+  function cursorBlinker(ctx, phaseMs) {
+    let timer = 0, colour = '', on = false;
+    const draw = () => {
+      ctx.clearRect(0, 0, 1, 1);
+      if (on) {
+        ctx.fillStyle = colour;
+        ctx.fillRect(0, 0, 1, 1);
+      }
+    };
+    // Shows the cursor in colour (a CSS colour) from the start of its on phase, or none.
+    return colour_ => {
+      clearInterval(timer);
+      timer = 0;
+      colour = colour_;
+      on = !!colour;
+      draw();
+      if (on) {
+        timer = setInterval(() => {
+          on = !on;
+          draw();
+        }, phaseMs);
+      }
+    };
   }
-  const be32 = (...values) => values.flatMap(v => [v >>> 24, (v >>> 16) & 255, (v >>> 8) & 255, v & 255]);
-  function pngChunk(type, data) {
-    const typed = [...type].map(ch => ch.charCodeAt(0)).concat(data);
-    return [...be32(data.length), ...typed, ...be32(crc32(typed))];
-  }
-  // One RGBA pixel as a zlib stream of one stored block.
-  function pixelStream(r, g, b, a) {
-    const raw = [0, r, g, b, a];  // the row's filter byte (none), then the pixel
-    let s1 = 1, s2 = 0;
-    for (const x of raw) {
-      s1 = (s1 + x) % 65521;
-      s2 = (s2 + s1) % 65521;
+  const blinkCursor = (() => {
+    if (!cursorBox.transferControlToOffscreen || !window.Worker) {
+      return cursorBlinker(cursorBox.getContext('2d'), blinkPhaseMs);
     }
-    return [0x78, 0x01, 1, raw.length, 0, ~raw.length & 255, 255, ...raw, ...be32((s2 << 16) | s1)];
-  }
-  // A 1 x 1 animated PNG: on for phaseMs, off for phaseMs, for ever.
-  function blinkImage(rgb, phaseMs) {
-    const frameControl = seq => [...be32(seq, 1, 1, 0, 0), phaseMs >> 8, phaseMs & 255, 1000 >> 8, 1000 & 255,
-                                 0, 0];  // dispose: none; blend: source (the off frame replaces the on)
-    const on = pixelStream(rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255), off = pixelStream(0, 0, 0, 0);
-    const bytes = [137, 80, 78, 71, 13, 10, 26, 10,
-                   ...pngChunk('IHDR', [...be32(1, 1), 8, 6, 0, 0, 0]),
-                   ...pngChunk('acTL', be32(2, 0)),
-                   ...pngChunk('fcTL', frameControl(0)), ...pngChunk('IDAT', on),
-                   ...pngChunk('fcTL', frameControl(1)), ...pngChunk('fdAT', [...be32(2), ...off]),
-                   ...pngChunk('IEND', [])];
-    return new Blob([Uint8Array.from(bytes)], {type: 'image/png'});
-  }
+    const source = `const blinker = ${cursorBlinker};
+      let show = null;
+      onmessage = e => {
+        if (e.data.canvas) show = blinker(e.data.canvas.getContext('2d'), e.data.phaseMs);
+        else show(e.data.colour);
+      };`;
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    const worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    const offscreen = cursorBox.transferControlToOffscreen();
+    worker.postMessage({canvas: offscreen, phaseMs: blinkPhaseMs}, [offscreen]);
+    return colour => worker.postMessage({colour});
+  })();
 
-  let cursorUrl = '';
-  let cursorShown = null;  // the cursor the image shows
+  let cursorShown = null;  // the cursor now blinking
   function placeCursor() {
     const c = current && !current.ended ? current.cursor : null;
     if (!c || !screenFrame || !canvas.clientWidth) {
       cursorBox.hidden = true;
+      if (cursorShown) blinkCursor('');
       cursorShown = null;
       return;
     }
@@ -179,12 +183,10 @@
       width: `${c.w * sx}px`, height: `${c.h * sy}px`,
     });
     if (c !== cursorShown) {
-      // A new image each time: a cursor that has just moved (or just appeared) starts its
-      // blink afresh, shown at once, as when typing.
+      // A cursor that has just moved (or just appeared) starts its blink afresh, shown at
+      // once, as when typing.
       cursorShown = c;
-      if (cursorUrl) URL.revokeObjectURL(cursorUrl);
-      cursorUrl = URL.createObjectURL(blinkImage(c.rgb, blinkPhaseMs));
-      cursorBox.src = cursorUrl;
+      blinkCursor(`#${c.rgb.toString(16).padStart(6, '0')}`);
     }
     cursorBox.hidden = false;
   }
