@@ -475,25 +475,33 @@ async function cursorBlink(ctx) {
         const under = await canvasPicture(page);
         const at = 3 * (Math.floor(box.cy) * under.width + Math.floor(box.cx));
         const off = [...under.rgb.subarray(at, at + 3)].join(), on = '170,170,170';
-        // Changes of phase as screenshots see them, with the time each was first seen.
-        const changes = [];
-        let last = null;
-        const start = Date.now();
-        while (changes.length < 7 && Date.now() - start < 6000) {
-          const {data} = await page.send('Page.captureScreenshot',
-                                         {format: 'png', clip: {x: box.x, y: box.y, width: 1, height: 1, scale: 1}});
-          const seen = [...decodePng(Buffer.from(data, 'base64')).rgb.subarray(0, 3)].join();
-          if (seen !== on && seen !== off) {
-            problem = `the cursor's place shows ${seen}, neither the cursor (${on}) nor the screen under it (${off})`;
-            break;
-          }
-          if (last !== null && seen !== last) changes.push(Date.now());
-          last = seen;
+        // The frames the browser draws, with the time of each: a blink is one frame a phase.
+        // A frame taken late stands for those it replaced, so the gaps are whole phases.
+        const frames = [];
+        const listener = msg => {
+          if (msg.method !== 'Page.screencastFrame' || msg.sessionId !== page.sessionId) return;
+          page.send('Page.screencastFrameAck', {sessionId: msg.params.sessionId}).catch(() => {});
+          const png = decodePng(Buffer.from(msg.params.data, 'base64'));
+          const i = 3 * (Math.floor(box.y) * png.width + Math.floor(box.x));
+          frames.push({at: msg.params.metadata.timestamp * 1000, seen: [...png.rgb.subarray(i, i + 3)].join()});
+        };
+        browser.listeners.push(listener);
+        await page.send('Page.startScreencast', {format: 'png', everyNthFrame: 1});
+        for (let i = 0; i < 80 && frames.length < 8; ++i) await new Promise(r => setTimeout(r, 50));
+        await page.send('Page.stopScreencast');
+        browser.listeners.splice(browser.listeners.indexOf(listener), 1);
+        const odd = frames.find(f => f.seen !== on && f.seen !== off);
+        if (odd) problem = `the cursor's place shows ${odd.seen}, neither the cursor (${on}) nor the screen under it (${off})`;
+        else if (frames.length < 4 || !frames.some(f => f.seen === on) || !frames.some(f => f.seen === off)) {
+          problem = `${frames.length} frames, all ${frames.length ? frames[0].seen : 'none'}`;
         }
-        if (!problem && changes.length < 7) problem = `${changes.length} changes of phase in 6 s`;
-        if (!problem) {
-          const phase = (changes[changes.length - 1] - changes[0]) / (changes.length - 1);
-          if (Math.abs(phase - phaseMs) > 60) problem = `a phase lasts ${phase.toFixed(0)} ms`;
+        // The first frame is the screen as the recording starts; the others are blinks.
+        for (let i = 2; i < frames.length && !problem; ++i) {
+          const gap = frames[i].at - frames[i - 1].at, phases = Math.round(gap / phaseMs);
+          const changed = frames[i].seen !== frames[i - 1].seen;
+          if (Math.abs(gap - phases * phaseMs) > 40 || phases % 2 !== (changed ? 1 : 0)) {
+            problem = `${changed ? 'a change' : 'no change'} of phase after ${gap.toFixed(0)} ms (${frames.map(f => `${(f.at - frames[0].at).toFixed(0)}:${f.seen}`).join(' ')})`;
+          }
         }
       }
       check(`gusherquest's cursor blinks ${way} from the first screen on, in its colour, ${phaseMs} ms a phase`,
