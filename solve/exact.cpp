@@ -97,12 +97,7 @@ constexpr int probe_gap = 4;
 bool probe(const Side& side, const Level& other, int gap, ExpandOptions options, MemoryBudget& budget,
            std::vector<Level>& levels, Bits& meeting) {
     const Level& last = side.levels.back();
-    Level sample;
-    const std::size_t want = std::max<std::size_t>(last.size() / slice_count, 1);
-    for (std::size_t s = 0, n = 0; s < slice_count && n < want; ++s) {
-        sample.slices[s] = last.slices[s];
-        n += last.slices[s].size();
-    }
+    Level sample = sample_of(last, std::max<std::size_t>(last.size() / slice_count, 1), options.threads);
     options.kept_bytes += last.bytes();
     levels.clear();
     levels.reserve(static_cast<std::size_t>(gap));
@@ -127,6 +122,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     Side forward = make_side(start, end, group, false);
     Side backward = make_side(all_holes & ~end, all_holes & ~start, group, true);
     const int end_pegs = peg_count(end);
+    // Every board either side keeps is of the board's class: symmetries that fix one end map
+    // the boards of its class onto that class.
+    const int class_of_boards = position_class(start);
     auto backward_pegs = [&] { return end_pegs + static_cast<int>(backward.levels.size()) - 1; };
 
     MemoryBudget budget(options.memory_bytes);
@@ -146,6 +144,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
     // beyond the last kept level of the side that grew it.
     bool met_forward = true, probed = false;
+    bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
     // a level (the widest levels lie in the middle of a game): the positions all levels would
@@ -189,7 +188,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             const bool grow_forward = forward.next_guess() <= backward.next_guess();
             Side& side = grow_forward ? forward : backward;
             Side& other = grow_forward ? backward : forward;
-            expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
+            expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes() +
+                                        (dense_tables_made ? DenseIndex::table_bytes : 0);
             const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
             if (forward.pegs() - backward_pegs() == 1) {
                 if (progress) progress(ExactSide::meeting, pegs, 0, share_done(0));
@@ -210,7 +210,24 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                     break;
                 }
             }
-            Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
+            // A wide level is a bit set when that takes at most twice the memory of its keys
+            // and fits; the children of one are too.
+            const DenseIndex index(pegs, class_of_boards);
+            const std::size_t dense_bytes = DenseSet::bytes_for(index);
+            const bool small = options.dense_levels == DenseLevels::when_fits ||
+                               (options.dense_levels == DenseLevels::when_small &&
+                                dense_bytes <= 2 * sizeof(Low) * side.next_guess());
+            const bool dense = side.levels.back().dense ||
+                               (small && expand_options.kept_bytes + side.levels.back().bytes() + dense_bytes +
+                                        (dense_tables_made ? 0 : DenseIndex::table_bytes) <=
+                                    budget.usable());
+            if (dense && !dense_tables_made) {
+                dense_tables_made = true;
+                expand_options.kept_bytes += DenseIndex::table_bytes;
+            }
+            ExpandOptions level_options = expand_options;
+            level_options.dense = dense ? &index : nullptr;
+            Level next = expand(side.levels.back(), side.reduction, level_options, budget, [&](std::size_t n) {
                 if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(n));
             });
             const std::size_t before = side.levels.back().size();
