@@ -97,12 +97,7 @@ constexpr int probe_gap = 4;
 bool probe(const Side& side, const Level& other, int gap, ExpandOptions options, MemoryBudget& budget,
            std::vector<Level>& levels, Bits& meeting) {
     const Level& last = side.levels.back();
-    Level sample;
-    const std::size_t want = std::max<std::size_t>(last.size() / slice_count, 1);
-    for (std::size_t s = 0, n = 0; s < slice_count && n < want; ++s) {
-        sample.slices[s] = last.slices[s];
-        n += last.slices[s].size();
-    }
+    Level sample = sample_of(last, std::max<std::size_t>(last.size() / slice_count, 1), options.threads);
     options.kept_bytes += last.bytes();
     levels.clear();
     levels.reserve(static_cast<std::size_t>(gap));
@@ -127,6 +122,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     Side forward = make_side(start, end, group, false);
     Side backward = make_side(all_holes & ~end, all_holes & ~start, group, true);
     const int end_pegs = peg_count(end);
+    // Every board either side keeps is of the board's class: symmetries that fix one end map
+    // the boards of its class onto that class.
     auto backward_pegs = [&] { return end_pegs + static_cast<int>(backward.levels.size()) - 1; };
 
     MemoryBudget budget(options.memory_bytes);
@@ -146,26 +143,35 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
     // beyond the last kept level of the side that grew it.
     bool met_forward = true, probed = false;
+    bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
-    // a level (the widest levels lie in the middle of a game): the positions all levels would
-    // hold, the widest of them, and the positions the meeting level would bring.
+    // a level (the widest levels lie in the middle of a game): the positions they would hold,
+    // the memory all levels would take (a wide level as a bit set), and the positions the
+    // meeting level would bring.
     struct Projection {
-        double kept = 0, widest = 0, meeting = 0;
+        double to_come = 0, bytes = 0, meeting = 0;
+    };
+    // Every board either side keeps is of the board's class: symmetries that fix one end map
+    // the boards of its class onto that class.
+    const int board_class = position_class(start);
+    auto level_bytes = [&](double positions, int pegs) {
+        return std::min(positions * sizeof(Low), static_cast<double>(DenseSet::bytes_for(DenseIndex(pegs, board_class))));
     };
     auto project = [&] {
         double f = static_cast<double>(forward.levels.back().size()), gf = forward.growth;
         double b = static_cast<double>(backward.levels.back().size()), gb = backward.growth;
+        int f_pegs = forward.pegs(), b_pegs = backward_pegs();
         Projection p;
-        p.kept = static_cast<double>(forward.bytes() + backward.bytes()) / sizeof(Low);
-        p.widest = std::max(f, b);
-        for (int gap = forward.pegs() - backward_pegs(); gap > 1; --gap) {
-            double& grown = f * gf <= b * gb ? f : b;
-            double& rate = &grown == &f ? gf : gb;
+        p.bytes = static_cast<double>(forward.bytes() + backward.bytes());
+        for (int gap = f_pegs - b_pegs; gap > 1; --gap) {
+            const bool grow_f = f * gf <= b * gb;
+            double& grown = grow_f ? f : b;
+            double& rate = grow_f ? gf : gb;
             grown *= rate;
             rate = 1 + (rate - 1) * 0.9;
-            p.kept += grown;
-            p.widest = std::max(p.widest, grown);
+            p.to_come += grown;
+            p.bytes += level_bytes(grown, grow_f ? --f_pegs : ++b_pegs);
         }
         p.meeting = std::min(f * gf, b * gb);
         return p;
@@ -173,7 +179,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // What the whole search would hold: its levels and room for the meeting level's chunks.
     auto projected_bytes = [&] {
         const Projection p = project();
-        return static_cast<std::size_t>((p.kept + p.meeting / 8) * sizeof(Low));
+        return static_cast<std::size_t>(p.bytes + p.meeting / 8 * sizeof(Low));
     };
     // How much of the whole work is done, as positions made: for the progress line's estimate.
     std::size_t made = 0;
@@ -181,7 +187,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         for (const Level& l : s->levels) made += l.size();
     auto share_done = [&](std::size_t now) {
         const Projection p = project();
-        const double all = p.kept + p.meeting;
+        const double all = static_cast<double>(made) + p.to_come + p.meeting;
         return all > 0 ? std::min(1.0, static_cast<double>(made + now) / all) : 0.0;
     };
     try {
@@ -189,7 +195,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             const bool grow_forward = forward.next_guess() <= backward.next_guess();
             Side& side = grow_forward ? forward : backward;
             Side& other = grow_forward ? backward : forward;
-            expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes();
+            expand_options.kept_bytes = forward.bytes() + backward.bytes() - side.levels.back().bytes() +
+                                        (dense_tables_made ? DenseIndex::table_bytes : 0);
             const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
             if (forward.pegs() - backward_pegs() == 1) {
                 if (progress) progress(ExactSide::meeting, pegs, 0, share_done(0));
@@ -210,7 +217,24 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                     break;
                 }
             }
-            Level next = expand(side.levels.back(), side.reduction, expand_options, budget, [&](std::size_t n) {
+            // A wide level is a bit set when that takes at most twice the memory of its keys
+            // and fits; the children of one are too.
+            const DenseIndex index(pegs, board_class);
+            const std::size_t dense_bytes = DenseSet::bytes_for(index);
+            const bool small = options.dense_levels == DenseLevels::when_fits ||
+                               (options.dense_levels == DenseLevels::when_small &&
+                                dense_bytes <= 2 * sizeof(Low) * side.next_guess());
+            const bool dense = side.levels.back().dense ||
+                               (small && expand_options.kept_bytes + side.levels.back().bytes() + dense_bytes +
+                                        (dense_tables_made ? 0 : DenseIndex::table_bytes) <=
+                                    budget.usable());
+            if (dense && !dense_tables_made) {
+                dense_tables_made = true;
+                expand_options.kept_bytes += DenseIndex::table_bytes;
+            }
+            ExpandOptions level_options = expand_options;
+            level_options.dense = dense ? &index : nullptr;
+            Level next = expand(side.levels.back(), side.reduction, level_options, budget, [&](std::size_t n) {
                 if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(n));
             });
             const std::size_t before = side.levels.back().size();

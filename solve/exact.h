@@ -21,6 +21,7 @@ struct ExactOptions {
     // A level guessed wider than this, a few levels from the other side, is first probed for a
     // quick win from a sample of the level before it.
     std::size_t probe_positions = std::size_t{4} << 20;
+    DenseLevels dense_levels = DenseLevels::when_small;
     const std::atomic<bool>* cancel = nullptr;  // set: stop with Cancelled
 };
 

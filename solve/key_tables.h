@@ -23,17 +23,24 @@ inline std::size_t hash_key(Bits key) {
     return static_cast<std::size_t>(key);
 }
 
-// Zeroed memory straight from the system: only paid for when touched, so a big table that a
-// short search hardly uses costs nothing. Large tables ask for huge pages, since lookups land
-// all over them and small pages would miss the address cache on nearly every one.
+// Zeroed memory straight from the system. A hash table is only paid for when touched, so a
+// big table that a short search hardly uses costs nothing; large ones ask for huge pages, since
+// lookups land all over them and small pages would miss the address cache on nearly every one.
+// Memory that many threads write all over (`filled`) is mapped whole at once instead: threads
+// that each took their first touches of it a page at a time would wait on each other in the
+// system, and huge pages may first need the system to compact its memory, which can take
+// longer than the whole search.
 class SlotMemory {
 public:
     static constexpr std::size_t huge_page = std::size_t{2} << 20;
-    explicit SlotMemory(std::size_t n) : bytes_(n * sizeof(Bits)) {
-        if (bytes_ >= huge_page) bytes_ = (bytes_ + huge_page - 1) / huge_page * huge_page;
-        void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    enum class Use { hash_table, filled };
+    explicit SlotMemory(std::size_t n, Use use = Use::hash_table) : bytes_(n * sizeof(Bits)) {
+        const bool huge = use == Use::hash_table && bytes_ >= huge_page;
+        if (huge) bytes_ = (bytes_ + huge_page - 1) / huge_page * huge_page;
+        const int populate = use == Use::filled ? MAP_POPULATE : 0;
+        void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
-        if (bytes_ >= huge_page) madvise(p, bytes_, MADV_HUGEPAGE);
+        if (huge) madvise(p, bytes_, MADV_HUGEPAGE);
         data_ = static_cast<Bits*>(p);
     }
     SlotMemory(const SlotMemory&) = delete;

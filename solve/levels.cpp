@@ -14,6 +14,7 @@
 #include <bit>
 #include <iterator>
 #include <mutex>
+#include <stdexcept>
 
 namespace solve {
 
@@ -26,6 +27,12 @@ struct JumpGroup {
     int over = 0, to = 0;                         // offsets from the from hole, in hole indices
     Bits from = 0;                                // the holes the group's jumps start from
     std::array<std::uint8_t, hole_count> jump{};  // from hole -> index in JumpImages::jumps
+    // The board shifted so that the over and to holes stand on their from holes: right by the
+    // first of each pair, then left by the second (one of them is 0).
+    int over_right = 0, over_left = 0, to_right = 0, to_left = 0;
+    Bits legal(Bits b) const {
+        return from & b & ((b >> over_right) << over_left) & ~((b >> to_right) << to_left);
+    }
 };
 
 struct JumpImages {
@@ -34,7 +41,6 @@ struct JumpImages {
     std::vector<JumpGroup> groups;
 };
 
-Bits shifted(Bits b, int offset) { return offset >= 0 ? b >> offset : b << -offset; }
 
 const JumpImages& jump_images() {
     static const JumpImages t = [] {
@@ -53,6 +59,10 @@ const JumpImages& jump_images() {
                 j.groups.push_back({over, to, 0, {}});
                 group = j.groups.end() - 1;
             }
+            group->over_right = std::max(over, 0);
+            group->over_left = std::max(-over, 0);
+            group->to_right = std::max(to, 0);
+            group->to_left = std::max(-to, 0);
             group->from |= hole_bit(jump.from);
             group->jump[static_cast<std::size_t>(jump.from)] = static_cast<std::uint8_t>(m);
         }
@@ -110,12 +120,6 @@ void give_back_free_memory() {
 #endif
 }
 
-bool passes(Bits b, const Reduction& r) {
-    for (std::size_t k = 0; k < r.pagodas.size(); ++k)
-        if (peg_count(b & r.pagodas[k]) < r.need[k]) return false;
-    return true;
-}
-
 }  // namespace
 
 Bits key_for(Bits b, const Reduction& reduction) {
@@ -147,24 +151,249 @@ Level Level::of(Bits key) {
 }
 
 std::size_t Level::size() const {
+    if (dense) return dense_size;
     std::size_t n = 0;
     for (const auto& s : slices) n += s.size();
     return n;
 }
 
 std::size_t Level::bytes() const {
-    std::size_t n = 0;
+    std::size_t n = dense ? dense->bytes() : 0;
     for (const auto& s : slices) n += s.capacity() * sizeof(Low);
     return n;
 }
 
 bool Level::contains(Bits key) const {
+    if (dense) return dense->contains(key);
     const Bits m = mix_key(key);
     const auto& s = slices[slice_of_mixed(m)];
     return std::binary_search(s.begin(), s.end(), low_of_mixed(m));
 }
 
 namespace {
+
+// No position has more children than the board has jumps.
+constexpr std::size_t jump_count = peg::jump_count;
+static_assert(jump_count <= 96 && jump_count < DenseSet::batch);
+using JumpMasks = std::array<std::array<Bits, symmetry_count>, 96>;
+
+// What a reduction's children are made with: each jump's mask under each symmetry of the group,
+// and which of the pagoda sets that image of the jump takes one peg from, or two (no jump adds
+// a peg to a set without taking one from it, so a set's count drops by 0, 1 or 2).
+struct ChildTables {
+    JumpMasks images{};
+    std::array<std::array<std::uint64_t, symmetry_count>, 96> takes_one{}, takes_two{};
+};
+
+ChildTables child_tables(const Reduction& reduction) {
+    if (reduction.pagodas.size() > 64) throw std::logic_error("more than 64 pagoda sets");
+    const Geometry& geo = geometry();
+    const JumpImages& tables = jump_images();
+    ChildTables t;
+    for (std::size_t m = 0; m < tables.jumps.size(); ++m) {
+        const Jump& j = tables.jumps[m];
+        for (std::size_t k = 0; k < reduction.group.size(); ++k) {
+            const auto g = static_cast<std::size_t>(reduction.group[k]);
+            t.images[m][k] = tables.images[m][g];
+            const Bits from_over = hole_bit(geo.symmetry[g][j.from]) | hole_bit(geo.symmetry[g][j.over]);
+            const Bits to = hole_bit(geo.symmetry[g][j.to]);
+            for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
+                const Bits p = reduction.pagodas[i];
+                const int drop = peg_count(from_over & p) - peg_count(to & p);
+                if (drop == 1) t.takes_one[m][k] |= std::uint64_t{1} << i;
+                if (drop == 2) t.takes_two[m][k] |= std::uint64_t{1} << i;
+            }
+        }
+    }
+    return t;
+}
+
+// Makes the kept children of one parent at a time, as keys; one to a thread.
+class ChildMaker {
+public:
+    ChildMaker(const Reduction& reduction, const ChildTables& tables)
+        : reduction_(reduction),
+          tables_(tables),
+          n_group_(reduction.group.size()),
+          images_tested_(reduction.any_image ? n_group_ : 1) {}
+
+    // Calls add(key) for each child of position b that the reduction keeps; gives their number.
+    template <class Add>
+    std::size_t children(Bits b, Add&& add) {
+        const Geometry& geo = geometry();
+        const Reduction& reduction = reduction_;
+        std::size_t made = 0;
+        im_[0] = b;  // the group's first element is the identity
+        for (std::size_t k = 1; k < n_group_; ++k) im_[k] = geo.transform(reduction.group[k], b);
+        // For each image of b, the sets it has no peg to spare in, or one: that image of a
+        // child fails a set of the first kind when its jump takes a peg from it, and of the
+        // second when it takes two. An image already short in a set (b kept for another of its
+        // images) fails for every child. Worked out for an image when first needed.
+        known_images_ = 0;
+        if (n_group_ == 1) spare_of_image(0);
+        for (const JumpGroup& group : jump_images().groups) {
+            Bits legal = group.legal(b);
+            for (; legal; legal &= legal - 1) {
+                const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
+                const auto& jm = tables_.images[m];
+                auto passes_image = [&](std::size_t k) {
+                    if (!(known_images_ >> k & 1)) spare_of_image(k);
+                    return !short_of_pegs_[k] && !(tables_.takes_two[m][k] & tight_[k]) &&
+                           !(tables_.takes_one[m][k] & none_spare_[k]);
+                };
+                if (n_group_ == 1) {
+                    if (short_of_pegs_[0] || (tables_.takes_two[m][0] & tight_[0]) ||
+                        (tables_.takes_one[m][0] & none_spare_[0]))
+                        continue;
+                    const Bits c = b ^ jm[0];
+                    ++made;
+                    add(reduction.complement_keys ? all_holes & ~c : c);
+                    continue;
+                }
+                bool keep = passes_image(0);
+                for (std::size_t k = 1; k < images_tested_ && !keep; ++k) keep = passes_image(k);
+                if (!keep) continue;
+                Bits least = im_[0] ^ jm[0], most = least;
+                for (std::size_t k = 1; k < n_group_; ++k) {
+                    const Bits c = im_[k] ^ jm[k];
+                    least = std::min(least, c);
+                    most = std::max(most, c);
+                }
+                // The complement's least image is the complement of the most.
+                ++made;
+                add(reduction.complement_keys ? all_holes & ~most : least);
+            }
+        }
+        return made;
+    }
+
+private:
+    void spare_of_image(std::size_t k) {
+        std::uint64_t none_spare = 0, one_spare = 0;
+        bool short_of_pegs = false;
+        for (std::size_t i = 0; i < reduction_.pagodas.size(); ++i) {
+            const int spare = peg_count(im_[k] & reduction_.pagodas[i]) - reduction_.need[i];
+            short_of_pegs |= spare < 0;
+            none_spare |= std::uint64_t{spare == 0} << i;
+            one_spare |= std::uint64_t{spare == 1} << i;
+        }
+        short_of_pegs_[k] = short_of_pegs;
+        none_spare_[k] = none_spare;
+        tight_[k] = none_spare | one_spare;
+        known_images_ |= 1u << k;
+    }
+
+    const Reduction& reduction_;
+    const ChildTables& tables_;
+    std::size_t n_group_;
+    std::size_t images_tested_;  // with any_image, every image may pass; else only the child
+    std::array<Bits, symmetry_count> im_{};
+    std::array<std::uint64_t, symmetry_count> none_spare_{}, tight_{};
+    std::array<bool, symmetry_count> short_of_pegs_{};
+    unsigned known_images_ = 0;  // the images whose spare pegs are worked out, one bit each
+};
+
+// The parents in pieces for threads to take one at a time: a slice of a sparse level, some
+// rows of a dense one.
+class ParentPieces {
+public:
+    explicit ParentPieces(const Level& level) : level_(level) {
+        if (level.dense) dense_pieces_ = level.dense->index().pieces(std::uint64_t{1} << 16);
+    }
+    std::size_t count() const { return level_.dense ? dense_pieces_.size() : slice_count; }
+    // Calls f(key) for each parent of piece k.
+    template <class F>
+    void visit(std::size_t k, F&& f) const {
+        if (level_.dense) {
+            level_.dense->index().for_each_row(dense_pieces_[k],
+                                               [&](const DenseIndex::Row& row) { level_.dense->for_each_in(row, f); });
+            return;
+        }
+        for (Low low : level_.slices[k]) f(key_at(k, low));
+    }
+
+private:
+    const Level& level_;
+    std::vector<DenseIndex::Piece> dense_pieces_;
+};
+
+// Runs work(piece, thread) for every piece on `threads` threads, each taking the next piece left.
+template <class F>
+void for_pieces(std::size_t pieces, std::size_t threads, const std::atomic<bool>* cancel, F&& work) {
+    std::atomic<std::size_t> next{0};
+    run_threads(threads, [&](std::size_t t) {
+        for (std::size_t k = next++; k < pieces; k = next++) {
+            check_stop(cancel);
+            work(k, t);
+        }
+    });
+}
+
+// The children of `parents` as a bit set over `index`.
+Level make_dense_children(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
+                          MemoryBudget& budget, const DenseIndex& index) {
+    budget.need(options.kept_bytes + parents.bytes() + DenseSet::bytes_for(index));
+    check_stop(options.cancel);
+    Level next;
+    next.dense = std::make_shared<DenseSet>(index);
+    DenseSet& set = *next.dense;
+    const ChildTables tables = child_tables(reduction);
+    const ParentPieces pieces(parents);
+    const std::size_t threads = parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+    std::vector<std::unique_ptr<ChildMaker>> makers(threads);
+    for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t t) {
+        if (!makers[t]) makers[t] = std::make_unique<ChildMaker>(reduction, tables);
+        ChildMaker& maker = *makers[t];
+        // A batch takes a few parents' children.
+        std::array<Bits, DenseSet::batch> keys;
+        std::size_t n = 0;
+        pieces.visit(k, [&](Bits key) {
+            maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
+            if (n + jump_count > keys.size()) {
+                set.insert(keys.data(), n);
+                n = 0;
+            }
+        });
+        set.insert(keys.data(), n);
+    });
+    next.dense_size = set.count(threads);
+    return next;
+}
+
+// Whether a child of `parents` lies on `other`, looked up one by one: for a dense level on
+// either side, where nothing needs sorting.
+bool meets_directly(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
+                    const Level& other, Bits& found) {
+    const ChildTables tables = child_tables(reduction);
+    const ParentPieces pieces(parents);
+    const std::size_t threads = parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+    std::atomic<bool> met{false};
+    std::atomic<Bits> met_key{0};
+    for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t) {
+        if (met.load(std::memory_order_relaxed)) return;
+        ChildMaker maker(reduction, tables);
+        std::array<Bits, DenseSet::batch> keys;
+        std::size_t n = 0;
+        auto look_up = [&] {
+            const std::size_t at = other.dense ? other.dense->find_any(keys.data(), n)
+                                               : static_cast<std::size_t>(std::find_if(keys.begin(), keys.begin() + n,
+                                                                                       [&](Bits key) { return other.contains(key); }) -
+                                                                          keys.begin());
+            if (at < n) {
+                met_key = keys[at];
+                met = true;
+            }
+            n = 0;
+        };
+        pieces.visit(k, [&](Bits key) {
+            maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
+            if (n + jump_count > keys.size()) look_up();
+        });
+        look_up();
+    });
+    found = met_key;
+    return met;
+}
 
 // The children of `parents`, either merged into `next` or, with `meet`, looked up in it slice
 // by slice and not kept; gives true at the first one found there, with its key in `found`.
@@ -175,13 +404,7 @@ constexpr std::size_t most_chunks = 32;
 
 bool make_children(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
                    const LevelProgressFn& progress, Level& next, const Level* meet, Bits& found) {
-    const JumpImages& tables = jump_images();
-    const Geometry& geo = geometry();
-    const std::size_t n_group = reduction.group.size();
-    std::array<std::array<Bits, symmetry_count>, 96> images{};  // each jump's mask under the group
-    for (std::size_t m = 0; m < tables.jumps.size(); ++m)
-        for (std::size_t k = 0; k < n_group; ++k)
-            images[m][k] = tables.images[m][static_cast<std::size_t>(reduction.group[k])];
+    const ChildTables tables = child_tables(reduction);
 
     const std::size_t parent_count = parents.size();
     // Few parents are quicker on one thread than the cost of starting the others.
@@ -260,58 +483,13 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                     fill[s] = 0;
                 }
             };
-            std::array<Bits, symmetry_count> im{};
-            // The sets a parent has fewer than two pegs to spare in: only those can refuse a
-            // child, since a jump takes at most two pegs from a set.
-            std::array<Bits, 64> tight_sets{};
-            std::array<int, 64> tight_need{};
-            std::size_t tight = 0;
-            auto passes_tight = [&](Bits c) {
-                for (std::size_t k = 0; k < tight; ++k)
-                    if (peg_count(c & tight_sets[k]) < tight_need[k]) return false;
-                return true;
-            };
+            ChildMaker maker(reduction, tables);
             std::size_t at = 0;  // index of the first parent of the current span
             for (const Span& span : spans) {
                 const std::size_t lo = std::max(first, at), hi = std::min(last, at + span.size);
                 for (std::size_t i = lo; i < hi; ++i) {
                     if (((i - lo) & 0xfff) == 0) check_stop(options.cancel);
-                    const Bits b = position_of(key_at(span.slice, span.data[i - at]), reduction);
-                    im[0] = b;  // the group's first element is the identity
-                    for (std::size_t k = 1; k < n_group; ++k) im[k] = geo.transform(reduction.group[k], b);
-                    tight = 0;
-                    for (std::size_t k = 0; k < reduction.pagodas.size() && tight < tight_sets.size(); ++k)
-                        if (peg_count(b & reduction.pagodas[k]) < reduction.need[k] + 2) {
-                            tight_sets[tight] = reduction.pagodas[k];
-                            tight_need[tight++] = reduction.need[k];
-                        }
-                    for (const JumpGroup& group : tables.groups) {
-                        Bits legal = group.from & b & shifted(b, group.over) & ~shifted(b, group.to);
-                        for (; legal; legal &= legal - 1) {
-                            const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
-                            const auto& jm = images[m];
-                            if (n_group == 1) {
-                                const Bits c = b ^ jm[0];
-                                if (tight > 0 && !passes_tight(c)) continue;
-                                ++made_here;
-                                add(reduction.complement_keys ? all_holes & ~c : c);
-                                continue;
-                            }
-                            Bits least = im[0] ^ jm[0], most = least;
-                            bool keep = tight == 0 || passes_tight(least);
-                            for (std::size_t k = 1; k < n_group; ++k) {
-                                const Bits c = im[k] ^ jm[k];
-                                least = std::min(least, c);
-                                most = std::max(most, c);
-                                if (!keep && reduction.any_image) keep = passes(c, reduction);
-                            }
-                            // The complement's least image is the complement of the most.
-                            if (keep) {
-                                ++made_here;
-                                add(reduction.complement_keys ? all_holes & ~most : least);
-                            }
-                        }
-                    }
+                    made_here += maker.children(position_of(key_at(span.slice, span.data[i - at]), reduction), add);
                 }
                 at += span.size;
             }
@@ -380,6 +558,12 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
 
 Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
              const LevelProgressFn& progress) {
+    if (options.dense || parents.dense) {
+        if (!options.dense) throw std::logic_error("the children of a dense level need an index");
+        Level next = make_dense_children(parents, reduction, options, budget, *options.dense);
+        if (progress) progress(next.size());
+        return next;
+    }
     Level next;
     Bits unused = 0;
     make_children(parents, reduction, options, budget, progress, next, nullptr, unused);
@@ -388,8 +572,39 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
 
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
            const Level& other, Bits& key) {
+    if (parents.dense || other.dense) return meets_directly(parents, reduction, options, other, key);
     Level none;
     return make_children(parents, reduction, options, budget, nullptr, none, &other, key);
+}
+
+}  // namespace solve
+
+namespace solve {
+
+Level sample_of(const Level& level, std::size_t want, std::size_t threads) {
+    Level sample;
+    if (!level.dense) {
+        for (std::size_t s = 0, n = 0; s < slice_count && n < want; ++s) {
+            sample.slices[s] = level.slices[s];
+            n += level.slices[s].size();
+        }
+        return sample;
+    }
+    // The slices a sparse level's keys would go to, as many as hold about `want` of them.
+    const std::size_t size = std::max<std::size_t>(level.size(), 1);
+    const std::size_t slices = std::clamp<std::size_t>(want * slice_count / size, 1, slice_count);
+    const ParentPieces pieces(level);
+    std::vector<std::vector<Bits>> picked(threads);
+    for_pieces(pieces.count(), threads, nullptr, [&](std::size_t k, std::size_t t) {
+        pieces.visit(k, [&](Bits key) {
+            const Bits m = mix_key(key);
+            if (slice_of_mixed(m) < slices) picked[t].push_back(m);
+        });
+    });
+    for (const auto& p : picked)
+        for (Bits m : p) sample.slices[slice_of_mixed(m)].push_back(low_of_mixed(m));
+    for (std::size_t s = 0; s < slices; ++s) std::sort(sample.slices[s].begin(), sample.slices[s].end());
+    return sample;
 }
 
 }  // namespace solve

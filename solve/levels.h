@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "solve/board_bits.h"
+#include "solve/dense_level.h"
 #include "solve/run_control.h"
 
 namespace solve {
@@ -32,8 +34,13 @@ inline std::size_t slice_of_mixed(Bits mixed) { return static_cast<std::size_t>(
 inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} << low_bits) - 1)); }
 inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
 
+// A wide level may instead be a bit set over every board of its peg count and class (`dense`,
+// then the slices stay empty): at more than one board in 32 of those, that takes less memory,
+// and it is made and searched without sorting.
 struct Level {
     std::array<std::vector<Low>, slice_count> slices;
+    std::shared_ptr<DenseSet> dense;
+    std::size_t dense_size = 0;
 
     static Level of(Bits key);  // a level of one key
     std::size_t size() const;
@@ -66,6 +73,9 @@ struct ExpandOptions {
     std::size_t chunk_children = 0;
     bool release_parents = false;  // free each part of the parents once its children are made
     std::size_t kept_bytes = 0;    // memory held elsewhere, for the budget
+    // Set: the new level is a bit set over this index (it must be the index of the children's
+    // keys: their peg count and class). Children of a dense level always make a dense one.
+    const DenseIndex* dense = nullptr;
     const std::atomic<bool>* cancel = nullptr;  // set: the work is needless, stop (Cancelled)
 };
 
@@ -81,5 +91,8 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
 // never held whole, only one chunk of it at a time. Gives true with the first key found.
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
            const Level& other, Bits& key);
+
+// About `want` keys of `level`, picked by their hash so that they are spread over the whole of it.
+Level sample_of(const Level& level, std::size_t want, std::size_t threads);
 
 }  // namespace solve

@@ -465,6 +465,7 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     options.threads = limits.threads;
     options.memory_bytes = limits.memory_bytes - dead_most * sizeof(Bits);
     options.probe_positions = limits.probe_positions;
+    options.dense_levels = limits.dense_levels;
     options.cancel = &quick_won;
     ExactResult exact;
     const auto exact_start = std::chrono::steady_clock::now();

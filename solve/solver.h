@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solve/board_bits.h"
+#include "solve/dense_level.h"
 
 namespace solve {
 
@@ -46,6 +47,7 @@ struct SolveLimits {
     std::size_t memory_bytes = std::size_t{4} << 30;
     std::size_t threads = 0;                             // for the exact search; 0: one per core
     std::size_t probe_positions = std::size_t{4} << 20;  // see ExactOptions
+    DenseLevels dense_levels = DenseLevels::when_small;   // see ExactOptions
     // The depth-first search's table of dead positions, and what it grows to once a search has
     // run long.
     std::size_t dead_table_entries = std::size_t{1} << 22;       // 32 MiB

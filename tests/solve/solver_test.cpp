@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "solve/dense_level.h"
 #include "solve/exact.h"
 #include "solve/hole_list.h"
 #include "solve/key_tables.h"
@@ -213,9 +214,13 @@ TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
         if (solve::quick_verdict(start, end) != solve::Reason::solved) continue;
         const bool expected = plain_breadth_first(start, end);
         (expected ? wins : losses)++;
+        // With a probe, every third problem's levels are bit sets wherever they fit (so wide a
+        // set for boards this small takes time to scan); without, the levels are as wide as
+        // they are.
         for (const std::size_t probe_positions : {exact_only.probe_positions, std::size_t{0}}) {
             solve::SolveLimits limits = exact_only;
             limits.probe_positions = probe_positions;
+            if (probe_positions > 0 && round % 3 == 0) limits.dense_levels = solve::DenseLevels::when_fits;
             const solve::SolveResult r = solve::solve_board(start, end, limits);
             ASSERT_EQ(r.winnable, expected) << "start " << start << " end " << end << " probe " << probe_positions;
             if (expected) {
@@ -246,8 +251,11 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     int wins = 0, losses = 0;
     for (const solve::EndKind kind : {solve::EndKind::played_out, solve::EndKind::drawn}) {
         solve::SampleClass sample_class{solve::StartKind::random_board, kind, 8, 12, 1, 4, corner};
+        int n = 0;
         for (const solve::SampleProblem& p : solve::sample_problems(sample_class, 150, 2026)) {
             if (solve::stabilizer(p.start).size() > 1) continue;
+            // Every other problem's levels are bit sets wherever they fit.
+            exact_only.dense_levels = n++ % 2 == 0 ? solve::DenseLevels::when_fits : solve::DenseLevels::when_small;
             const bool expected = plain_breadth_first(p.start, p.end);
             (expected ? wins : losses)++;
             EXPECT_TRUE(expected || kind == solve::EndKind::drawn) << "a played-out endgame is a win";
@@ -390,6 +398,120 @@ TEST(SolveTables, LevelKeysComeBackWhole) {
     for (Bits key : keys) {
         const Bits mixed = solve::mix_key(key);
         EXPECT_EQ(solve::key_at(solve::slice_of_mixed(mixed), solve::low_of_mixed(mixed)), key);
+    }
+}
+
+// A level's children are exactly the boards one jump away that pass the pagoda sets (any
+// image of them, where the reduction says so), keyed by the group: on parents with pegs to
+// spare and on parents already short in a set, on both sides, as keys and as bit sets.
+TEST(SolveTables, ChildrenAreKeptExactlyAsTheReductionSays) {
+    const solve::Geometry& geo = solve::geometry();
+    auto passes = [](Bits b, const solve::Reduction& r) {
+        for (std::size_t k = 0; k < r.pagodas.size(); ++k)
+            if (solve::peg_count(b & r.pagodas[k]) < r.need[k]) return false;
+        return true;
+    };
+    std::mt19937_64 rng(5);
+    for (int t = 0; t < 1200; ++t) {
+        solve::Reduction r;
+        r.group = t % 3 == 0 ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7} : t % 3 == 1 ? std::vector<int>{0, 4} : std::vector<int>{0};
+        r.any_image = t % 2 == 0 && r.group.size() > 1;
+        r.complement_keys = t % 5 == 0;
+        Bits toward = 0;
+        while (solve::peg_count(toward) < 4 + t % 8) toward |= Bits{1} << (rng() % 37);
+        for (Bits p : geo.pagodas)
+            if (solve::peg_count(toward & p) > 0 && r.pagodas.size() < 16) {
+                r.pagodas.push_back(p);
+                r.need.push_back(solve::peg_count(toward & p));
+            }
+        Bits b = 0;
+        while (solve::peg_count(b) < 10 + static_cast<int>(rng() % 12)) b |= Bits{1} << (rng() % 37);
+        const Bits key = solve::key_for(b, r);
+        const Bits parent = solve::position_of(key, r);
+        std::set<Bits> expected;
+        for (const solve::Jump& j : geo.jumps) {
+            if (!solve::can_jump(parent, j)) continue;
+            const Bits c = parent ^ j.mask;
+            bool keep = passes(c, r);
+            for (int g : r.group) keep = keep || (r.any_image && passes(geo.transform(g, c), r));
+            if (keep) expected.insert(solve::key_for(c, r));
+        }
+        solve::Level level = solve::Level::of(key);
+        solve::MemoryBudget budget(std::size_t{1} << 30);
+        solve::ExpandOptions options;
+        const solve::Level next = solve::expand(level, r, options, budget);
+        std::set<Bits> got;
+        for (std::size_t s = 0; s < solve::slice_count; ++s)
+            for (solve::Low low : next.slices[s]) got.insert(solve::key_at(s, low));
+        ASSERT_EQ(got, expected) << "round " << t;
+        // The same children as a bit set over the boards of their peg count and class (keys of
+        // one level share a class when the group fixes an end, as in the search; not here).
+        const bool one_class = std::all_of(expected.begin(), expected.end(), [&](Bits k) {
+            return solve::position_class(k) == solve::position_class(*expected.begin());
+        });
+        if (t % 5 == 0 && !expected.empty() && one_class && solve::peg_count(*expected.begin()) <= 12) {
+            const solve::DenseIndex index(solve::peg_count(*expected.begin()), solve::position_class(*expected.begin()));
+            options.dense = &index;
+            const solve::Level dense = solve::expand(level, r, options, budget);
+            EXPECT_EQ(dense.size(), expected.size());
+            for (Bits k : expected) EXPECT_TRUE(dense.contains(k));
+        }
+    }
+}
+
+// A dense level numbers the boards of its peg count and class one to one onto 0 .. size - 1,
+// and gives back, row by row, exactly the boards put in it; a board of another level is refused.
+TEST(SolveTables, DenseLevelsNumberEveryBoardOnce) {
+    // Boards of 3 pegs (every one of them) and of 34 (their complements), and samples of 8
+    // and of 18 (the widest levels: numbered only).
+    std::mt19937_64 rng(18);
+    for (const int pegs : {3, 34, 8, 18}) {
+        std::vector<std::vector<Bits>> by_class(16);
+        if (pegs == 8 || pegs == 18) {
+            for (int i = 0; i < 5000; ++i) {
+                Bits b = 0;
+                while (solve::peg_count(b) < pegs) b |= Bits{1} << (rng() % 37);
+                by_class[static_cast<std::size_t>(solve::position_class(b))].push_back(b);
+            }
+        } else {
+            for (int a = 0; a < 37; ++a)
+                for (int b = a + 1; b < 37; ++b)
+                    for (int c = b + 1; c < 37; ++c) {
+                        const Bits three = Bits{1} << a | Bits{1} << b | Bits{1} << c;
+                        const Bits board = pegs == 3 ? three : solve::all_holes & ~three;
+                        by_class[static_cast<std::size_t>(solve::position_class(board))].push_back(board);
+                    }
+        }
+        for (int cls = 0; cls < 16; ++cls) {
+            const solve::DenseIndex index(pegs, cls);
+            auto& boards = by_class[static_cast<std::size_t>(cls)];
+            std::sort(boards.begin(), boards.end());
+            boards.erase(std::unique(boards.begin(), boards.end()), boards.end());
+            std::set<std::uint64_t> numbers;
+            for (Bits b : boards) {
+                const std::uint64_t n = index.rank(b);
+                ASSERT_LT(n, index.size()) << pegs << " pegs, class " << cls;
+                numbers.insert(n);
+            }
+            EXPECT_EQ(numbers.size(), boards.size()) << "two boards share a number";
+            EXPECT_THROW(index.rank(boards.front() ^ 1), std::logic_error);
+            if (pegs == 18) continue;
+            if (pegs != 8) {
+                EXPECT_EQ(index.size(), boards.size()) << "every number is a board";
+            }
+            solve::DenseSet set(index);
+            for (std::size_t i = 0; i < boards.size(); i += 2) set.insert(&boards[i], 1);
+            std::vector<Bits> back;
+            for (const auto& piece : index.pieces(64))
+                index.for_each_row(piece, [&](const solve::DenseIndex::Row& row) {
+                    set.for_each_in(row, [&](Bits b) { back.push_back(b); });
+                });
+            std::sort(back.begin(), back.end());
+            std::vector<Bits> expected;
+            for (std::size_t i = 0; i < boards.size(); i += 2) expected.push_back(boards[i]);
+            EXPECT_EQ(back, expected) << pegs << " pegs, class " << cls;
+            EXPECT_EQ(set.count(2), expected.size());
+        }
     }
 }
 

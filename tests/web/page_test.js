@@ -216,10 +216,15 @@ function sharpScaled(src, w, h) {
 async function pictureSizes(ctx) {
   const {browser, origin, check, runNative} = ctx;
   const native = runNative({game: 'tarnok', keys: 'x'});
-  for (const [w, h, dpr] of [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1]]) {
+  // Window sizes, device pixels a pixel, and whether it is a touch screen (a tablet, with
+  // the on-screen keys beside the picture in landscape and below it in portrait).
+  const sizes = [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1], [1024, 768, 1, 'touch'],
+                 [768, 1024, 1, 'touch']];
+  for (const [w, h, dpr, touch] of sizes) {
     const page = await browser.newPage(w, h);
     try {
-      await page.send('Emulation.setDeviceMetricsOverride', {width: w, height: h, deviceScaleFactor: dpr, mobile: false});
+      await page.send('Emulation.setDeviceMetricsOverride', {width: w, height: h, deviceScaleFactor: dpr, mobile: !!touch});
+      if (touch) await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
       await page.goto(`${origin}/tarnok.html`);
       await page.eval('pc.idle()');
       await typeLive(page, ['x']);
@@ -230,6 +235,19 @@ async function pictureSizes(ctx) {
       let problem = p.canvasWidth !== p.w || p.canvasHeight !== p.h ? `a ${p.canvasWidth} x ${p.canvasHeight} canvas shown ${p.w} x ${p.h}`
         : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
           ? `a ${p.w} x ${p.h} picture in a ${box.w} x ${box.h} box` : null;
+      if (!problem && touch) {
+        // The picture's box is all the screen the keys leave: the whole height beside them
+        // in landscape, the whole width above them in portrait.
+        const r = await page.eval(`Object.fromEntries(['screen', 'touch'].map(id => {
+          const b = document.getElementById(id).getBoundingClientRect();
+          return [id, {left: b.left, top: b.top, right: b.right, bottom: b.bottom, shown: b.width > 0 && b.height > 0}];
+        }))`);
+        const landscape = w > h;
+        const rest = landscape ? r.screen.left === 0 && r.screen.top === 0 && r.screen.bottom === h && r.screen.right === r.touch.left
+          : r.screen.left === 0 && r.screen.top === 0 && r.screen.right === w && r.screen.bottom === r.touch.top;
+        if (!r.touch.shown || r.touch.right > w || r.touch.bottom > h) problem = `the keys are at ${JSON.stringify(r.touch)}`;
+        else if (!rest) problem = `the picture's box is ${JSON.stringify(r.screen)}, the keys ${JSON.stringify(r.touch)}`;
+      }
       if (!problem) {
         const got = await canvasPicture(page);
         const want = sharpScaled(native.png, p.w, p.h);
@@ -242,7 +260,7 @@ async function pictureSizes(ctx) {
         }
         if (worst > 3) problem = `pixel (${where % p.w}, ${Math.floor(where / p.w)}) is off by ${worst}`;
       }
-      check(`the picture in a ${w} x ${h} window${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
+      check(`the picture in a ${w} x ${h} ${touch ? `touch screen, ${w > h ? 'beside' : 'above'} the on-screen keys,` : 'window'}${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
             problem);
     } finally {
       await page.close();
@@ -270,16 +288,22 @@ async function screenShows(page, pattern, tries = 100) {
 
 // Storage that keeps nothing: neither game hangs or refuses to start, a save gives the
 // game's own failure and the page says what happened; without IndexedDB the save lasts
-// for the tab.
+// for the tab. Storage that works but may be cleared (lasting storage refused) saves, and
+// the page says what may become of the save. `note`: what the page must say afterwards.
+const says = /./;
 const storageCases = [
-  {name: 'a site quota of 1 byte', quota: 1, state: 'refused', save: /Save error!/},
+  {name: 'a site quota of 1 byte', quota: 1, state: 'refused', save: /Save error!/, note: says},
   {name: 'IndexedDB missing', script: 'Object.defineProperty(window, "indexedDB", {value: undefined});',
-   state: 'tab', save: /Saved/},
-  {name: 'site data blocked (opening throws)', state: 'refused', save: /Save error!/,
+   state: 'tab', save: /Saved/, note: /lasts only while this tab is open/},
+  {name: 'site data blocked (opening throws)', state: 'refused', save: /Save error!/, note: says,
    script: 'IDBFactory.prototype.open = function() { throw new DOMException("blocked", "SecurityError"); };'},
-  {name: 'site data blocked (opening fails)', state: 'refused', save: /Save error!/,
+  {name: 'site data blocked (opening fails)', state: 'refused', save: /Save error!/, note: says,
    script: `IDBFactory.prototype.open = function() {
      const r = {}; setTimeout(() => { r.error = new DOMException("denied", "UnknownError"); r.onerror && r.onerror({preventDefault() {}}); }, 0); return r; };`},
+  {name: 'lasting storage refused', script: 'navigator.storage.persist = () => Promise.resolve(false);',
+   state: 'lasting', save: /Saved/, note: /may still clear saved games.*"Download save file" keeps a copy/},
+  {name: 'lasting storage granted', script: 'navigator.storage.persist = () => Promise.resolve(true);',
+   state: 'lasting', save: /Saved/, note: /^$/},
 ];
 
 async function storageFailures(ctx) {
@@ -301,20 +325,24 @@ async function storageFailures(ctx) {
       const state = await page.eval('pc.storage()');
       await typeLive(page, ['x', 'm', 's']);
       const failed = await screenShows(page, c.save);
-      const note = await page.eval('pc.note()');
+      // What the page says may follow the game's message by a moment.
+      let note = '';
+      for (let i = 0; i < 50 && !c.note.test(note = await page.eval('pc.note()')); ++i) {
+        await new Promise(r => setTimeout(r, 20));
+      }
       // The game goes on: the flashed message goes, and R resumes play.
       await typeLive(page, ['r']);
       const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       let problem = !oilStarts ? `gusherquest broke: ${JSON.stringify(page.errors[before])}`
         : state !== c.state ? `the storage is ${state}` : !failed ? `no ${c.save} after S`
-          : !note ? 'the page says nothing' : !playing ? 'the game did not go on'
+          : !c.note.test(note) ? `the page does not say ${c.note}` : !playing ? 'the game did not go on'
             : page.errors.length > before ? JSON.stringify(page.errors[before]) : null;
       if (!problem && c.state === 'tab') {
         // Kept for the tab: a load finds it.
         await typeLive(page, ['m', 'l']);
         if (!(await screenShows(page, /Loaded/))) problem = 'the save made in this tab does not load';
       }
-      check(`with ${c.name}: both games start, S gives ${c.save.source} and the game goes on`,
+      check(`with ${c.name}: both games start, S gives ${c.save.source}, the page tells the player and the game goes on`,
             problem ? `${problem} (the page says ${JSON.stringify(note)})` : null);
     } finally {
       if (c.quota) await page.send('Storage.overrideQuotaForOrigin', {origin}).catch(() => {});
@@ -423,6 +451,67 @@ async function offline(ctx) {
   }
 }
 
+// gusherquest's text cursor blinks where the game's cursor stands, in the colour of the
+// text there, at the window's rate (267 ms on, 267 ms off), from the first screen on:
+// blinked by a worker, or by the page where no worker can draw.
+async function cursorBlink(ctx) {
+  const {browser, origin, check} = ctx;
+  const phaseMs = 267;
+  const ways = [['by its worker', ''],
+                ['by the page', 'HTMLCanvasElement.prototype.transferControlToOffscreen = undefined;']];
+  for (const [way, script] of ways) {
+    const page = await browser.newPage();
+    try {
+      if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: script});
+      await page.goto(`${origin}/gusherquest.html`);
+      await page.eval('pc.idle()');
+      await page.send('Page.bringToFront');
+      const box = await page.eval(`(() => { const c = document.getElementById('cursor'); const r = c.getBoundingClientRect();
+        const k = document.getElementById('canvas').getBoundingClientRect();
+        return c.hidden ? null : {x: r.left + r.width / 2, y: r.top + r.height / 2, cx: r.left + r.width / 2 - k.left,
+                                  cy: r.top + r.height / 2 - k.top}; })()`);
+      let problem = box ? null : 'no cursor is shown';
+      if (box) {
+        const under = await canvasPicture(page);
+        const at = 3 * (Math.floor(box.cy) * under.width + Math.floor(box.cx));
+        const off = [...under.rgb.subarray(at, at + 3)].join(), on = '170,170,170';
+        // The frames the browser draws, with the time of each: a blink is one frame a phase.
+        // A frame taken late stands for those it replaced, so the gaps are whole phases.
+        const frames = [];
+        const listener = msg => {
+          if (msg.method !== 'Page.screencastFrame' || msg.sessionId !== page.sessionId) return;
+          page.send('Page.screencastFrameAck', {sessionId: msg.params.sessionId}).catch(() => {});
+          const png = decodePng(Buffer.from(msg.params.data, 'base64'));
+          const i = 3 * (Math.floor(box.y) * png.width + Math.floor(box.x));
+          frames.push({at: msg.params.metadata.timestamp * 1000, seen: [...png.rgb.subarray(i, i + 3)].join()});
+        };
+        browser.listeners.push(listener);
+        await page.send('Page.startScreencast', {format: 'png', everyNthFrame: 1});
+        for (let i = 0; i < 80 && frames.length < 8; ++i) await new Promise(r => setTimeout(r, 50));
+        await page.send('Page.stopScreencast');
+        browser.listeners.splice(browser.listeners.indexOf(listener), 1);
+        const odd = frames.find(f => f.seen !== on && f.seen !== off);
+        if (odd) problem = `the cursor's place shows ${odd.seen}, neither the cursor (${on}) nor the screen under it (${off})`;
+        else if (frames.length < 4 || !frames.some(f => f.seen === on) || !frames.some(f => f.seen === off)) {
+          problem = `${frames.length} frames, all ${frames.length ? frames[0].seen : 'none'}`;
+        }
+        // The first frame is the screen as the recording starts; the others are blinks.
+        for (let i = 2; i < frames.length && !problem; ++i) {
+          const gap = frames[i].at - frames[i - 1].at, phases = Math.round(gap / phaseMs);
+          const changed = frames[i].seen !== frames[i - 1].seen;
+          if (Math.abs(gap - phases * phaseMs) > 40 || phases % 2 !== (changed ? 1 : 0)) {
+            problem = `${changed ? 'a change' : 'no change'} of phase after ${gap.toFixed(0)} ms (${frames.map(f => `${(f.at - frames[0].at).toFixed(0)}:${f.seen}`).join(' ')})`;
+          }
+        }
+      }
+      check(`gusherquest's cursor blinks ${way} from the first screen on, in its colour, ${phaseMs} ms a phase`,
+            problem);
+    } finally {
+      await page.close();
+    }
+  }
+}
+
 // The keyboard and screen readers: the canvas shows that it has the keyboard, F9 leaves the
 // game for the page's controls (Tab goes among them, the game gets none of it), a click on a
 // control gives the keyboard back, and the screen's text rows reach a live region.
@@ -479,4 +568,4 @@ async function keyboardAndAccess(ctx) {
   }
 }
 
-module.exports = {keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};
+module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};

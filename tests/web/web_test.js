@@ -311,7 +311,7 @@ async function idleCpu(page, origin, game) {
   const browser = await Browser.launch();
   // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
   // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
-  const groups = [['touchPlay'], ['pictureSizes', 'keyboardAndAccess', 'storageFailures', 'twoTabs', 'offline']];
+  const groups = [['touchPlay'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs', 'offline']];
   const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
   const pageParts = Promise.all(groups.map(async (parts, i) => {
     const ctx = {browser: pageBrowsers[i], origin, check, runNative, work, serve, siteDir};

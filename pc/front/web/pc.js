@@ -121,35 +121,74 @@
     return x >= 0 && y >= 0 && x < f.width && y < f.height ? {x, y, width: f.width, height: f.height} : null;
   }
 
-  // ---- The cursor: a box of its own layer over the canvas that the page blinks by its
-  // opacity (the lightest change to show: a CSS animation would have the compositor
-  // draw every frame, not only the four a second that change).
-  let blinkTimer = 0;
+  // ---- The cursor: a one-pixel canvas stretched over its box, blinked from a worker
+  // that owns it. The worker's frames go straight to the browser's compositor: a blink
+  // wakes neither the page's script nor its layout, paint or layer tree, as a timer
+  // flipping a style or an animated image would four times a second. Without workers that
+  // can draw, the page blinks the canvas itself.
+  function cursorBlinker(ctx, phaseMs) {
+    let timer = 0, colour = '', on = false;
+    const draw = () => {
+      ctx.clearRect(0, 0, 1, 1);
+      if (on) {
+        ctx.fillStyle = colour;
+        ctx.fillRect(0, 0, 1, 1);
+      }
+    };
+    // Shows the cursor in colour (a CSS colour) from the start of its on phase, or none.
+    return colour_ => {
+      clearInterval(timer);
+      timer = 0;
+      colour = colour_;
+      on = !!colour;
+      draw();
+      if (on) {
+        timer = setInterval(() => {
+          on = !on;
+          draw();
+        }, phaseMs);
+      }
+    };
+  }
+  const blinkCursor = (() => {
+    if (!cursorBox.transferControlToOffscreen || !window.Worker) {
+      return cursorBlinker(cursorBox.getContext('2d'), blinkPhaseMs);
+    }
+    const source = `const blinker = ${cursorBlinker};
+      let show = null;
+      onmessage = e => {
+        if (e.data.canvas) show = blinker(e.data.canvas.getContext('2d'), e.data.phaseMs);
+        else show(e.data.colour);
+      };`;
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    const worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    const offscreen = cursorBox.transferControlToOffscreen();
+    worker.postMessage({canvas: offscreen, phaseMs: blinkPhaseMs}, [offscreen]);
+    return colour => worker.postMessage({colour});
+  })();
+
+  let cursorShown = null;  // the cursor now blinking
   function placeCursor() {
     const c = current && !current.ended ? current.cursor : null;
     if (!c || !screenFrame || !canvas.clientWidth) {
       cursorBox.hidden = true;
-      clearInterval(blinkTimer);
-      blinkTimer = 0;
+      if (cursorShown) blinkCursor('');
+      cursorShown = null;
       return;
     }
     const sx = canvas.clientWidth / screenFrame.width, sy = canvas.clientHeight / screenFrame.height;
     Object.assign(cursorBox.style, {
       left: `${canvas.offsetLeft + c.x * sx}px`, top: `${canvas.offsetTop + c.y * sy}px`,
-      width: `${c.w * sx}px`, height: `${c.h * sy}px`, background: `#${c.rgb.toString(16).padStart(6, '0')}`,
+      width: `${c.w * sx}px`, height: `${c.h * sy}px`,
     });
-    cursorBox.hidden = false;
-  }
-
-  function restartBlink() {
-    clearInterval(blinkTimer);
-    blinkTimer = 0;
-    // A cursor that has just moved is shown at once, as when typing.
-    cursorBox.style.opacity = '1';
-    if (!cursorBox.hidden) {
-      blinkTimer = setInterval(() => { cursorBox.style.opacity = cursorBox.style.opacity === '0' ? '1' : '0'; },
-                               blinkPhaseMs);
+    if (c !== cursorShown) {
+      // A cursor that has just moved (or just appeared) starts its blink afresh, shown at
+      // once, as when typing.
+      cursorShown = c;
+      blinkCursor(`#${c.rgb.toString(16).padStart(6, '0')}`);
     }
+    cursorBox.hidden = false;
   }
 
   // ---- The screen's text rows, for screen readers: a live region that says the
@@ -310,7 +349,6 @@
   // ---- A run of the program: a fresh instance each time.
   function start(opts = {}) {
     cursorBox.hidden = true;
-    clearInterval(blinkTimer);
     endedLine.hidden = true;
     const run = {queue: [], waiter: null, frame: null, frameRequested: false, frameWaiters: [], cursor: null,
                  output: [], ended: false, keptStamp: '', text: {rows: [], row: 0, col: 0}, idleWaiters: []};
@@ -365,7 +403,6 @@
           if (run !== current) return;
           run.cursor = w > 0 ? {x, y, w, h, rgb} : null;
           placeCursor();
-          restartBlink();
         },
         showText(text, row, col) {
           if (run === current) showText(run, text, row, col);

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// The tables of the two parts of the board, built once, and the groups of each level.
+#include "solve/dense_level.h"
+
+#include <algorithm>
+
+#include "solve/run_control.h"
+
+namespace solve {
+
+namespace {
+
+// For every pattern of one part: its place among the patterns of its kind (peg count and
+// class) in the low bits and its kind above them; and the patterns of each kind in order.
+struct PartTable {
+    std::vector<std::uint32_t> info;
+    std::vector<std::vector<std::uint32_t>> members;  // by kind: peg count * 16 + class
+
+    PartTable(int holes, int shift, int place_bits) : info(std::size_t{1} << holes), members((holes + 1) * 16) {
+        for (std::uint32_t p = 0; p < info.size(); ++p) {
+            // The class of a part is the class of the board with only those pegs: the class
+            // is made of parities of peg counts, so the two parts' classes add up to the board's.
+            const Bits b = Bits{p} << shift;
+            const auto kind = static_cast<std::uint32_t>(peg_count(b) * 16 + position_class(b));
+            auto& m = members[kind];
+            info[p] = kind << place_bits | static_cast<std::uint32_t>(m.size());
+            m.push_back(p);
+        }
+    }
+};
+
+constexpr int place_bits = 20;
+
+const PartTable& low_table() {
+    static const PartTable t(DenseIndex::low_holes, 0, place_bits);
+    return t;
+}
+
+const PartTable& high_table() {
+    static const PartTable t(DenseIndex::high_holes, DenseIndex::low_holes, place_bits);
+    return t;
+}
+
+}  // namespace
+
+DenseIndex::DenseIndex(int pegs, int position_class)
+    : low_info_(low_table().info.data()), high_info_(high_table().info.data()), pegs_(pegs), class_(position_class) {
+    static_assert(place_bits == DenseIndex::place_bits);
+    const PartTable& low = low_table();
+    const PartTable& high = high_table();
+    // The largest kind of the high part holds C(19, 9) / a few patterns: well within the place bits.
+    for (int low_pegs = 0; low_pegs <= low_holes; ++low_pegs) {
+        const int high_pegs = pegs - low_pegs;
+        if (high_pegs < 0 || high_pegs > high_holes) continue;
+        for (int low_class = 0; low_class < 16; ++low_class) {
+            const auto low_kind = static_cast<std::size_t>(low_pegs * 16 + low_class);
+            const auto high_kind = static_cast<std::uint32_t>(high_pegs * 16 + (position_class ^ low_class));
+            const auto& lows = low.members[low_kind];
+            const auto& highs = high.members[high_kind];
+            Group& g = groups_[low_kind];
+            g.first = size_;
+            g.low_count = static_cast<std::uint32_t>(lows.size());
+            g.high_count = static_cast<std::uint32_t>(highs.size());
+            g.high_kind = high_kind;
+            g.lows = lows.data();
+            g.highs = highs.data();
+            size_ += std::uint64_t{g.low_count} * g.high_count;
+        }
+    }
+}
+
+std::vector<DenseIndex::Piece> DenseIndex::pieces(std::uint64_t bits) const {
+    std::vector<Piece> out;
+    for (std::uint32_t k = 0; k < groups_.size(); ++k) {
+        const Group& g = groups_[k];
+        if (g.low_count == 0 || g.high_count == 0) continue;
+        const auto rows = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, bits / g.high_count));
+        for (std::uint32_t r = 0; r < g.low_count; r += rows) out.push_back({k, r, std::min(g.low_count, r + rows)});
+    }
+    return out;
+}
+
+DenseSet::DenseSet(const DenseIndex& index)
+    : index_(index),
+      words_count_((index.size() + 63) / 64),
+      words_(std::make_unique<SlotMemory>(std::max<std::size_t>(words_count_, 1), SlotMemory::Use::filled)) {}
+
+std::size_t DenseSet::count(std::size_t threads) const {
+    std::vector<std::size_t> counts(threads);
+    run_threads(threads, [&](std::size_t t) {
+        std::size_t n = 0;
+        for (std::size_t i = words_count_ * t / threads; i < words_count_ * (t + 1) / threads; ++i)
+            n += static_cast<std::size_t>(std::popcount((*words_)[i]));
+        counts[t] = n;
+    });
+    std::size_t n = 0;
+    for (std::size_t c : counts) n += c;
+    return n;
+}
+
+}  // namespace solve
