@@ -3,6 +3,7 @@
 // standard board's losses (make_bench_losses's table), 50 problems from a fixed seed.
 //
 //   build/bench/make_bench_sample > solve/bench_sample.inc
+//   build/bench/make_bench_sample 4 5    # only those classes' rows
 //
 // The wins are endgames played out from their start by random jumps. The losses are endgames
 // no quick test refuses (drawn at random, or a played-out endgame with one peg moved within
@@ -13,13 +14,14 @@
 // program may take 10 GiB. Class k is drawn with seed 28 + k: the same table on every run.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "solve/hole_list.h"
 #include "solve/run_control.h"
 #include "solve/sample.h"
 
-int main() {
+int main(int argc, char** argv) {
     constexpr int per_class = 50;
     const auto t0 = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
@@ -35,7 +37,9 @@ int main() {
         "// their start, the losses proved by the full levels from their start. Do not edit.\n");
     const auto& classes = solve::bench_classes();
     for (std::size_t k = 0; k < classes.size(); ++k) {
-        if (classes[k].loss_table) continue;
+        bool wanted = argc == 1;
+        for (int i = 1; i < argc; ++i) wanted = wanted || std::atoi(argv[i]) == static_cast<int>(k);
+        if (classes[k].loss_table || !wanted) continue;
         std::vector<solve::SampleProblem> problems;
         try {
             problems = solve::sample_problems(classes[k].sample_class, per_class, 28 + k, options);
