@@ -339,7 +339,9 @@ ClassRun run_class(std::size_t k, std::size_t most, unsigned limit_seconds,
     const solve::BenchClass& c = solve::bench_classes()[k];
     ClassRun out;
     std::vector<double> seconds;
-    for (const solve::SampleProblem& p : class_problems(k, most)) {
+    const std::vector<solve::SampleProblem> problems = class_problems(k, most);
+    if (problems.empty()) out.faults.push_back("NO PROBLEMS: the table has none of " + c.name);
+    for (const solve::SampleProblem& p : problems) {
         ProblemRun pr{p, solve_in_child(p.start, p.end, limit_seconds)};
         const ChildRun& r = pr.run;
         if (r.outcome == ChildRun::answered && r.winnable != c.winnable)
