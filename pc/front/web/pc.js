@@ -565,6 +565,13 @@
   if (window.ResizeObserver) new ResizeObserver(layout).observe(screen);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden' && current && store) keepFolder(current);
+    // A tab out of sight blinks nothing; back in sight its cursor starts afresh.
+    if (document.visibilityState === 'hidden' && cursorShown) {
+      blinkCursor('');
+      cursorShown = null;
+    } else if (document.visibilityState === 'visible') {
+      placeCursor();
+    }
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
 
