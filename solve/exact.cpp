@@ -124,7 +124,6 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     const int end_pegs = peg_count(end);
     // Every board either side keeps is of the board's class: symmetries that fix one end map
     // the boards of its class onto that class.
-    const int class_of_boards = position_class(start);
     auto backward_pegs = [&] { return end_pegs + static_cast<int>(backward.levels.size()) - 1; };
 
     MemoryBudget budget(options.memory_bytes);
@@ -147,24 +146,32 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
-    // a level (the widest levels lie in the middle of a game): the positions all levels would
-    // hold, the widest of them, and the positions the meeting level would bring.
+    // a level (the widest levels lie in the middle of a game): the positions they would hold,
+    // the memory all levels would take (a wide level as a bit set), and the positions the
+    // meeting level would bring.
     struct Projection {
-        double kept = 0, widest = 0, meeting = 0;
+        double to_come = 0, bytes = 0, meeting = 0;
+    };
+    // Every board either side keeps is of the board's class: symmetries that fix one end map
+    // the boards of its class onto that class.
+    const int board_class = position_class(start);
+    auto level_bytes = [&](double positions, int pegs) {
+        return std::min(positions * sizeof(Low), static_cast<double>(DenseSet::bytes_for(DenseIndex(pegs, board_class))));
     };
     auto project = [&] {
         double f = static_cast<double>(forward.levels.back().size()), gf = forward.growth;
         double b = static_cast<double>(backward.levels.back().size()), gb = backward.growth;
+        int f_pegs = forward.pegs(), b_pegs = backward_pegs();
         Projection p;
-        p.kept = static_cast<double>(forward.bytes() + backward.bytes()) / sizeof(Low);
-        p.widest = std::max(f, b);
-        for (int gap = forward.pegs() - backward_pegs(); gap > 1; --gap) {
-            double& grown = f * gf <= b * gb ? f : b;
-            double& rate = &grown == &f ? gf : gb;
+        p.bytes = static_cast<double>(forward.bytes() + backward.bytes());
+        for (int gap = f_pegs - b_pegs; gap > 1; --gap) {
+            const bool grow_f = f * gf <= b * gb;
+            double& grown = grow_f ? f : b;
+            double& rate = grow_f ? gf : gb;
             grown *= rate;
             rate = 1 + (rate - 1) * 0.9;
-            p.kept += grown;
-            p.widest = std::max(p.widest, grown);
+            p.to_come += grown;
+            p.bytes += level_bytes(grown, grow_f ? --f_pegs : ++b_pegs);
         }
         p.meeting = std::min(f * gf, b * gb);
         return p;
@@ -172,7 +179,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // What the whole search would hold: its levels and room for the meeting level's chunks.
     auto projected_bytes = [&] {
         const Projection p = project();
-        return static_cast<std::size_t>((p.kept + p.meeting / 8) * sizeof(Low));
+        return static_cast<std::size_t>(p.bytes + p.meeting / 8 * sizeof(Low));
     };
     // How much of the whole work is done, as positions made: for the progress line's estimate.
     std::size_t made = 0;
@@ -180,7 +187,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         for (const Level& l : s->levels) made += l.size();
     auto share_done = [&](std::size_t now) {
         const Projection p = project();
-        const double all = p.kept + p.meeting;
+        const double all = static_cast<double>(made) + p.to_come + p.meeting;
         return all > 0 ? std::min(1.0, static_cast<double>(made + now) / all) : 0.0;
     };
     try {
@@ -212,7 +219,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             }
             // A wide level is a bit set when that takes at most twice the memory of its keys
             // and fits; the children of one are too.
-            const DenseIndex index(pegs, class_of_boards);
+            const DenseIndex index(pegs, board_class);
             const std::size_t dense_bytes = DenseSet::bytes_for(index);
             const bool small = options.dense_levels == DenseLevels::when_fits ||
                                (options.dense_levels == DenseLevels::when_small &&

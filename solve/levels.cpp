@@ -27,6 +27,12 @@ struct JumpGroup {
     int over = 0, to = 0;                         // offsets from the from hole, in hole indices
     Bits from = 0;                                // the holes the group's jumps start from
     std::array<std::uint8_t, hole_count> jump{};  // from hole -> index in JumpImages::jumps
+    // The board shifted so that the over and to holes stand on their from holes: right by the
+    // first of each pair, then left by the second (one of them is 0).
+    int over_right = 0, over_left = 0, to_right = 0, to_left = 0;
+    Bits legal(Bits b) const {
+        return from & b & ((b >> over_right) << over_left) & ~((b >> to_right) << to_left);
+    }
 };
 
 struct JumpImages {
@@ -35,7 +41,6 @@ struct JumpImages {
     std::vector<JumpGroup> groups;
 };
 
-Bits shifted(Bits b, int offset) { return offset >= 0 ? b >> offset : b << -offset; }
 
 const JumpImages& jump_images() {
     static const JumpImages t = [] {
@@ -54,6 +59,10 @@ const JumpImages& jump_images() {
                 j.groups.push_back({over, to, 0, {}});
                 group = j.groups.end() - 1;
             }
+            group->over_right = std::max(over, 0);
+            group->over_left = std::max(-over, 0);
+            group->to_right = std::max(to, 0);
+            group->to_left = std::max(-to, 0);
             group->from |= hole_bit(jump.from);
             group->jump[static_cast<std::size_t>(jump.from)] = static_cast<std::uint8_t>(m);
         }
@@ -221,8 +230,9 @@ public:
         // second when it takes two. An image already short in a set (b kept for another of its
         // images) fails for every child. Worked out for an image when first needed.
         known_images_ = 0;
+        if (n_group_ == 1) spare_of_image(0);
         for (const JumpGroup& group : jump_images().groups) {
-            Bits legal = group.from & b & shifted(b, group.over) & ~shifted(b, group.to);
+            Bits legal = group.legal(b);
             for (; legal; legal &= legal - 1) {
                 const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
                 const auto& jm = tables_.images[m];
@@ -232,7 +242,9 @@ public:
                            !(tables_.takes_one[m][k] & none_spare_[k]);
                 };
                 if (n_group_ == 1) {
-                    if (!passes_image(0)) continue;
+                    if (short_of_pegs_[0] || (tables_.takes_two[m][0] & tight_[0]) ||
+                        (tables_.takes_one[m][0] & none_spare_[0]))
+                        continue;
                     const Bits c = b ^ jm[0];
                     ++made;
                     add(reduction.complement_keys ? all_holes & ~c : c);
