@@ -453,13 +453,15 @@ async function offline(ctx) {
 
 // gusherquest's text cursor blinks where the game's cursor stands, in the colour of the
 // text there, at the window's rate (267 ms on, 267 ms off), from the first screen on:
-// blinked by a worker, or by the page where no worker can draw, and again once its tab,
-// out of sight a while (when it blinks nothing), is back.
+// blinked by a worker, or by the page where no worker can draw or start; and again once
+// its tab, out of sight a while (when it blinks nothing), is back.
 async function cursorBlink(ctx) {
   const {browser, origin, check} = ctx;
   const phaseMs = 267;
   const ways = [['from the first screen on, by its worker', ''],
                 ['from the first screen on, by the page', 'HTMLCanvasElement.prototype.transferControlToOffscreen = undefined;'],
+                ['from the first screen on, by the page where no worker may start',
+                 'window.Worker = function() { throw new DOMException("refused", "SecurityError"); };'],
                 ['once its tab is back in sight', '', 'hide']];
   for (const [way, script, hide] of ways) {
     const page = await browser.newPage();
