@@ -2,9 +2,14 @@
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
 // (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
 // pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, the full level
-// count, and classes of problems from every kind of start (bm_class), each problem solved in
-// a process of its own so that its resident memory is its own. Each hard case and each loss
-// reports its peak memory.
+// count, and six classes of fifty problems from every kind of start, wins and losses
+// (bm_class, from solve/bench_losses.inc and solve/bench_sample.inc) and the slowest examples
+// known (bm_example), each problem solved in a process of its own so that its resident memory
+// is its own. Each hard case and each loss reports its peak memory.
+//
+//   bench/bench_solve --classes[=0,4] [--examples] [--limit=SECONDS] [--problems=N]
+//
+// runs the classes (and the examples) on their own: a line a problem, then a table.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,12 +17,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "solve/hole_list.h"
+#include "solve/run_control.h"
 #include "solve/level_count.h"
 #include "solve/problems.h"
 #include "solve/sample.h"
@@ -233,84 +242,74 @@ BENCHMARK(bm_count_standard)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTi
 // One problem solved in a child process: its verdict, whether a win replays onto the
 // endgame, its time and its resident memory at the most.
 struct ChildRun {
-    bool ok = false;  // the child ran to its answer
+    enum Outcome { answered, out_of_memory, timed_out, failed } outcome = failed;
     bool winnable = false;
     bool replays = false;
     double seconds = 0;
     double peak_mib = 0;
 };
 
-ChildRun solve_in_child(Bits start, Bits end) {
+// With `limit_seconds`, the child is ended by an alarm once it has run that long.
+ChildRun solve_in_child(Bits start, Bits end, unsigned limit_seconds = 0) {
     int fds[2];
     ChildRun run;
     if (pipe(fds) != 0) return run;
+    const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const auto t0 = std::chrono::steady_clock::now();
-        const solve::SolveResult r = solve::solve_board(start, end);
+        if (limit_seconds > 0) alarm(limit_seconds);
         ChildRun got;
-        got.ok = true;
-        got.winnable = r.winnable;
+        try {
+            const solve::SolveResult r = solve::solve_board(start, end);
+            got.outcome = ChildRun::answered;
+            got.winnable = r.winnable;
+            Bits final_board = 0;
+            got.replays = r.winnable && solve::replay(start, r.moves, final_board) && final_board == end;
+        } catch (const solve::OutOfMemory&) {
+            got.outcome = ChildRun::out_of_memory;
+        }
         got.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        Bits final_board = 0;
-        got.replays = r.winnable && solve::replay(start, r.moves, final_board) && final_board == end;
         const bool written = write(fds[1], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
         _exit(written ? 0 : 1);
     }
     close(fds[1]);
     if (pid > 0) {
-        if (read(fds[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) run.ok = false;
+        if (read(fds[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) run = ChildRun{};
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
         run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+            run.outcome = ChildRun::timed_out;
+            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
     }
     close(fds[0]);
     return run;
 }
 
-// "1-18,20-37": the holes with pegs, runs as ranges.
-std::string holes_text(Bits b) {
-    std::string s;
-    for (int i = 0; i < solve::hole_count; ++i) {
-        if (!(b & solve::hole_bit(i))) continue;
-        int last = i;
-        while (last + 1 < solve::hole_count && (b & solve::hole_bit(last + 1))) ++last;
-        s += (s.empty() ? "" : ",") + std::to_string(i + 1);
-        if (last > i) s += (last == i + 1 ? "," : "-") + std::to_string(last + 1);
-        i = last;
-    }
-    return s;
-}
-
-// The classes: starts of every kind with endgames played out from them (wins) or drawn among
-// those no quick test refuses (mostly losses); the standard board's losses are the table's.
-struct ProblemClass {
-    const char* name;
-    solve::SampleClass sample_class;
-    bool table_losses = false;
+// The sample of every class but the standard board's losses, as make_bench_sample wrote it.
+struct TableProblem {
+    std::size_t class_index;
+    const char* start;
+    const char* end;
+};
+const TableProblem sample_table[] = {
+#include "solve/bench_sample.inc"
 };
 
-const std::vector<ProblemClass>& problem_classes() {
-    using solve::EndKind;
-    using solve::StartKind;
-    static const std::vector<ProblemClass> classes = {
-        {"standard board -> losses of 4 to 8 pegs (table)", {}, true},
-        {"standard board -> played out, 2 to 8 pegs", {StartKind::standard, EndKind::played_out}},
-        {"random 20-30-peg board -> drawn, 2 to 8 pegs", {StartKind::random_board, EndKind::drawn}},
-        {"random 20-30-peg board -> played out, 2 to 8 pegs", {StartKind::random_board, EndKind::played_out}},
-        {"one hole empty, not the centre -> drawn, 1 to 8 pegs",
-         {StartKind::one_hole_empty, EndKind::drawn, 20, 30, 1, 8}},
-        {"one hole empty, not the centre -> played out, 2 to 8 pegs", {StartKind::one_hole_empty, EndKind::played_out}},
-    };
-    return classes;
-}
-
-// Problems a class runs: BENCH_SOLVE_SAMPLE of them (50 unless told).
-int sample_size() {
-    const char* n = std::getenv("BENCH_SOLVE_SAMPLE");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : 50;
+// The problems of class k, at most `most` of them.
+std::vector<solve::SampleProblem> class_problems(std::size_t k, std::size_t most) {
+    std::vector<solve::SampleProblem> problems;
+    if (solve::bench_classes()[k].loss_table) {
+        for (const std::string& end : losses) problems.push_back({solve::standard_board(), holes(end.c_str())});
+    } else {
+        for (const TableProblem& p : sample_table)
+            if (p.class_index == k) problems.push_back({holes(p.start), holes(p.end)});
+    }
+    if (problems.size() > most) problems.resize(most);
+    return problems;
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -319,92 +318,207 @@ double quantile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
 }
 
-// Each problem of a class on its own; per verdict the median, the 90th percentile and the
-// slowest time, and the most resident memory. A played-out endgame that is not won, or a win
-// that does not replay, is an error.
+struct ProblemRun {
+    solve::SampleProblem problem;
+    ChildRun run;
+    std::string text() const {
+        return solve::hole_list_text(problem.start) + " -> " + solve::hole_list_text(problem.end);
+    }
+};
+
+struct ClassRun {
+    std::vector<ProblemRun> runs;
+    std::vector<std::string> faults;  // wrong verdicts, wins that do not replay, no answer
+    double median = 0, p90 = 0, slowest = 0, peak_mib = 0;
+};
+
+// Each problem of class k in a process of its own, `most` of them at the most. `each` hears of
+// every run as it ends.
+ClassRun run_class(std::size_t k, std::size_t most, unsigned limit_seconds,
+                   const std::function<void(const ProblemRun&)>& each = nullptr) {
+    const solve::BenchClass& c = solve::bench_classes()[k];
+    ClassRun out;
+    std::vector<double> seconds;
+    for (const solve::SampleProblem& p : class_problems(k, most)) {
+        ProblemRun pr{p, solve_in_child(p.start, p.end, limit_seconds)};
+        const ChildRun& r = pr.run;
+        if (r.outcome == ChildRun::answered && r.winnable != c.winnable)
+            out.faults.push_back(std::string("WRONG VERDICT: ") + (r.winnable ? "won " : "lost ") + pr.text());
+        else if (r.outcome == ChildRun::answered && r.winnable && !r.replays)
+            out.faults.push_back("A WIN THAT DOES NOT REPLAY: " + pr.text());
+        else if (r.outcome == ChildRun::out_of_memory)
+            out.faults.push_back("OUT OF MEMORY: " + pr.text());
+        else if (r.outcome == ChildRun::failed)
+            out.faults.push_back("NO ANSWER: " + pr.text());
+        seconds.push_back(r.seconds);
+        out.peak_mib = std::max(out.peak_mib, r.peak_mib);
+        if (each) each(pr);
+        out.runs.push_back(std::move(pr));
+    }
+    out.median = quantile(seconds, 0.5);
+    out.p90 = quantile(seconds, 0.9);
+    out.slowest = quantile(seconds, 1.0);
+    return out;
+}
+
+// Problems a class runs: BENCH_SOLVE_SAMPLE of them (all 50 unless told).
+std::size_t sample_size() {
+    const char* n = std::getenv("BENCH_SOLVE_SAMPLE");
+    return n && std::atoi(n) > 0 ? static_cast<std::size_t>(std::atoi(n)) : 50;
+}
+
+// Each problem of a class on its own: the median, the 90th percentile and the slowest time, and
+// the most resident memory. A verdict other than the class's, a win that does not replay or a
+// problem left without an answer is an error, printed in full on standard error.
 void bm_class(benchmark::State& state) {
-    const ProblemClass& c = problem_classes()[static_cast<std::size_t>(state.range(0))];
-    std::vector<solve::SampleProblem> problems;
-    if (c.table_losses) {
-        for (const std::string& end : losses) problems.push_back({solve::standard_board(), holes(end.c_str())});
-        problems.resize(std::min<std::size_t>(problems.size(), static_cast<std::size_t>(sample_size())));
-    } else {
-        problems = solve::sample_problems(c.sample_class, sample_size(), 28 + static_cast<std::uint64_t>(state.range(0)));
+    const std::size_t k = static_cast<std::size_t>(state.range(0));
+    ClassRun c;
+    for (auto _ : state) c = run_class(k, sample_size(), 0);
+    state.SetLabel(solve::bench_classes()[k].name);
+    for (const std::string& fault : c.faults) std::fprintf(stderr, "bm_class/%zu: %s\n", k, fault.c_str());
+    if (!c.faults.empty()) {
+        state.SkipWithError((std::to_string(c.faults.size()) + " problems went wrong: " + c.faults.front()).c_str());
+        return;
     }
-    std::vector<double> won, lost;
-    double peak = 0, slowest = 0;
-    std::string slowest_problem;
-    for (auto _ : state) {
-        for (const solve::SampleProblem& p : problems) {
-            const ChildRun r = solve_in_child(p.start, p.end);
-            const std::string text = holes_text(p.start) + " -> " + holes_text(p.end);
-            if (!r.ok) {
-                state.SkipWithError(("no answer for " + text).c_str());
-                return;
-            }
-            if (r.winnable && !r.replays) {
-                state.SkipWithError(("a win that does not replay: " + text).c_str());
-                return;
-            }
-            if (!r.winnable && (c.sample_class.end == solve::EndKind::played_out && !c.table_losses)) {
-                state.SkipWithError(("a played-out endgame called lost: " + text).c_str());
-                return;
-            }
-            if (c.table_losses && r.winnable) {
-                state.SkipWithError(("a table loss called won: " + text).c_str());
-                return;
-            }
-            (r.winnable ? won : lost).push_back(r.seconds);
-            peak = std::max(peak, r.peak_mib);
-            if (r.seconds > slowest) {
-                slowest = r.seconds;
-                slowest_problem = text;
-            }
-        }
-    }
-    state.SetLabel(std::string(c.name) + "; slowest " + slowest_problem);
-    state.counters["wins"] = static_cast<double>(won.size());
-    state.counters["losses"] = static_cast<double>(lost.size());
-    for (const auto& [tag, times] : {std::pair{"win", &won}, std::pair{"loss", &lost}}) {
-        if (times->empty()) continue;
-        state.counters[std::string(tag) + "_median_s"] = quantile(*times, 0.5);
-        state.counters[std::string(tag) + "_p90_s"] = quantile(*times, 0.9);
-        state.counters[std::string(tag) + "_slowest_s"] = quantile(*times, 1.0);
-    }
-    state.counters["peak_MiB"] = peak;
+    state.counters["problems"] = static_cast<double>(c.runs.size());
+    state.counters["median_s"] = c.median;
+    state.counters["p90_s"] = c.p90;
+    state.counters["slowest_s"] = c.slowest;
+    state.counters["peak_MiB"] = c.peak_mib;
 }
 BENCHMARK(bm_class)->DenseRange(0, 5)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The problems that once took longest: starts no symmetry fixes, with their verdicts.
+struct Example {
+    const char* start;
+    const char* end;
+    bool winnable;
+};
+const Example examples[] = {
+    {"1-11,13-37", "2,26,36", false},
+    {"1-11,13-37", "10,14,36", false},
+    {"1-11,13-37", "2,10,14", false},
+    {"1-8,10,11,13,15,17,19,21,22,25-32,34-36", "20,24", false},
+    {"1-14,16-19,21,24-28,32-35,37", "5,31", false},
+    {"1-18,20-37", "5,18,31", false},
+    {"1-18,20-37", "6,29", true},
+    {"3-37", "1,24,26,28", false},
+};
+
 void bm_example(benchmark::State& state) {
-    struct Example {
-        const char* start;
-        const char* end;
-        bool winnable;
-    };
-    static const Example examples[] = {
-        {"1-11,13-37", "2,26,36", false},
-        {"1-11,13-37", "10,14,36", false},
-        {"1-11,13-37", "2,10,14", false},
-        {"1-8,10,11,13,15,17,19,21,22,25-32,34-36", "20,24", false},
-        {"1-14,16-19,21,24-28,32-35,37", "5,31", false},
-        {"1-18,20-37", "5,18,31", false},
-        {"1-18,20-37", "6,29", true},
-        {"3-37", "1,24,26,28", false},
-    };
     const Example& e = examples[state.range(0)];
     ChildRun r;
     for (auto _ : state) r = solve_in_child(holes(e.start), holes(e.end));
     state.SetLabel(std::string(e.start) + " -> " + e.end);
-    if (!r.ok || r.winnable != e.winnable || (r.winnable && !r.replays)) {
+    if (r.outcome != ChildRun::answered || r.winnable != e.winnable || (r.winnable && !r.replays)) {
+        std::fprintf(stderr, "bm_example: WRONG VERDICT or no answer: %s -> %s\n", e.start, e.end);
         state.SkipWithError("a wrong verdict");
         return;
     }
     state.counters["seconds"] = r.seconds;
     state.counters["peak_MiB"] = r.peak_mib;
 }
-BENCHMARK(bm_example)->DenseRange(0, 7)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(bm_example)->DenseRange(0, std::size(examples) - 1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+std::string outcome_text(const ChildRun& r) {
+    switch (r.outcome) {
+        case ChildRun::answered: return r.winnable ? (r.replays ? "won" : "won, NOT REPLAYED") : "lost";
+        case ChildRun::out_of_memory: return "OUT OF MEMORY";
+        case ChildRun::timed_out: return "over the limit";
+        case ChildRun::failed: break;
+    }
+    return "NO ANSWER";
+}
+
+std::string fixed(double v, int digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+// bench_solve --classes[=K,K...] [--examples] [--limit=SECONDS] [--problems=N]: the classes
+// (and the examples) without Google Benchmark: a line a problem as it ends, then a table of
+// the classes. Status 1 when any verdict is wrong or any problem has no answer.
+int plain_mode(int argc, char** argv) {
+    std::vector<std::size_t> wanted;
+    bool with_examples = false;
+    unsigned limit = 0;
+    std::size_t most = sample_size();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--classes") {
+            for (std::size_t k = 0; k < solve::bench_classes().size(); ++k) wanted.push_back(k);
+        } else if (a.rfind("--classes=", 0) == 0) {
+            for (std::size_t at = 10; at < a.size();) {
+                wanted.push_back(static_cast<std::size_t>(std::atoi(a.c_str() + at)));
+                at = a.find(',', at);
+                at = at == std::string::npos ? a.size() : at + 1;
+            }
+        } else if (a == "--examples") {
+            with_examples = true;
+        } else if (a.rfind("--limit=", 0) == 0) {
+            limit = static_cast<unsigned>(std::atoi(a.c_str() + 8));
+        } else if (a.rfind("--problems=", 0) == 0) {
+            most = static_cast<std::size_t>(std::atoi(a.c_str() + 11));
+        } else {
+            std::fprintf(stderr, "bench_solve: unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    int faults = 0;
+    std::string table =
+        "| class | problems | median | 90th percentile | slowest | peak resident | verdicts |\n"
+        "|---|---|---|---|---|---|---|\n";
+    for (const std::size_t k : wanted) {
+        if (k >= solve::bench_classes().size()) {
+            std::fprintf(stderr, "bench_solve: no class %zu\n", k);
+            return 2;
+        }
+        const ClassRun c = run_class(k, most, limit, [&](const ProblemRun& pr) {
+            std::printf("class %zu  %8.2f s  %6.0f MiB  %-14s %s\n", k, pr.run.seconds, pr.run.peak_mib,
+                        outcome_text(pr.run).c_str(), pr.text().c_str());
+            std::fflush(stdout);
+        });
+        std::size_t over = 0;
+        for (const ProblemRun& pr : c.runs) over += pr.run.outcome == ChildRun::timed_out ? 1 : 0;
+        for (const std::string& fault : c.faults) std::printf("class %zu: %s\n", k, fault.c_str());
+        faults += static_cast<int>(c.faults.size());
+        const std::string verdicts = c.faults.empty() ? std::string("all ") + (solve::bench_classes()[k].winnable ? "wins" : "losses")
+                                                      : std::to_string(c.faults.size()) + " WRONG";
+        table += "| " + solve::bench_classes()[k].name + " | " + std::to_string(c.runs.size()) + " | " +
+                 fixed(c.median, 2) + " s | " + fixed(c.p90, 2) + " s | " + fixed(c.slowest, 2) + " s | " +
+                 fixed(c.peak_mib, 0) + " MiB | " + verdicts +
+                 (over ? ", " + std::to_string(over) + " over " + std::to_string(limit) + " s" : "") + " |\n";
+    }
+    if (with_examples) {
+        table += "\n| example | truth | time | peak resident | verdict |\n|---|---|---|---|---|\n";
+        for (const Example& e : examples) {
+            const ChildRun r = solve_in_child(holes(e.start), holes(e.end), limit);
+            const bool right = r.outcome == ChildRun::answered && r.winnable == e.winnable && (!r.winnable || r.replays);
+            if (!right) ++faults;
+            std::printf("example  %8.2f s  %6.0f MiB  %-14s %s -> %s\n", r.seconds, r.peak_mib, outcome_text(r).c_str(),
+                        e.start, e.end);
+            std::fflush(stdout);
+            table += std::string("| ") + e.start + " -> " + e.end + " | " + (e.winnable ? "win" : "no win") + " | " +
+                     fixed(r.seconds, 2) + " s | " + fixed(r.peak_mib, 0) + " MiB | " +
+                     (right ? "right" : "WRONG: " + outcome_text(r)) + " |\n";
+        }
+    }
+    std::printf("\n%s", table.c_str());
+    if (faults > 0) std::printf("\n%d PROBLEMS WENT WRONG: see above\n", faults);
+    return faults > 0 ? 1 : 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--classes" || a.rfind("--classes=", 0) == 0 || a == "--examples") return plain_mode(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

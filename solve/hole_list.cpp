@@ -69,4 +69,21 @@ bool parse_hole_list(const std::string& text, Bits& board, std::string& error) {
     }
 }
 
+std::string hole_list_text(Bits board) {
+    std::string s;
+    for (int i = 0; i < hole_count; ++i) {
+        if (!(board & hole_bit(i))) continue;
+        int last = i;
+        while (last + 1 < hole_count && (board & hole_bit(last + 1))) ++last;
+        if (!s.empty()) s += ',';
+        s += std::to_string(i + 1);
+        if (last > i) {
+            s += last == i + 1 ? ',' : '-';
+            s += std::to_string(last + 1);
+        }
+        i = last;
+    }
+    return s;
+}
+
 }  // namespace solve

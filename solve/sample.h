@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Seeded samples of problems for the benchmark and the tests: starting boards of a kind, and
-// endgames either played out from them by random jumps or drawn at random among those no
-// quick test refuses.
+// endgames played out from them by random jumps, drawn at random among those no quick test
+// refuses, or drawn and kept only when no level of positions from the start holds them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "solve/board_bits.h"
+#include "solve/levels.h"
 
 namespace solve {
 
@@ -20,6 +25,11 @@ enum class StartKind {
 enum class EndKind {
     played_out,  // reached by random jumps from the start: a win by its making
     drawn,       // drawn at random among the endgames no quick test refuses: mostly losses
+    // Drawn at random (half of the tries among the class's holes, half a played-out endgame
+    // with one peg moved to another hole of its position class) among those no quick test
+    // refuses, and kept only when no level from the start holds it (see Reached): a loss by
+    // its making, proved without the solver.
+    lost,
 };
 
 struct SampleClass {
@@ -28,8 +38,16 @@ struct SampleClass {
     int fewest_start_pegs = 20, most_start_pegs = 30;  // for random_board
     int fewest_end_pegs = 2, most_end_pegs = 8;
     // With random_board, the holes are drawn from this set only (a small corner of the board
-    // makes problems a plain search can take).
+    // makes problems a plain search can take), and so are the endgames `lost` draws and the
+    // holes it moves a peg to.
     Bits holes = all_holes;
+    // With `lost`, at most this many problems from one start: its levels are costly to build,
+    // so a start yields several, and a start that yields none in many tries is passed over.
+    int per_start = 1;
+    // With one_hole_empty, only holes on one of the board's mirror lines: the start's levels
+    // fold in two under the mirror, where those of the others take twice the memory (over
+    // 10 GiB at the widest).
+    bool mirrored_start = false;
 };
 
 struct SampleProblem {
@@ -37,8 +55,40 @@ struct SampleProblem {
     Bits end = 0;
 };
 
+struct SampleOptions {
+    // For the levels of `lost`: every position the start reaches, level by level.
+    std::size_t memory_bytes = std::size_t{6} << 30;
+    // Told of each level built for `lost` (its start, its peg count and size), for progress.
+    std::function<void(Bits start, int pegs, std::size_t positions)> level_built;
+};
+
 // `count` problems of the class, the same for the same seed. Every one passes the quick tests;
 // a start that yields no endgame in many tries is passed over for another.
-std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed);
+std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int count, std::uint64_t seed,
+                                           const SampleOptions& options = {});
+
+// The boards of `fewest` to `most` pegs that some game from `start` reaches: every level from
+// the start down to `fewest` pegs, keyed by the least image under the symmetries that fix the
+// start, the levels from `most` pegs down kept. Throws OutOfMemory past the cap.
+class Reached {
+public:
+    Reached(Bits start, int fewest, int most, const SampleOptions& options = {});
+    bool contains(Bits board) const;
+
+private:
+    std::vector<int> group_;
+    std::map<int, Level> levels_;  // by peg count
+};
+
+// The classes bench_solve times and make_bench_sample writes the problems of, in the order of
+// solve/bench_sample.inc: a name, how its problems are made, and the verdict they all have.
+struct BenchClass {
+    std::string name;
+    SampleClass sample_class;
+    bool winnable = false;
+    // The standard board's losses come from make_bench_losses's table, not from a sample.
+    bool loss_table = false;
+};
+const std::vector<BenchClass>& bench_classes();
 
 }  // namespace solve

@@ -18,6 +18,7 @@
 #include "solve/sample.h"
 #include "solve/solver.h"
 #include "tests/solve/jump_rules.h"
+#include "tests/solve/plain_search.h"
 
 namespace {
 
@@ -153,21 +154,7 @@ TEST(SolveCrossCheck, AgreesWithPlainSearchOnSmallBoards) {
     EXPECT_GT(lost, 100);
 }
 
-// A plain breadth-first search with the game's own rules: every board after k jumps, no
-// symmetry, no pruning. The endgame is reached exactly when it lies on its level.
-bool plain_breadth_first(Bits start, Bits end) {
-    std::set<Bits> level{start};
-    for (int jumps = solve::peg_count(start) - solve::peg_count(end); jumps > 0 && !level.empty(); --jumps) {
-        std::set<Bits> next;
-        for (Bits b : level)
-            for (const auto& j : solve_test::all_plain_jumps()) {
-                Bits c = b;
-                if (solve_test::plain_jump(c, j)) next.insert(c);
-            }
-        level.swap(next);
-    }
-    return level.count(end) > 0;
-}
+using solve_test::plain_breadth_first;
 
 // A board made symmetric under one of the board's symmetries, so that the search's keys use
 // more than the identity.
