@@ -117,7 +117,7 @@ async function touchPlay(ctx) {
       // Not every prospect has oil there, so the page is loaded again until this one does.
       let asked = false, before = 0, answered = 0, map = [];
       const outcomes = [];
-      for (let attempt = 0; attempt < 10 && !asked; ++attempt) {
+      for (let attempt = 0; attempt < 20 && !asked; ++attempt) {
         before = ticksNow();
         await page.goto(`${origin}/gusherquest.html`);
         await page.eval('pc.idle()');
@@ -160,7 +160,7 @@ async function touchPlay(ctx) {
       const oilText = await page.eval('pc.screenText()');
       const drilledRow = oilText.split('\n')[9] || '';
       check(`${view}: gusherquest's well at a tapped map cell drilled and completed, as natively`,
-            !asked ? `no prospect with pay at H8 in ten loads (${outcomes.join(', ')})` : !oilNative ? 'no native run makes the same prospect'
+            !asked ? `no prospect with pay at H8 in twenty loads (${outcomes.join(', ')})` : !oilNative ? 'no native run makes the same prospect'
               : !/<ret>D<esc>H8<ret>Y<ret>$/.test(script) ? `the taps typed ${script}`
                 : !/[\u2591-\u2593\u2588]/.test(drilledRow.slice(18, 20)) ? `H8 is not marked: ${drilledRow}`
                   : firstDifference(oilNative.png, await screenPicture(page)));
