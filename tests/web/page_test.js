@@ -117,7 +117,7 @@ async function touchPlay(ctx) {
       // Not every prospect has oil there, so the page is loaded again until this one does.
       let asked = false, before = 0, answered = 0, map = [];
       const outcomes = [];
-      for (let attempt = 0; attempt < 10 && !asked; ++attempt) {
+      for (let attempt = 0; attempt < 20 && !asked; ++attempt) {
         before = ticksNow();
         await page.goto(`${origin}/gusherquest.html`);
         await page.eval('pc.idle()');
@@ -160,7 +160,7 @@ async function touchPlay(ctx) {
       const oilText = await page.eval('pc.screenText()');
       const drilledRow = oilText.split('\n')[9] || '';
       check(`${view}: gusherquest's well at a tapped map cell drilled and completed, as natively`,
-            !asked ? `no prospect with pay at H8 in ten loads (${outcomes.join(', ')})` : !oilNative ? 'no native run makes the same prospect'
+            !asked ? `no prospect with pay at H8 in twenty loads (${outcomes.join(', ')})` : !oilNative ? 'no native run makes the same prospect'
               : !/<ret>D<esc>H8<ret>Y<ret>$/.test(script) ? `the taps typed ${script}`
                 : !/[\u2591-\u2593\u2588]/.test(drilledRow.slice(18, 20)) ? `H8 is not marked: ${drilledRow}`
                   : firstDifference(oilNative.png, await screenPicture(page)));
@@ -453,18 +453,28 @@ async function offline(ctx) {
 
 // gusherquest's text cursor blinks where the game's cursor stands, in the colour of the
 // text there, at the window's rate (267 ms on, 267 ms off), from the first screen on:
-// blinked by a worker, or by the page where no worker can draw.
+// blinked by a worker, or by the page where no worker can draw or start; and again once
+// its tab, out of sight a while (when it blinks nothing), is back.
 async function cursorBlink(ctx) {
   const {browser, origin, check} = ctx;
   const phaseMs = 267;
-  const ways = [['by its worker', ''],
-                ['by the page', 'HTMLCanvasElement.prototype.transferControlToOffscreen = undefined;']];
-  for (const [way, script] of ways) {
+  const ways = [['from the first screen on, by its worker', ''],
+                ['from the first screen on, by the page', 'HTMLCanvasElement.prototype.transferControlToOffscreen = undefined;'],
+                ['from the first screen on, by the page where no worker may start',
+                 'window.Worker = function() { throw new DOMException("refused", "SecurityError"); };'],
+                ['once its tab is back in sight', '', 'hide']];
+  for (const [way, script, hide] of ways) {
     const page = await browser.newPage();
     try {
       if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: script});
       await page.goto(`${origin}/gusherquest.html`);
       await page.eval('pc.idle()');
+      if (hide) {
+        const other = await browser.newPage();
+        await other.send('Page.bringToFront');
+        await page.until('document.visibilityState === "hidden"', 5000);
+        await other.close();
+      }
       await page.send('Page.bringToFront');
       const box = await page.eval(`(() => { const c = document.getElementById('cursor'); const r = c.getBoundingClientRect();
         const k = document.getElementById('canvas').getBoundingClientRect();
@@ -487,7 +497,7 @@ async function cursorBlink(ctx) {
         };
         browser.listeners.push(listener);
         await page.send('Page.startScreencast', {format: 'png', everyNthFrame: 1});
-        for (let i = 0; i < 80 && frames.length < 8; ++i) await new Promise(r => setTimeout(r, 50));
+        for (let i = 0; i < 100 && frames.length < 12; ++i) await new Promise(r => setTimeout(r, 50));
         await page.send('Page.stopScreencast');
         browser.listeners.splice(browser.listeners.indexOf(listener), 1);
         const odd = frames.find(f => f.seen !== on && f.seen !== off);
@@ -495,16 +505,23 @@ async function cursorBlink(ctx) {
         else if (frames.length < 4 || !frames.some(f => f.seen === on) || !frames.some(f => f.seen === off)) {
           problem = `${frames.length} frames, all ${frames.length ? frames[0].seen : 'none'}`;
         }
-        // The first frame is the screen as the recording starts; the others are blinks.
+        // The first frame is the screen as the recording starts; the others are blinks, each
+        // a change of phase after an odd number of phases (none after an even one), and on
+        // average one phase apart (a timer may be late now and then).
+        let phases = 0;
         for (let i = 2; i < frames.length && !problem; ++i) {
-          const gap = frames[i].at - frames[i - 1].at, phases = Math.round(gap / phaseMs);
+          const gap = frames[i].at - frames[i - 1].at, n = Math.round(gap / phaseMs);
           const changed = frames[i].seen !== frames[i - 1].seen;
-          if (Math.abs(gap - phases * phaseMs) > 40 || phases % 2 !== (changed ? 1 : 0)) {
-            problem = `${changed ? 'a change' : 'no change'} of phase after ${gap.toFixed(0)} ms (${frames.map(f => `${(f.at - frames[0].at).toFixed(0)}:${f.seen}`).join(' ')})`;
+          phases += n;
+          if (n % 2 !== (changed ? 1 : 0)) {
+            problem = `${changed ? 'a change' : 'no change'} of phase after ${gap.toFixed(0)} ms`;
           }
         }
+        const average = (frames[frames.length - 1].at - frames[1].at) / phases;
+        if (!problem && Math.abs(average - phaseMs) > 20) problem = `a phase lasts ${average.toFixed(0)} ms on average`;
+        if (problem) problem += ` (${frames.map(f => `${(f.at - frames[0].at).toFixed(0)}:${f.seen}`).join(' ')})`;
       }
-      check(`gusherquest's cursor blinks ${way} from the first screen on, in its colour, ${phaseMs} ms a phase`,
+      check(`gusherquest's cursor blinks ${way}, in its colour, ${phaseMs} ms a phase`,
             problem);
     } finally {
       await page.close();

@@ -124,7 +124,7 @@
   // ---- The cursor: a one-pixel canvas stretched over its box, blinked from a worker
   // that owns it. The worker's frames go straight to the browser's compositor: a blink
   // wakes neither the page's script nor its layout, paint or layer tree, as a timer
-  // flipping a style or an animated image would four times a second. Without workers that
+  // flipping a style or an animated image would four times a second. Without a worker that
   // can draw, the page blinks the canvas itself.
   function cursorBlinker(ctx, phaseMs) {
     let timer = 0, colour = '', on = false;
@@ -151,21 +151,28 @@
     };
   }
   const blinkCursor = (() => {
-    if (!cursorBox.transferControlToOffscreen || !window.Worker) {
-      return cursorBlinker(cursorBox.getContext('2d'), blinkPhaseMs);
+    if (cursorBox.transferControlToOffscreen && window.Worker) {
+      const source = `const blinker = ${cursorBlinker};
+        let show = null;
+        onmessage = e => {
+          if (e.data.canvas) show = blinker(e.data.canvas.getContext('2d'), e.data.phaseMs);
+          else show(e.data.colour);
+        };`;
+      const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+      let worker = null;
+      try {
+        worker = new Worker(url);
+      } catch (e) {
+        // A site whose rules allow no such worker: the page blinks the cursor.
+      }
+      URL.revokeObjectURL(url);
+      if (worker) {
+        const offscreen = cursorBox.transferControlToOffscreen();
+        worker.postMessage({canvas: offscreen, phaseMs: blinkPhaseMs}, [offscreen]);
+        return colour => worker.postMessage({colour});
+      }
     }
-    const source = `const blinker = ${cursorBlinker};
-      let show = null;
-      onmessage = e => {
-        if (e.data.canvas) show = blinker(e.data.canvas.getContext('2d'), e.data.phaseMs);
-        else show(e.data.colour);
-      };`;
-    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-    const worker = new Worker(url);
-    URL.revokeObjectURL(url);
-    const offscreen = cursorBox.transferControlToOffscreen();
-    worker.postMessage({canvas: offscreen, phaseMs: blinkPhaseMs}, [offscreen]);
-    return colour => worker.postMessage({colour});
+    return cursorBlinker(cursorBox.getContext('2d'), blinkPhaseMs);
   })();
 
   let cursorShown = null;  // the cursor now blinking
@@ -565,6 +572,13 @@
   if (window.ResizeObserver) new ResizeObserver(layout).observe(screen);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden' && current && store) keepFolder(current);
+    // A tab out of sight blinks nothing; back in sight its cursor starts afresh.
+    if (document.visibilityState === 'hidden' && cursorShown) {
+      blinkCursor('');
+      cursorShown = null;
+    } else if (document.visibilityState === 'visible') {
+      placeCursor();
+    }
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
 
