@@ -115,19 +115,11 @@ public:
 
     bool test(std::uint64_t n) const { return (word(n) >> (n & 63)) & 1; }
     bool contains(Bits key) const { return test(index_.rank(key)); }
-    // Sets the bit of key; most children are found more than once, so a plain read spares
-    // most of the locked writes.
-    void insert(Bits key) {
-        const std::uint64_t n = index_.rank(key);
-        const std::uint64_t bit = std::uint64_t{1} << (n & 63);
-        std::uint64_t& w = (*words_)[n >> 6];
-        if (std::atomic_ref<std::uint64_t>(w).load(std::memory_order_relaxed) & bit) return;
-        std::atomic_ref<std::uint64_t>(w).fetch_or(bit, std::memory_order_relaxed);
-    }
     std::uint64_t word(std::uint64_t n) const { return (*words_)[n >> 6]; }
 
-    // The same for many keys at once: their numbers are all worked out and their words asked
-    // for before any is read, so that the waits on memory overlap.
+    // Sets the bits of up to `batch` keys. Their numbers are all worked out and their words
+    // asked for before any is read, so that the waits on memory overlap; most children are
+    // found more than once, so a plain read spares most of the locked writes.
     static constexpr std::size_t batch = 256;
     void insert(const Bits* keys, std::size_t n) {
         std::array<std::uint64_t, batch> at;
