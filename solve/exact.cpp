@@ -122,8 +122,6 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     Side forward = make_side(start, end, group, false);
     Side backward = make_side(all_holes & ~end, all_holes & ~start, group, true);
     const int end_pegs = peg_count(end);
-    // Every board either side keeps is of the board's class: symmetries that fix one end map
-    // the boards of its class onto that class.
     auto backward_pegs = [&] { return end_pegs + static_cast<int>(backward.levels.size()) - 1; };
 
     MemoryBudget budget(options.memory_bytes);

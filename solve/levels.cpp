@@ -41,7 +41,6 @@ struct JumpImages {
     std::vector<JumpGroup> groups;
 };
 
-
 const JumpImages& jump_images() {
     static const JumpImages t = [] {
         const Geometry& geo = geometry();
@@ -329,6 +328,27 @@ void for_pieces(std::size_t pieces, std::size_t threads, const std::atomic<bool>
     });
 }
 
+// Few parents are quicker on one thread than the cost of starting the others.
+std::size_t threads_for(const Level& parents, const ExpandOptions& options) {
+    return parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+}
+
+// Calls take(keys, n) with the kept children of the parents of piece k, a batch at a time.
+template <class Take>
+void children_in_batches(const ParentPieces& pieces, std::size_t k, const Reduction& reduction, ChildMaker& maker,
+                         Take&& take) {
+    std::array<Bits, DenseSet::batch> keys;
+    std::size_t n = 0;
+    pieces.visit(k, [&](Bits key) {
+        maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
+        if (n + jump_count > keys.size()) {
+            take(keys.data(), n);
+            n = 0;
+        }
+    });
+    take(keys.data(), n);
+}
+
 // The children of `parents` as a bit set over `index`.
 Level make_dense_children(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
                           MemoryBudget& budget, const DenseIndex& index) {
@@ -339,22 +359,11 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     DenseSet& set = *next.dense;
     const ChildTables tables = child_tables(reduction);
     const ParentPieces pieces(parents);
-    const std::size_t threads = parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+    const std::size_t threads = threads_for(parents, options);
     std::vector<std::unique_ptr<ChildMaker>> makers(threads);
     for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t t) {
         if (!makers[t]) makers[t] = std::make_unique<ChildMaker>(reduction, tables);
-        ChildMaker& maker = *makers[t];
-        // A batch takes a few parents' children.
-        std::array<Bits, DenseSet::batch> keys;
-        std::size_t n = 0;
-        pieces.visit(k, [&](Bits key) {
-            maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
-            if (n + jump_count > keys.size()) {
-                set.insert(keys.data(), n);
-                n = 0;
-            }
-        });
-        set.insert(keys.data(), n);
+        children_in_batches(pieces, k, reduction, *makers[t], [&](const Bits* keys, std::size_t n) { set.insert(keys, n); });
     });
     next.dense_size = set.count(threads);
     return next;
@@ -366,30 +375,21 @@ bool meets_directly(const Level& parents, const Reduction& reduction, const Expa
                     const Level& other, Bits& found) {
     const ChildTables tables = child_tables(reduction);
     const ParentPieces pieces(parents);
-    const std::size_t threads = parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
     std::atomic<bool> met{false};
     std::atomic<Bits> met_key{0};
-    for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t) {
+    for_pieces(pieces.count(), threads_for(parents, options), options.cancel, [&](std::size_t k, std::size_t) {
         if (met.load(std::memory_order_relaxed)) return;
         ChildMaker maker(reduction, tables);
-        std::array<Bits, DenseSet::batch> keys;
-        std::size_t n = 0;
-        auto look_up = [&] {
-            const std::size_t at = other.dense ? other.dense->find_any(keys.data(), n)
-                                               : static_cast<std::size_t>(std::find_if(keys.begin(), keys.begin() + n,
-                                                                                       [&](Bits key) { return other.contains(key); }) -
-                                                                          keys.begin());
+        children_in_batches(pieces, k, reduction, maker, [&](const Bits* keys, std::size_t n) {
+            const std::size_t at =
+                other.dense ? other.dense->find_any(keys, n)
+                            : static_cast<std::size_t>(
+                                  std::find_if(keys, keys + n, [&](Bits key) { return other.contains(key); }) - keys);
             if (at < n) {
                 met_key = keys[at];
                 met = true;
             }
-            n = 0;
-        };
-        pieces.visit(k, [&](Bits key) {
-            maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
-            if (n + jump_count > keys.size()) look_up();
         });
-        look_up();
     });
     found = met_key;
     return met;
@@ -407,8 +407,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
     const ChildTables tables = child_tables(reduction);
 
     const std::size_t parent_count = parents.size();
-    // Few parents are quicker on one thread than the cost of starting the others.
-    const std::size_t threads = parent_count < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+    const std::size_t threads = threads_for(parents, options);
     std::atomic<bool> met{false};
     std::atomic<Bits> met_key{0};
     // buffers[t][s]: keys made by thread t for slice s, one chunk at a time.
@@ -576,10 +575,6 @@ bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& opti
     Level none;
     return make_children(parents, reduction, options, budget, nullptr, none, &other, key);
 }
-
-}  // namespace solve
-
-namespace solve {
 
 Level sample_of(const Level& level, std::size_t want, std::size_t threads) {
     Level sample;

@@ -35,8 +35,8 @@ inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} 
 inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
 
 // A wide level may instead be a bit set over every board of its peg count and class (`dense`,
-// then the slices stay empty): at more than one board in 32 of those, that takes less memory,
-// and it is made and searched without sorting.
+// then the slices stay empty): at more than one board in 64 of those, that takes at most twice
+// the memory of its keys, and it is made and searched without sorting.
 struct Level {
     std::array<std::vector<Low>, slice_count> slices;
     std::shared_ptr<DenseSet> dense;
