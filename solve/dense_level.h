@@ -131,8 +131,9 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << (at[i] & 63);
             std::uint64_t& w = (*words_)[at[i] >> 6];
-            if (!(std::atomic_ref<std::uint64_t>(w).load(std::memory_order_relaxed) & bit))
-                std::atomic_ref<std::uint64_t>(w).fetch_or(bit, std::memory_order_relaxed);
+            // The compiler's atomics, as std::atomic_ref does them: the browser build's
+            // standard library has no atomic_ref.
+            if (!(__atomic_load_n(&w, __ATOMIC_RELAXED) & bit)) __atomic_fetch_or(&w, bit, __ATOMIC_RELAXED);
         }
     }
     // The first of `n` keys in the set, or n when none is.

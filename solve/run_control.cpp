@@ -80,11 +80,13 @@ std::size_t default_memory_cap() {
 }
 
 std::size_t worker_count() {
+#ifndef __EMSCRIPTEN__  // a browser has no such set: its count is all there is
     // The cores this process may run on (taskset), not all the machine has.
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
         return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
 }
