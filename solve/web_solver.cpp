@@ -4,6 +4,7 @@
 // words tarnok-solve --hint uses.
 #include <emscripten.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <new>
@@ -22,6 +23,11 @@ EM_JS(void, post_progress, (const char* text, double share_done), {
     postMessage({progress: UTF8ToString(text), shareDone: share_done});
 });
 
+// Set by the page to call the search off. Where the page shares the solver's memory, it
+// writes here while the search runs; the search then stops at its next progress report.
+std::atomic<int> cancel_asked{0};
+static_assert(sizeof(cancel_asked) == 4);
+
 solve::Bits bits_of(const char* holes) {
     solve::Bits b = 0;
     for (int i = 0; i < solve::hole_count && holes[i] != '\0'; ++i)
@@ -31,10 +37,14 @@ solve::Bits bits_of(const char* holes) {
 
 }  // namespace
 
+// Where the page writes a nonzero value to call the search off.
+extern "C" EMSCRIPTEN_KEEPALIVE int* hint_cancel_flag() { return reinterpret_cast<int*>(&cancel_asked); }
+
 // Decides the board `boards` names: 37 characters '1' (a peg) or '0' for the board, then 37
 // for the endgame (as tarnok_boards_in_play gives them), within `memory_mib` MiB on at most
 // `threads` threads (0: one per core). The answer's first line is its kind, "win FROM TO",
-// "done" (the board is the endgame), "loss" or "memory"; the second, what the page says.
+// "done" (the board is the endgame), "loss", "memory" or "cancelled"; the second, what the
+// page says.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hint_answer(const char* boards, int memory_mib, int threads) {
     static std::string answer;
     const std::string text = boards ? boards : "";
@@ -50,7 +60,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hint_answer(const char* boards, int 
     auto last = started - std::chrono::seconds(1);
     auto exact_started = started;
     bool exact = false;
+    cancel_asked = 0;
+    solve::clear_stop();
     const solve::ProgressFn progress = [&](const solve::SearchProgress& p) {
+        if (cancel_asked.load(std::memory_order_relaxed)) solve::request_stop();
         const auto now = Clock::now();
         if (p.phase != solve::Phase::depth_first && !exact) {
             exact = true;
@@ -72,6 +85,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hint_answer(const char* boards, int 
         answer = kind + "\n" + solve::verdict_sentence(r);
     } catch (const solve::OutOfMemory& e) {
         answer = "memory\nOut of memory: " + solve::memory_need_text(e) + " this page may take.";
+    } catch (const solve::Interrupted&) {
+        answer = "cancelled\nHint cancelled.";
     } catch (const std::bad_alloc&) {
         answer = "memory\nOut of memory: the browser refused memory; this needs more than " +
                  solve::size_text(solve::last_memory_need()) + ".";

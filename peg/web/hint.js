@@ -59,6 +59,7 @@
   const answers = new Map();  // boards -> {kind, sentence, from, to}, for the session
   let worker = null;
   let asking = null;  // the boards being decided now
+  let cancelFlag = null;  // where the solver looks whether it is called off, when the page can write it
 
   function show(sentence, {playable = false, cancellable = false} = {}) {
     panel.hidden = false;
@@ -92,9 +93,20 @@
   }
 
   function stop() {
-    if (worker) worker.terminate();
+    const w = worker;
     worker = null;
     asking = null;
+    if (!w) return;
+    if (!cancelFlag) {
+      w.terminate();
+      return;
+    }
+    // Its threads stop at the search's next step; the worker goes once they have.
+    Atomics.store(cancelFlag, 0, 1);
+    cancelFlag = null;
+    const end = () => w.terminate();
+    w.onmessage = e => { if (e.data.answer) end(); };
+    setTimeout(end, 5000);
   }
 
   async function ask() {
@@ -123,7 +135,9 @@
     show('Looking for a way to the endgame\u2026', {cancellable: true});
     worker.onmessage = e => {
       const d = e.data;
-      if (d.progress !== undefined) {
+      if (d.cancelFlag) {
+        cancelFlag = new Int32Array(d.cancelFlag.memory, d.cancelFlag.at, 1);
+      } else if (d.progress !== undefined) {
         const share = d.shareDone > 0 ? `, about ${Math.round(d.shareDone * 100)} % done` : '';
         show(`Searching: ${d.progress}${share}.`, {cancellable: true});
       } else if (d.answer) {

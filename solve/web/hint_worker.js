@@ -31,7 +31,9 @@ onmessage = async e => {
   }
   const {m, threads} = loaded;
   const cores = threads ? Math.max(1, navigator.hardwareConcurrency || 1) : 1;
-  postMessage({threads: cores});
+  // With shared memory the page can call the search off by a write the search reads; its
+  // threads then end of themselves, and ending this worker ends no thread in the middle.
+  if (threads) postMessage({cancelFlag: {memory: m.wasmMemory.buffer, at: m._hint_cancel_flag()}});
   let text;
   try {
     text = m.ccall('hint_answer', 'string', ['string', 'number', 'number'], [boards, memoryMib, cores]);

@@ -9,7 +9,7 @@ set(SOLVER_WEB_SOURCES board_bits.cpp run_control.cpp dense_level.cpp levels.cpp
 set(SOLVER_WEB_LINK
   -sMODULARIZE -sEXPORT_NAME=createSolver -sENVIRONMENT=worker
   -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=1GB -sINITIAL_MEMORY=64MB
-  -sEXPORTED_FUNCTIONS=_hint_answer -sEXPORTED_RUNTIME_METHODS=ccall)
+  -sEXPORTED_FUNCTIONS=_hint_answer,_hint_cancel_flag -sEXPORTED_RUNTIME_METHODS=ccall)
 
 add_executable(hint-solver ${SOLVER_WEB_SOURCES})
 target_include_directories(hint-solver PRIVATE ${CMAKE_SOURCE_DIR})

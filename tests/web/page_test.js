@@ -585,4 +585,5 @@ async function keyboardAndAccess(ctx) {
   }
 }
 
-module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};
+module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript,
+                  phonePage, tapAt, tapKeys};

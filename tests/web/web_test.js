@@ -13,7 +13,7 @@ const os = require('os');
 const path = require('path');
 const {Browser} = require('./browser');
 const {decodePng, firstDifference} = require('./png');
-const pageChecks = require('./page_test');
+const pageChecks = {...require('./page_test'), ...require('./hint_test')};
 
 const [siteDir, nativeDir] = process.argv.slice(2).map(p => path.resolve(p));
 if (!siteDir || !nativeDir) {
@@ -311,10 +311,11 @@ async function idleCpu(page, origin, game) {
   const browser = await Browser.launch();
   // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
   // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
-  const groups = [['touchPlay'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs', 'offline']];
+  const groups = [['touchPlay'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs', 'offline'],
+                  ['hintChecks']];
   const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
   const pageParts = Promise.all(groups.map(async (parts, i) => {
-    const ctx = {browser: pageBrowsers[i], origin, check, runNative, work, serve, siteDir};
+    const ctx = {browser: pageBrowsers[i], origin, check, runNative, work, serve, siteDir, nativeDir};
     for (const part of parts) await pageChecks[part](ctx);
   }));
   try {
