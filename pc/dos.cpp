@@ -2,7 +2,6 @@
 // DOS file and process services on POSIX files in the current directory.
 #include "pc/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -17,20 +16,18 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/dos_names.h"
 #include "pc/file_size_signal.h"
 
 namespace pc {
 
+using dos_names::folder_entries;
+using dos_names::host_name;
+using dos_names::same_dos_name;
+
 namespace {
 
 constexpr int side_suffix_length = 6;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_dos_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 bool is_suffix_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -42,29 +39,6 @@ bool is_side_name(std::string_view entry, std::string_view name) {
     const std::string_view suffix = entry.substr(entry.size() - side_suffix_length);
     return std::all_of(suffix.begin(), suffix.end(), is_suffix_char);
 }
-
-std::vector<std::string> folder_names(const std::string& folder = ".") {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
-    ::closedir(dir);
-    return names;
-}
-
-}  // namespace
-
-std::string host_name(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) return name;
-    std::string found;
-    for (const std::string& n : folder_names()) {
-        if (same_dos_name(n, name) && (found.empty() || n < found)) found = n;
-    }
-    return found.empty() ? name : found;
-}
-
-namespace {
 
 bool is_read_only(const std::string& name, const struct stat& st) {
     // DOS's read-only attribute is the owner's write bit; even root keeps off.
@@ -104,7 +78,7 @@ std::string side_path(const std::string& path, const std::string& suffix) {
 // folder, someone else's file) stays.
 void remove_stale_side_files(const std::string& path) {
     const PathParts target = split_path(path);
-    for (const std::string& entry : folder_names(target.folder)) {
+    for (const std::string& entry : folder_entries(target.folder)) {
         if (!is_side_name(entry, target.name)) continue;
         const std::string n = target.beside(entry);
         struct stat st {};

@@ -12,6 +12,7 @@
 #include <new>
 #include <sstream>
 
+#include "pc/dos_names.h"
 #include "peg/save_format.h"
 #include "solve/hole_list.h"
 #include "solve/level_count.h"
@@ -356,7 +357,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SavedGame game;
     // The game's own save is found as the game finds it, whatever the case of its name (a
     // TARNOK.SAV from a DOS disk); a file named on the command line is taken as named.
-    const std::string path = file.empty() ? peg::save_name_in() : file;
+    const std::string path = file.empty() ? dos_names::host_name(std::string{peg::save_name}) : file;
     if (!read_save_file(path, game, error)) return bad_input(err, error);
     return solve_and_print(game.cur_board, game.end_board, out, err, settings);
 }
