@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "pc/front/front_end_settings.h"
-#include "pc/front/headless.h"
+#include "pc/dump.h"
 #include "pc/front/key_script.h"
 #include "pc/front/key_script_file.h"
 #include "pc/quoted.h"

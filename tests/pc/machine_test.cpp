@@ -29,7 +29,9 @@ namespace {
 class RunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE", "PC_TERMINAL_GRAPHICS"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TRACE", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE",
+                              "PC_TERMINAL_GRAPHICS"})
+            unsetenv(v);
     }
     support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
@@ -443,29 +445,63 @@ TEST_F(RunTest, AKeyScriptIsReadOnlyFromAFileOrAPipe) {
 // A dump cut off by a file-size limit is reported like any other failed dump,
 // not ended by the signal the limit sends. The limit is set in a child, whose
 // standard error goes to a pipe: a limit does not apply to pipes.
+// A dump cut off by a file-size limit (a full disk) is written not at all: no empty or
+// half file and no side file is left, and the older dump of that name stays whole.
 TEST_F(RunTest, AFileSizeLimitGivesADumpErrorNotASignal) {
     script("<dump>");
     setenv("PC_DUMP", "shot", 1);
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(err[1], 2);
-        const rlimit none{0, 0};
-        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(90);
-        _exit(run([](Machine& m) { m.read_key(); }));
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{600}}) {
+        for (const std::string& n : names_starting(".shot")) std::filesystem::remove(n);
+        std::ofstream("shot-1.txt") << "older dump";
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(err[1], 2);
+            const rlimit small{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(90);
+            _exit(run([](Machine& m) { m.read_key(); }));
+        }
+        close(err[1]);
+        std::string message;
+        char buffer[256];
+        for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, static_cast<std::size_t>(n));
+        close(err[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << limit << " bytes: ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << limit << " bytes";
+        EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
+        EXPECT_EQ(slurp("shot-1.txt"), "older dump") << limit << " bytes";
+        EXPECT_EQ(names_starting(".shot"), std::vector<std::string>{}) << limit << " bytes: a side file is left";
     }
-    close(err[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
-    close(err[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
+}
+
+// Dumps and the trace never write through a link planted in their place (another
+// user's, in a shared folder): the link is replaced by the file, its target untouched.
+TEST_F(RunTest, DumpsAndTracesReplaceALinkAndNeverWriteThroughIt) {
+    std::ofstream("victim") << "not yours";
+    for (const char* name : {"shot-1.txt", "shot-1.png", "shot.txt", "shot.png", "run.trace"}) {
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink("victim", name);
+    }
+    script("<dump>");
+    setenv("PC_DUMP", "shot", 1);
+    setenv("PC_TRACE", "run.trace", 1);
+    EXPECT_EQ(run([](Machine& m) {
+                  m.video.write_text(0, 0, "dumped", 7);
+                  m.read_key();
+              }),
+              3);
+    unsetenv("PC_TRACE");
+    EXPECT_EQ(slurp("victim"), "not yours");
+    for (const char* name : {"shot-1.txt", "shot-1.png", "shot.txt", "shot.png", "run.trace"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << name;
+    }
+    EXPECT_NE(slurp("shot-1.txt").find("dumped"), std::string::npos);
+    EXPECT_NE(slurp("run.trace").find("\"dumped\""), std::string::npos);
 }
 
 TEST_F(RunTest, FilesInTheCurrentDirectory) {
