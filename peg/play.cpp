@@ -7,6 +7,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "peg/board_drawing.h"
+#include "peg/keys.h"
 #include "peg/menus.h"
 #include "peg/move_log.h"
 #include "peg/title.h"
@@ -148,10 +149,10 @@ void game_loop(Tarnok& g) {
             next = select_or_jump(g);
         } else if (key == pc::key::escape) {
             end_program(g);
-        } else if (key == 'D' || key == 'd') {
+        } else if (upper(key) == display_endgame_key) {
             show_endgame(g);
             next = Next::next_pass;
-        } else if (key == 'M' || key == 'm') {
+        } else if (upper(key) == menu_key) {
             next = Next::menu_step;
         }
         // A lost game opens the menu, and the menu is followed by the no-jump test.
