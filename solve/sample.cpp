@@ -165,6 +165,10 @@ const std::vector<BenchClass>& bench_classes() {
          {StartKind::one_hole_empty, EndKind::lost, 20, 30, 1, 8, all_holes, 10, true}},
         {"one hole empty, not the centre -> wins, played out, 2 to 8 pegs",
          {StartKind::one_hole_empty, EndKind::played_out}, true},
+        // Long wins from nearly full boards: the depth-first search's to find, while the exact
+        // search's levels would be at their widest.
+        {"one hole empty, not the centre -> wins, played out, 1 to 2 pegs",
+         {StartKind::one_hole_empty, EndKind::played_out, 20, 30, 1, 2}, true},
     };
     return classes;
 }
