@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <string_view>
 #include <vector>
 
 #include "pc/dos_names.h"
 #include "pc/file_size_signal.h"
+#include "pc/side_file.h"
 
 namespace pc {
 
@@ -26,8 +26,6 @@ using dos_names::host_name;
 using dos_names::same_dos_name;
 
 namespace {
-
-constexpr int side_suffix_length = 6;
 
 bool is_suffix_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -43,33 +41,6 @@ bool is_side_name(std::string_view entry, std::string_view name) {
 bool is_read_only(const std::string& name, const struct stat& st) {
     // DOS's read-only attribute is the owner's write bit; even root keeps off.
     return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
-}
-
-// Removes a side file, but only while the name is still the file this program
-// made (device and inode as when it was made).
-void remove_own(const std::string& side, dev_t dev, ino_t ino) {
-    struct stat st {};
-    if (::lstat(side.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) ::unlink(side.c_str());
-}
-
-// A path's folder ("." for a bare name) and its last part.
-struct PathParts {
-    std::string folder, name;
-    // The path of another name in the same folder.
-    std::string beside(const std::string& entry) const {
-        return folder == "." ? entry : folder == "/" ? "/" + entry : folder + "/" + entry;
-    }
-};
-PathParts split_path(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// Where the bytes for path go: a hidden file beside it.
-std::string side_path(const std::string& path, const std::string& suffix) {
-    const PathParts p = split_path(path);
-    return p.beside("." + p.name + "." + suffix);
 }
 
 // Side files that killed writes of `path` left behind: plain files of ours with
@@ -154,21 +125,6 @@ int Dos::open_read(const std::string& name) {
     File opened;
     opened.fd = fd;
     return claim(std::move(opened));
-}
-
-std::string Dos::side_suffix() {
-    // Unpredictable enough that a name is rarely taken; a taken one is skipped.
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-                      (static_cast<std::uint64_t>(::getpid()) << 48) ^ (++side_serial_ * 0x9E3779B97F4A7C15ull);
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    static constexpr std::string_view chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < side_suffix_length; ++i, x /= chars.size()) suffix += chars[x % chars.size()];
-    return suffix;
 }
 
 int Dos::create(const std::string& name) {
