@@ -43,7 +43,7 @@ struct Look {
     std::optional<std::uint8_t> blank;
     std::uint8_t prompt, prompt_fill;
     std::uint8_t flash, flash_fill;
-    std::uint8_t log, look_back, look_back_fill;
+    std::uint8_t log, look_back_fill;
     std::uint8_t legend, legend_fill;  // the legends and the pointer's hole number
     std::uint8_t board_name;           // "Tarnok" on the board, "Edit Mode" below it
     Cell board_name_at;
