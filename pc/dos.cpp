@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <cerrno>
 #include <csignal>
@@ -132,7 +133,9 @@ int Dos::create(const std::string& name) {
     struct stat st {};
     // Through a link the save goes to the file it names, and the link stays. A
     // link that names no file, or something other than a file, is refused below.
+    std::optional<uid_t> link_owner;
     if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        link_owner = st.st_uid;
         char* named = ::realpath(target.c_str(), nullptr);
         if (!named) return -1;
         target = named;
@@ -142,6 +145,15 @@ int Dos::create(const std::string& name) {
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             errno = EISDIR;
+            return -1;
+        }
+        // As the kernel's protected_symlinks rule in a shared folder: a link is saved
+        // through only when it is the player's (or root's) and its target is the
+        // link's owner's (or the link is root's), so that a link another user
+        // planted never makes the player replace a file of the player's choosing.
+        if (link_owner && ((*link_owner != ::geteuid() && *link_owner != 0) ||
+                           (*link_owner != st.st_uid && *link_owner != 0))) {
+            errno = EACCES;
             return -1;
         }
         if (is_read_only(target, st)) {
@@ -179,8 +191,23 @@ int Dos::create(const std::string& name) {
             ::close(fd);
             continue;
         }
-        // The new file keeps the permissions of the one it replaces.
-        if (replacing) ::fchmod(fd, st.st_mode & 0777);
+        if (replacing) {
+            // The new file keeps the owner of the one it replaces, so that its owner
+            // can save again (in a sticky folder only the owner may replace it); where
+            // that cannot be (another user's file, saved by one who is not root) the
+            // save is refused rather than the file taken over. Its group is kept where
+            // the player is in it, and its permissions always.
+            if (made.st_uid != st.st_uid && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                ::close(fd);
+                remove_own(side, made.st_dev, made.st_ino);
+                errno = EPERM;
+                return -1;
+            }
+            if (made.st_gid != st.st_gid) {
+                [[maybe_unused]] const int kept = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+            }
+            ::fchmod(fd, st.st_mode & 0777);
+        }
         return claim({.fd = fd, .failed = false, .side = std::move(side), .target = target, .dev = made.st_dev,
                       .ino = made.st_ino});
     }
