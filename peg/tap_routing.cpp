@@ -69,14 +69,14 @@ std::string keys_for_tap(const Tarnok& g, int x, int y) {
 
 std::string keys_for_jump(const Tarnok& g, int from, int to) {
     const PlayView& v = g.view;
-    if (!v.waiting_at_pointer || v.editing != 0 || !is_hole_number(from) || !is_hole_number(to)) return "";
+    if (!v.waiting_at_pointer || v.editing || !is_hole_number(from) || !is_hole_number(to)) return "";
     if (check_jump(g.board, cell_of(from), cell_of(to)) != JumpRefusal::none ||
         g.board.cur_board[static_cast<std::size_t>(from - 1)] != 1)
         return "";
     int at = hole_at(v.pointer());
     if (at <= 0) return "";
     std::string keys;
-    const int selected = v.sel_row != 0 ? hole_at(v.selection()) : 0;
+    const int selected = v.selected ? hole_at(*v.selected) : 0;
     if (selected > 0 && selected != from) {
         keys += arrows_between(at, selected) + 'E';
         at = selected;

@@ -56,7 +56,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarnok_keys_for_jump(int from, int t
 // unless the game waits for a key at its pointer in play (not in the editor).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarnok_boards_in_play() {
     const peg::Tarnok* g = peg::answered;
-    if (g == nullptr || !g->view.waiting_at_pointer || g->view.editing != 0) return peg::answer("");
+    if (g == nullptr || !g->view.waiting_at_pointer || g->view.editing) return peg::answer("");
     std::string boards;
     for (const peg::BoardBytes* b : {&g->board.cur_board, &g->board.end_board})
         for (const std::uint8_t hole : *b) boards += hole == 1 ? '1' : '0';

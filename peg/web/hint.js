@@ -33,9 +33,15 @@
   cancel.type = 'button';
   cancel.id = 'hint-cancel';
   cancel.textContent = 'Cancel';
-  for (const b of [play, cancel]) b.style.marginLeft = '8px';
+  for (const b of [play, cancel]) {
+    b.style.marginLeft = '8px';
+    b.hidden = true;
+  }
   panel.append(text, play, cancel);
-  bar.prepend(panel);
+  // After the link to the other games, which F9 still reaches first.
+  const first = bar.querySelector('a');
+  if (first) first.after(panel);
+  else bar.prepend(panel);
   bar.insertBefore(control, document.getElementById('touch-toggle'));
 
   // The on-screen key, beside Space and Return.

@@ -42,5 +42,7 @@ onmessage = async e => {
     return;
   }
   const [kind, sentence] = text.split('\n');
-  postMessage({answer: {kind, sentence, threads: cores}});
+  // The solver's memory never shrinks: its size now is the most the searches so far took.
+  const memoryBytes = (m.wasmMemory ? m.wasmMemory.buffer : m.HEAPU8.buffer).byteLength;
+  postMessage({answer: {kind, sentence, threads: cores, memoryBytes}});
 };
