@@ -69,11 +69,9 @@ private:
     static constexpr int max_handles = 8;
     std::array<File, max_handles> files_;
     std::string stdout_;
-    std::uint64_t side_serial_ = 0;
 
     int claim(File file);
     File* file(int handle);
-    std::string side_suffix();
 };
 
 }  // namespace pc

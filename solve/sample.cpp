@@ -16,7 +16,7 @@ namespace solve {
 namespace {
 
 constexpr int tries = 2000;
-constexpr int centre = 18;
+constexpr int centre = peg::centre_hole - 1;  // as a hole index
 
 Bits random_subset(std::mt19937_64& rng, Bits holes, int pegs) {
     std::vector<int> free;
