@@ -28,13 +28,16 @@ function(fixed_modes root)
 endfunction()
 
 # installed_size(ROOT VAR): the files' sizes in KiB, each rounded up, and 1 for every
-# folder (ROOT included), as dpkg-gencontrol counts them; a link counts its target's name.
-# Independent of the file system, unlike the blocks it takes.
+# folder (ROOT included, DEBIAN not), as dpkg-gencontrol counts them; a link counts its
+# target's name. Independent of the file system, unlike the blocks it takes.
 function(installed_size root var)
   file(GLOB_RECURSE entries LIST_DIRECTORIES true "${root}/*")
   set(kib 1)
   foreach(entry ${entries})
-    if(IS_SYMLINK "${entry}")
+    file(RELATIVE_PATH relative "${root}" "${entry}")
+    if(relative MATCHES "^DEBIAN(/|$)")
+      continue()
+    elseif(IS_SYMLINK "${entry}")
       file(READ_SYMLINK "${entry}" target)
       string(LENGTH "${target}" bytes)
     elseif(IS_DIRECTORY "${entry}")
