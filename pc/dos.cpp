@@ -2,7 +2,6 @@
 // DOS file and process services on POSIX files in the current directory.
 #include "pc/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -10,27 +9,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <string_view>
 #include <vector>
 
+#include "pc/dos_names.h"
 #include "pc/file_size_signal.h"
+#include "pc/side_file.h"
 
 namespace pc {
 
+using dos_names::folder_entries;
+using dos_names::host_name;
+using dos_names::same_dos_name;
+
 namespace {
-
-constexpr int side_suffix_length = 6;
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_dos_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 bool is_suffix_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -43,59 +39,9 @@ bool is_side_name(std::string_view entry, std::string_view name) {
     return std::all_of(suffix.begin(), suffix.end(), is_suffix_char);
 }
 
-std::vector<std::string> folder_names(const std::string& folder = ".") {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
-    ::closedir(dir);
-    return names;
-}
-
-}  // namespace
-
-std::string host_name(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) return name;
-    std::string found;
-    for (const std::string& n : folder_names()) {
-        if (same_dos_name(n, name) && (found.empty() || n < found)) found = n;
-    }
-    return found.empty() ? name : found;
-}
-
-namespace {
-
 bool is_read_only(const std::string& name, const struct stat& st) {
     // DOS's read-only attribute is the owner's write bit; even root keeps off.
     return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
-}
-
-// Removes a side file, but only while the name is still the file this program
-// made (device and inode as when it was made).
-void remove_own(const std::string& side, dev_t dev, ino_t ino) {
-    struct stat st {};
-    if (::lstat(side.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) ::unlink(side.c_str());
-}
-
-// A path's folder ("." for a bare name) and its last part.
-struct PathParts {
-    std::string folder, name;
-    // The path of another name in the same folder.
-    std::string beside(const std::string& entry) const {
-        return folder == "." ? entry : folder == "/" ? "/" + entry : folder + "/" + entry;
-    }
-};
-PathParts split_path(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// Where the bytes for path go: a hidden file beside it.
-std::string side_path(const std::string& path, const std::string& suffix) {
-    const PathParts p = split_path(path);
-    return p.beside("." + p.name + "." + suffix);
 }
 
 // Side files that killed writes of `path` left behind: plain files of ours with
@@ -104,7 +50,7 @@ std::string side_path(const std::string& path, const std::string& suffix) {
 // folder, someone else's file) stays.
 void remove_stale_side_files(const std::string& path) {
     const PathParts target = split_path(path);
-    for (const std::string& entry : folder_names(target.folder)) {
+    for (const std::string& entry : folder_entries(target.folder)) {
         if (!is_side_name(entry, target.name)) continue;
         const std::string n = target.beside(entry);
         struct stat st {};
@@ -182,27 +128,14 @@ int Dos::open_read(const std::string& name) {
     return claim(std::move(opened));
 }
 
-std::string Dos::side_suffix() {
-    // Unpredictable enough that a name is rarely taken; a taken one is skipped.
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t x = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-                      (static_cast<std::uint64_t>(::getpid()) << 48) ^ (++side_serial_ * 0x9E3779B97F4A7C15ull);
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    static constexpr std::string_view chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < side_suffix_length; ++i, x /= chars.size()) suffix += chars[x % chars.size()];
-    return suffix;
-}
-
 int Dos::create(const std::string& name) {
     std::string target = host_name(name);
     struct stat st {};
     // Through a link the save goes to the file it names, and the link stays. A
     // link that names no file, or something other than a file, is refused below.
+    std::optional<uid_t> link_owner;
     if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        link_owner = st.st_uid;
         char* named = ::realpath(target.c_str(), nullptr);
         if (!named) return -1;
         target = named;
@@ -212,6 +145,15 @@ int Dos::create(const std::string& name) {
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             errno = EISDIR;
+            return -1;
+        }
+        // As the kernel's protected_symlinks rule in a shared folder: a link is saved
+        // through only when it is the player's (or root's) and its target is the
+        // link's owner's (or the link is root's), so that a link another user
+        // planted never makes the player replace a file of the player's choosing.
+        if (link_owner && ((*link_owner != ::geteuid() && *link_owner != 0) ||
+                           (*link_owner != st.st_uid && *link_owner != 0))) {
+            errno = EACCES;
             return -1;
         }
         if (is_read_only(target, st)) {
@@ -249,8 +191,23 @@ int Dos::create(const std::string& name) {
             ::close(fd);
             continue;
         }
-        // The new file keeps the permissions of the one it replaces.
-        if (replacing) ::fchmod(fd, st.st_mode & 0777);
+        if (replacing) {
+            // The new file keeps the owner of the one it replaces, so that its owner
+            // can save again (in a sticky folder only the owner may replace it); where
+            // that cannot be (another user's file, saved by one who is not root) the
+            // save is refused rather than the file taken over. Its group is kept where
+            // the player is in it, and its permissions always.
+            if (made.st_uid != st.st_uid && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                ::close(fd);
+                remove_own(side, made.st_dev, made.st_ino);
+                errno = EPERM;
+                return -1;
+            }
+            if (made.st_gid != st.st_gid) {
+                [[maybe_unused]] const int kept = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+            }
+            ::fchmod(fd, st.st_mode & 0777);
+        }
         return claim({.fd = fd, .failed = false, .side = std::move(side), .target = target, .dev = made.st_dev,
                       .ino = made.st_ino});
     }

@@ -18,11 +18,6 @@ struct ProgramEnd {
     int status = 0;
 };
 
-// The name a file of this folder has here, found as DOS finds it: the name
-// itself if there is one, else the first in byte order that differs only in
-// case, else the name as given (for a file to be made).
-std::string host_name(const std::string& name);
-
 class Dos {
 public:
     Dos();
@@ -74,11 +69,9 @@ private:
     static constexpr int max_handles = 8;
     std::array<File, max_handles> files_;
     std::string stdout_;
-    std::uint64_t side_serial_ = 0;
 
     int claim(File file);
     File* file(int handle);
-    std::string side_suffix();
 };
 
 }  // namespace pc

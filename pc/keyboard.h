@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace pc {
 
@@ -31,6 +32,29 @@ inline constexpr std::uint8_t home = 71, up = 72, pgup = 73, left = 75, right = 
                               end = 79, down = 80, pgdn = 81, ins = 82, del = 83,
                               f1 = 59, f10 = 68, shift_f1 = 84, shift_f10 = 93;
 }
+
+// A two-code key by the name on its keycap.
+struct NamedScan {
+    std::string_view name;
+    std::uint8_t scan;
+};
+
+// The two-code keys of the enhanced keyboard whose scan code is also a letter's character
+// code (65-90, 97-122): where a program matches the second code of a two-code key as a
+// letter, as tarnok's menus do, these keys pick what that letter picks. No key gives 69,
+// 70, 76 or 114.
+inline constexpr auto letter_scans = std::to_array<NamedScan>({
+    {"F7", 65},        {"F8", 66},         {"F9", 67},          {"F10", 68},        {"Home", 71},
+    {"Up", 72},        {"PgUp", 73},       {"Alt+Keypad-", 74}, {"Left", 75},       {"Right", 77},
+    {"Alt+Keypad+", 78}, {"End", 79},      {"Down", 80},        {"PgDn", 81},       {"Ins", 82},
+    {"Del", 83},       {"Shift+F1", 84},   {"Shift+F2", 85},    {"Shift+F3", 86},   {"Shift+F4", 87},
+    {"Shift+F5", 88},  {"Shift+F6", 89},   {"Shift+F7", 90},    {"Ctrl+F4", 97},    {"Ctrl+F5", 98},
+    {"Ctrl+F6", 99},   {"Ctrl+F7", 100},   {"Ctrl+F8", 101},    {"Ctrl+F9", 102},   {"Ctrl+F10", 103},
+    {"Alt+F1", 104},   {"Alt+F2", 105},    {"Alt+F3", 106},     {"Alt+F4", 107},    {"Alt+F5", 108},
+    {"Alt+F6", 109},   {"Alt+F7", 110},    {"Alt+F8", 111},     {"Alt+F9", 112},    {"Alt+F10", 113},
+    {"Ctrl+Left", 115}, {"Ctrl+Right", 116}, {"Ctrl+End", 117}, {"Ctrl+PgDn", 118}, {"Ctrl+Home", 119},
+    {"Alt+1", 120},    {"Alt+2", 121},     {"Alt+3", 122},
+});
 
 // What arrives from a front end or a key script.
 struct InputEvent {

@@ -13,8 +13,10 @@
 #include <string_view>
 
 #include "pc/front/front_end_settings.h"
-#include "pc/front/headless.h"
+#include "pc/dump.h"
 #include "pc/front/key_script.h"
+#include "pc/front/key_script_file.h"
+#include "pc/quoted.h"
 #include "pc/write_whole.h"
 
 namespace pc {
@@ -84,13 +86,12 @@ bool Machine::fetch(bool wait) {
         }
         for (;;) {
             if (script_->waits_left > 0) {
-                if (!wait) {
-                    --script_->waits_left;  // the caller counts the tick of an empty test
-                    return false;
-                }
-                // A blocking read sits through the remaining empty tests at once.
-                clock_.advance(static_cast<std::uint32_t>(script_->waits_left));
+                // The whole wait passes at once: the clock skips ahead by the ticks
+                // its empty tests would have moved it, however long it is. A test
+                // finds no key (the caller counts its tick); a blocking read goes on.
+                clock_.advance(static_cast<std::uint32_t>(script_->waits_left - (wait ? 0 : 1)));
                 script_->waits_left = 0;
+                if (!wait) return false;
                 continue;
             }
             if (script_->done()) dos.exit(3);
@@ -204,75 +205,10 @@ std::string env(const char* name) {
     return v ? v : "";
 }
 
-// A script from a pipe has no size to check first: it is read up to this many
-// bytes, so that an endless writer ends in a message, not in the memory running out.
-constexpr std::size_t longest_piped_script = std::size_t{256} << 20;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The text of the key script PC_KEYS names: a file, or a pipe or FIFO with a
-// writer. Nothing else is read: a device may never end (/dev/zero), and a FIFO
-// that nobody writes would hold the start with nothing said. Throws SettingError.
-std::string read_key_script_file(const std::string& path) {
-    const std::string cannot = "cannot read the key script PC_KEYS=" + path;
-    // Looked at before it is opened, as opening some devices does something.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw SettingError{cannot + ": " + std::strerror(errno)};
-    // A folder opens like a file but reads as nothing: it would pass for an empty script.
-    if (S_ISDIR(st.st_mode)) throw SettingError{cannot + ": it is a folder"};
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-        throw SettingError{cannot + ": it is neither a file nor a pipe"};
-    }
-    // Opened without waiting: a FIFO opens at once, writer or not.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) throw SettingError{cannot + ": " + std::strerror(errno)};
-    const bool piped = S_ISFIFO(st.st_mode);
-    if (!S_ISREG(st.st_mode) && !piped) throw SettingError{cannot + ": it is neither a file nor a pipe"};
-    std::string text;
-    char chunk[1 << 16];
-    if (piped) {
-        // With no writer a pipe reads as its end at once; with one, it waits for data.
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n == 0) throw SettingError{cannot + ": the pipe has no writer"};
-        if (n < 0 && errno != EAGAIN && errno != EINTR) throw SettingError{cannot + ": " + std::strerror(errno)};
-        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
-        ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    }
-    try {
-        if (!piped && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-        for (;;) {
-            const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw SettingError{cannot + ": " + std::strerror(errno)};
-            if (n == 0) break;
-            if (piped && text.size() + static_cast<std::size_t>(n) > longest_piped_script) {
-                throw SettingError{"PC_KEYS=" + path + ": a key script from a pipe may be at most " +
-                                   std::to_string(longest_piped_script >> 20) + " MiB"};
-            }
-            text.append(chunk, static_cast<std::size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        const std::string size = piped ? "more than " + std::to_string(text.size()) : std::to_string(st.st_size);
-        throw SettingError{"PC_KEYS=" + path + ": out of memory for the key script (" + size + " bytes)"};
-    }
-    return text;
-}
-
 // A message of the program on standard error; false when it was lost.
 bool say(const std::string& title, const std::string& what) {
-    return write_whole(STDERR_FILENO, title + ": " + what + "\n");
+    // What came from outside (a setting, a path, a script's bytes) may be in it.
+    return write_whole(STDERR_FILENO, quoted_for_terminal(title + ": " + what) + "\n");
 }
 
 MachineOptions read_settings(const std::string& title) {
@@ -298,7 +234,7 @@ MachineOptions read_settings(const std::string& title) {
         try {
             check_key_script(*o.key_script);
         } catch (const ScriptError& e) {
-            throw SettingError{keys + ": " + e.what()};
+            throw SettingError{quoted_for_terminal(keys) + ": " + e.what()};
         }
     }
     o.dump_prefix = env("PC_DUMP");

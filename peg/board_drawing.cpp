@@ -2,6 +2,8 @@
 // tarnok's board drawn in graphics (mode 16) and in text (mode 3): the board, its holes and the pointer.
 #include "peg/board_drawing.h"
 
+#include <algorithm>
+
 #include "pc/machine.h"
 
 namespace peg {
@@ -95,7 +97,7 @@ void draw_board_gfx(Tarnok& g) {
     put_legends(g);
 
     if (g.view.gfx_pics_made) return;
-    g.view.gfx_pics_made = 1;
+    g.view.gfx_pics_made = true;
 
     // The pictures are drawn around the view origin, the centre of hole 19, and
     // captured; from then on every hole is a single image copy.
@@ -136,17 +138,27 @@ void draw_board_gfx(Tarnok& g) {
 }
 
 void draw_board_text(Tarnok& g) {
+    // The face reaches a row and three columns past the outermost holes; its shadow falls
+    // one row down and two columns right.
+    int top = 24, left = 79, bottom = 0, right = 0;
+    for (const PicPos& p : pic_pos(g)) {
+        top = std::min<int>(top, p.first);
+        bottom = std::max<int>(bottom, p.first);
+        left = std::min<int>(left, p.second);
+        right = std::max<int>(right, p.second);
+    }
+    top -= 1, bottom += 1, left -= 3, right += 3;
     blank_box(g, colour::text_screen, 0, 0, 24, 79);
-    blank_box(g, colour::text_face, 4, 17, 18, 65);
-    blank_box(g, colour::text_shadow, 5, 66, 18, 67);
-    blank_box(g, colour::text_shadow, 19, 18, 19, 67);
+    blank_box(g, colour::text_face, top, left, bottom, right);
+    blank_box(g, colour::text_shadow, top + 1, right + 1, bottom, right + 2);
+    blank_box(g, colour::text_shadow, bottom + 1, left + 1, bottom + 1, right + 2);
 
     put_legends(g);
 
     g.view.pic_color = colour::pic_plain;
 
     if (g.view.text_pics_made) return;
-    g.view.text_pics_made = 1;
+    g.view.text_pics_made = true;
     g.view.peg_pic.text = "!";
     g.view.empty_pic.text = ".";
     g.view.pointer_pic.text = std::string(1, '\x19');

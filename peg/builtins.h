@@ -27,6 +27,9 @@ struct BuiltinBoard {
 struct EndgamePattern {
     char key;
     std::string_view title;
+    // The two-code keys that pick it too, as the patterns' menu matches scan codes like
+    // letters (peg::names_its_two_code_keys); the build fails when this leaves one out.
+    std::string_view two_code_keys;
     BoardBytes pegs;
 };
 
@@ -68,9 +71,9 @@ inline constexpr auto builtin_boards = std::to_array<BuiltinBoard>({
 });
 
 inline constexpr auto endgame_patterns = std::to_array<EndgamePattern>({
-    {'O', "One way", board_without({5, 6, 7, 10, 11, 12, 13, 14, 24, 25, 26, 27, 28, 31, 32, 33})},
-    {'C', "Cardinal points", board_with({1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37})},
-    {'L', "Letter E", board_with({1, 2, 3, 5, 11, 18, 19, 20, 25, 31, 35, 36, 37})},
+    {'O', "One way", "End, Alt+F8", board_without({5, 6, 7, 10, 11, 12, 13, 14, 24, 25, 26, 27, 28, 31, 32, 33})},
+    {'C', "Cardinal points", "F9, Ctrl+F6", board_with({1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37})},
+    {'L', "Letter E", "Alt+F5", board_with({1, 2, 3, 5, 11, 18, 19, 20, 25, 31, 35, 36, 37})},
 });
 
 // The board or pattern whose key is the letter code (either case); null for none.

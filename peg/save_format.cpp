@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The save's byte layout and the checks a file must pass before it becomes a game, and the
-// save's name in a folder found in any case.
+// The save's byte layout and the checks a file must pass before it becomes a game.
 #include "peg/save_format.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 
 namespace peg {
 
@@ -97,30 +91,6 @@ void install_saved_game(Board& b, const SavedGame& saved) {
     for (int k = 0; k < saved.move_count; ++k) b.move_list[k] = saved.moves[k];
     b.cur_board = saved.cur_board;
     b.end_board = saved.end_board;
-}
-
-namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-std::string save_name_in(const std::string& folder) {
-    const std::string name{save_name};
-    struct stat st {};
-    if (::lstat((folder + "/" + name).c_str(), &st) == 0) return name;
-    std::string found;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string_view entry = e->d_name;
-            const bool same = entry.size() == name.size() &&
-                              std::equal(entry.begin(), entry.end(), name.begin(),
-                                         [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-            if (same && (found.empty() || entry < found)) found = entry;
-        }
-        ::closedir(dir);
-    }
-    return found.empty() ? name : found;
 }
 
 }  // namespace peg

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +16,8 @@
 
 namespace peg {
 
-// Found in any case, as DOS finds it ("TARNOK.SAV" too); made in this one.
+// Found in any case, as DOS finds it ("TARNOK.SAV" too: dos_names::host_name, which the
+// game's DOS layer and tarnok-solve both ask); made in this one.
 inline constexpr std::string_view save_name = "tarnok.sav";
 
 // Every jump takes a peg off a board of at most 36 pegs that can jump at all.
@@ -88,10 +88,5 @@ DecodedSave decode_save(std::span<const std::uint8_t> bytes);
 
 // Puts a loaded game in force; move_list entries past its count keep what they held.
 void install_saved_game(Board& b, const SavedGame& saved);
-
-// The name the save goes by in `folder`: save_name when a file of that name is there, else
-// the first name there that matches it in any case ("TARNOK.SAV" from a DOS disk), else
-// save_name. The game's DOS layer finds its files the same way.
-std::string save_name_in(const std::string& folder = ".");
 
 }  // namespace peg

@@ -12,6 +12,7 @@
 #include "pc/machine.h"
 #include "peg/board_drawing.h"
 #include "peg/builtins.h"
+#include "peg/keys.h"
 #include "peg/play.h"
 #include "peg/screen.h"
 
@@ -68,6 +69,19 @@ static_assert(keys_stand_apart(builtin_boards, board_label, {exit_key, display_k
 static_assert(keys_stand_apart(endgame_patterns, pattern_label, {exit_key, play_key}),
               "each endgame pattern's key must be the capital letter its title begins with, "
               "and neither another pattern's key nor one of the menu's commands");
+// The patterns' menu matches a two-code key's scan code as it matches letters (the boards'
+// menu drops two-code keys): each of its rows names the two-code keys that pick it too.
+constexpr std::string_view exit_two_code_keys = "Ctrl+F8";
+constexpr std::string_view play_two_code_keys = "Down, Alt+F9";
+constexpr bool patterns_name_their_two_code_keys() {
+    for (const EndgamePattern& p : endgame_patterns)
+        if (!names_its_two_code_keys(p.key, p.two_code_keys)) return false;
+    return names_its_two_code_keys(exit_key, exit_two_code_keys) &&
+           names_its_two_code_keys(play_key, play_two_code_keys);
+}
+static_assert(patterns_name_their_two_code_keys(),
+              "a row of the endgame patterns' menu must name every two-code key whose scan code is its "
+              "letter (pc::letter_scans), as that key picks it too: \"End, Alt+F8\" for One way");
 // A label no longer than this stays clear of the board's face in both display kinds.
 constexpr std::size_t widest_label = 15;
 template <typename Entry, std::size_t count>

@@ -2,7 +2,7 @@
 // Benchmarks of tarnok-solve: each built-in problem, the hard problems of the standard board
 // (losses the position classes allow, and long wins), a random sample of endgames of 2 to 8
 // pegs, fifty endgames of 4 to 8 pegs the standard board never reaches, the full level
-// count, and six classes of fifty problems from every kind of start, wins and losses
+// count, and classes of fifty problems from every kind of start, wins and losses
 // (bm_class, from solve/bench_losses.inc and solve/bench_sample.inc) and the slowest examples
 // known (bm_example), each problem solved in a process of its own so that its resident memory
 // is its own. Each hard case and each loss reports its peak memory.
@@ -388,7 +388,9 @@ void bm_class(benchmark::State& state) {
     state.counters["slowest_s"] = c.slowest;
     state.counters["peak_MiB"] = c.peak_mib;
 }
-BENCHMARK(bm_class)->DenseRange(0, 5)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(bm_class)
+    ->DenseRange(0, static_cast<int>(solve::bench_classes().size()) - 1)
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The problems that once took longest: starts no symmetry fixes, with their verdicts.
 struct Example {
@@ -405,6 +407,8 @@ const Example examples[] = {
     {"1-18,20-37", "5,18,31", false},
     {"1-18,20-37", "6,29", true},
     {"3-37", "1,24,26,28", false},
+    // A long win the depth-first search finds in moments, once it is not cut off mid-round.
+    {"1-28,30-37", "14,33", true},
 };
 
 void bm_example(benchmark::State& state) {

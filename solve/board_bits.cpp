@@ -11,43 +11,30 @@ namespace solve {
 
 namespace {
 
-// Image of grid cell (r, c) under symmetry g; the centre (4, 4) stays put.
-void map_cell(int g, int r, int c, int& out_r, int& out_c) {
+// Image of grid cell c under symmetry g (four turns, then four mirrors); the grid's centre
+// stays put.
+constexpr peg::Cell map_cell(int g, peg::Cell c) {
+    constexpr int last = peg::grid_size - 1;
     switch (g) {
-        case 0:
-            out_r = r;
-            out_c = c;
-            break;
-        case 1:
-            out_r = c;
-            out_c = 8 - r;
-            break;
-        case 2:
-            out_r = 8 - r;
-            out_c = 8 - c;
-            break;
-        case 3:
-            out_r = 8 - c;
-            out_c = r;
-            break;
-        case 4:
-            out_r = r;
-            out_c = 8 - c;
-            break;
-        case 5:
-            out_r = 8 - r;
-            out_c = c;
-            break;
-        case 6:
-            out_r = c;
-            out_c = r;
-            break;
-        default:
-            out_r = 8 - c;
-            out_c = 8 - r;
-            break;
+        case 0: return c;
+        case 1: return {c.col, last - c.row};
+        case 2: return {last - c.row, last - c.col};
+        case 3: return {last - c.col, c.row};
+        case 4: return {c.row, last - c.col};
+        case 5: return {last - c.row, c.col};
+        case 6: return {c.col, c.row};
+        default: return {last - c.col, last - c.row};
     }
 }
+
+// The canonical forms assume that every symmetry of the square maps the board onto itself.
+constexpr bool symmetries_keep_the_board() {
+    for (int g = 0; g < symmetry_count; ++g)
+        for (int h = 1; h <= hole_count; ++h)
+            if (peg::hole_at(map_cell(g, peg::cell_of(h))) < 1) return false;
+    return true;
+}
+static_assert(symmetries_keep_the_board(), "the board's shape must have the square's eight symmetries");
 
 // Grows `set` until every jump into it takes a peg from it, branching on which of the
 // jump's two source holes joins; gives up beyond max_size holes.
@@ -83,11 +70,9 @@ Geometry::Geometry() {
 
     for (int g = 0; g < symmetry_count; ++g) {
         for (int i = 0; i < hole_count; ++i) {
-            int r = 0, c = 0;
-            map_cell(g, row[i], col[i], r, c);
-            symmetry[g][i] = peg::hole_at(r, c) - 1;
+            symmetry[g][i] = peg::hole_at(map_cell(g, peg::cell_of(i + 1))) - 1;
         }
-        for (int chunk = 0; chunk < 5; ++chunk) {
+        for (int chunk = 0; chunk < byte_chunks; ++chunk) {
             for (int v = 0; v < 256; ++v) {
                 Bits out = 0;
                 for (int k = 0; k < 8; ++k) {
@@ -101,7 +86,7 @@ Geometry::Geometry() {
 
     for (int i = 0; i < hole_count; ++i) {
         sum_class[(row[i] + col[i]) % 3] |= hole_bit(i);
-        diff_class[(row[i] - col[i] + 9) % 3] |= hole_bit(i);
+        diff_class[(row[i] - col[i] + 3 * peg::grid_size) % 3] |= hole_bit(i);
     }
 
     // Small pagoda sets grown from every hole; larger ones rarely prune anything the small

@@ -58,7 +58,10 @@ struct Geometry {
 private:
     friend const Geometry& geometry();
     Geometry();
-    std::array<std::array<std::array<Bits, 256>, 5>, symmetry_count> byte_table_{};
+    // transform's images of each byte of a board.
+    static constexpr int byte_chunks = (hole_count + 7) / 8;
+    static_assert(byte_chunks == 5, "transform looks up five bytes of a board");
+    std::array<std::array<std::array<Bits, 256>, byte_chunks>, symmetry_count> byte_table_{};
 };
 
 const Geometry& geometry();

@@ -12,6 +12,7 @@
 #include <new>
 #include <sstream>
 
+#include "pc/dos_names.h"
 #include "peg/save_format.h"
 #include "solve/hole_list.h"
 #include "solve/level_count.h"
@@ -31,16 +32,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* usage_text =
-    "usage: tarnok-solve [--memory SIZE] [FILE]                     solve a saved game (default tarnok.sav)\n"
-    "       tarnok-solve [--memory SIZE] --start HOLES --end HOLES  solve from one board to another\n"
-    "       tarnok-solve --builtin                                  decide the built-in boards and patterns\n"
-    "       tarnok-solve [--memory SIZE] --count [--start HOLES]    count positions after each number of jumps\n"
-    "       tarnok-solve --help | --version\n"
-    "HOLES lists hole numbers 1 to 37 and ranges, as in 1-18,20-37.\n"
-    "SIZE caps the memory a search takes (default 4G), in bytes or with K, M, G or T (powers of 1024).\n"
-    "Exit status: 0 a win exists (or the count is done), 1 no win exists, 2 bad input or a failure,\n"
-    "130 interrupted.\n";
+// The board's holes and its centre in the usage's example: all but the centre.
+const std::string usage_text = [] {
+    const std::string last = std::to_string(peg::hole_count);
+    return "usage: tarnok-solve [--memory SIZE] [FILE]                     solve a saved game (default tarnok.sav)\n"
+           "       tarnok-solve [--memory SIZE] --start HOLES --end HOLES  solve from one board to another\n"
+           "       tarnok-solve --builtin                                  decide the built-in boards and patterns\n"
+           "       tarnok-solve [--memory SIZE] --count [--start HOLES]    count positions after each number of jumps\n"
+           "       tarnok-solve --help | --version\n"
+           "HOLES lists hole numbers 1 to " + last + " and ranges, as in 1-" + std::to_string(peg::centre_hole - 1) +
+           "," + std::to_string(peg::centre_hole + 1) + "-" + last + ".\n"
+           "SIZE caps the memory a search takes (default 4G), in bytes or with K, M, G or T (powers of 1024).\n"
+           "Exit status: 0 a win exists (or the count is done), 1 no win exists, 2 bad input or a failure,\n"
+           "130 interrupted.\n";
+}();
 
 const char* no_win_text = "No win is possible from this board.";
 
@@ -364,7 +369,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SavedGame game;
     // The game's own save is found as the game finds it, whatever the case of its name (a
     // TARNOK.SAV from a DOS disk); a file named on the command line is taken as named.
-    const std::string path = file.empty() ? peg::save_name_in() : file;
+    const std::string path = file.empty() ? dos_names::host_name(std::string{peg::save_name}) : file;
     if (!read_save_file(path, game, error)) return bad_input(err, error);
     return solve_and_print(game.cur_board, game.end_board, out, err, settings);
 }

@@ -25,7 +25,8 @@ bool read_hole(const std::string& text, std::size_t& pos, int& hole, std::string
         return false;
     }
     if (value < 1 || value > hole_count) {
-        error = "hole " + shown(text.substr(first, pos - first)) + " is not on the board (holes are 1 to 37)";
+        error = "hole " + shown(text.substr(first, pos - first)) + " is not on the board (holes are 1 to " +
+                std::to_string(hole_count) + ")";
         return false;
     }
     hole = static_cast<int>(value);

@@ -16,7 +16,7 @@ namespace solve {
 namespace {
 
 constexpr int tries = 2000;
-constexpr int centre = 18;
+constexpr int centre = peg::centre_hole - 1;  // as a hole index
 
 Bits random_subset(std::mt19937_64& rng, Bits holes, int pegs) {
     std::vector<int> free;
@@ -165,6 +165,10 @@ const std::vector<BenchClass>& bench_classes() {
          {StartKind::one_hole_empty, EndKind::lost, 20, 30, 1, 8, all_holes, 10, true}},
         {"one hole empty, not the centre -> wins, played out, 2 to 8 pegs",
          {StartKind::one_hole_empty, EndKind::played_out}, true},
+        // Long wins from nearly full boards: the depth-first search's to find, while the exact
+        // search's levels would be at their widest.
+        {"one hole empty, not the centre -> wins, played out, 1 to 2 pegs",
+         {StartKind::one_hole_empty, EndKind::played_out, 20, 30, 1, 2}, true},
     };
     return classes;
 }

@@ -23,7 +23,8 @@ std::string describe(const peg::SaveError& e) {
     const auto count_n = static_cast<std::uint64_t>(e.count < 0 ? 0 : e.count);
     switch (e.fault) {
         case SaveFault::empty: return "the file is empty";
-        case SaveFault::bad_count: return "its jump count " + count + " is not between 0 and 35";
+        case SaveFault::bad_count:
+            return "its jump count " + count + " is not between 0 and " + std::to_string(peg::max_saved_moves);
         case SaveFault::wrong_size:
             return "it holds " + counted(e.size, "byte") + " where a game of " + counted(count_n, "jump") + " takes " +
                    std::to_string(e.expected_size);

@@ -62,8 +62,9 @@ public:
     // Works backwards from the endgame until a level passes `limit` positions; gives won or
     // no_win when that alone settles it.
     Outcome extend(std::size_t limit);
-    // One round of the forward search with room for `budget` more positions.
-    Outcome run_round(std::uint64_t budget);
+    // One round of the forward search with room for `budget` more positions; with `same_order`,
+    // the jumps in the order of the round before (to take up a round that was cut short).
+    Outcome run_round(std::uint64_t budget, bool same_order = false);
     const std::vector<Move>& moves() const { return path_; }
 
 private:
@@ -309,8 +310,8 @@ bool Search::dfs(Bits b, const std::array<Bits, symmetry_count>& images, int peg
 // A search that goes wrong early can spend long in one dead region while another order would
 // have found a win at once. So each round after the first tries the jumps in a fresh order;
 // dead positions stay proved from round to round, and a round with room enough is exhaustive.
-Outcome Search::run_round(std::uint64_t budget) {
-    if (rounds_++ > 0) shuffle_order();
+Outcome Search::run_round(std::uint64_t budget, bool same_order) {
+    if (rounds_++ > 0 && !same_order) shuffle_order();
     std::array<Bits, symmetry_count> images{};
     for (std::size_t k = 0; k < group_.size(); ++k) images[k] = geometry().transform(group_[k], start_);
     stop_at_ = counter_.positions + budget;
@@ -350,14 +351,24 @@ public:
             }
         }
         auto room = [&] { return counter_.expired || counter_.positions >= most ? 0 : most - counter_.positions; };
+        const std::array<Search*, 2> searches{&forward_, &mirror_};
         while (room() > 0) {
             if (budget_ >= hard_budget && dead_.entries() < dead_most) dead_.grow(dead_most);
-            for (Search* s : {&forward_, &mirror_}) {
+            for (; next_ < searches.size(); ++next_) {
                 if (room() == 0) break;
-                winner_ = s;
-                last_ = s->run_round(std::min(budget_, room()));
+                winner_ = searches[next_];
+                last_ = winner_->run_round(std::min(budget_, room()), resume_);
+                resume_ = false;
                 if (last_ != Outcome::out_of_budget) return last_;
+                // A round cut short by the caller's bounds is taken up again in the same order
+                // at the next call: the positions it proved dead are skipped at once, and a win
+                // it was closing in on is not lost to a fresh order.
+                if (room() == 0) {
+                    resume_ = true;
+                    return Outcome::out_of_budget;
+                }
             }
+            next_ = 0;
             budget_ *= 2;
         }
         return Outcome::out_of_budget;
@@ -377,9 +388,11 @@ private:
     DeadTable dead_;
     Search forward_, mirror_;
     Counter& counter_;
-    const Search* winner_ = nullptr;
+    Search* winner_ = nullptr;
     Outcome last_ = Outcome::out_of_budget;
     std::uint64_t budget_ = first_round_budget;
+    std::size_t next_ = 0;  // the search whose round comes next: 0 forward, 1 mirror
+    bool resume_ = false;   // that round was cut short: take it up in the same order
     bool extended_ = false;
 };
 

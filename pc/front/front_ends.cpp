@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "pc/front/terminal.h"
 #include "pc/front/window.h"
@@ -64,15 +65,28 @@ constexpr FrontEnd front_ends[] = {PC_FRONT_ENDS(PC_FRONT_END_ROW)};
 std::unique_ptr<Display> open_display(const MachineOptions& o, Icon icon) {
     for (const FrontEnd& f : front_ends) {
         if (o.display != f.name) continue;
-        auto d = f.open(o, icon);
+        std::unique_ptr<Display> d;
+        try {
+            d = f.open(o, icon);
+        } catch (const SettingError& e) {
+            throw SettingError{"PC_DISPLAY=" + o.display + ": " + e.what()};
+        }
         if (!d && !f.refusal.empty()) throw SettingError{"PC_DISPLAY=" + o.display + ": " + std::string(f.refusal)};
         return d;
     }
+    // A front end that is there but cannot be used says why; that is the answer
+    // when no other one opens.
+    std::optional<std::string> why_not;
     for (const FrontEnd& f : front_ends) {
         if (!f.automatic(o)) continue;
-        auto d = f.open(o, icon);
-        if (d || f.refusal.empty()) return d;
+        try {
+            auto d = f.open(o, icon);
+            if (d || f.refusal.empty()) return d;
+        } catch (const SettingError& e) {
+            if (!why_not) why_not = e.what();
+        }
     }
+    if (why_not) throw SettingError{"nowhere to show the game: " + *why_not};
     throw SettingError{
         "nowhere to show the game: no window (neither DISPLAY nor WAYLAND_DISPLAY is set, or no window "
         "opens there) and no terminal (standard input and output are not both a terminal). Play in a "

@@ -19,7 +19,9 @@ struct Icon {
     int size = 0;
 };
 
-// Each front end of the list: open gives nullptr when it cannot open here; automatic
+// Each front end of the list: open gives nullptr when it cannot open here, and throws
+// SettingError saying why when it is there but cannot be used (a terminal whose
+// description cannot place the cursor); automatic
 // says whether the automatic choice tries it.
 #define PC_FRONT_END_DECLARE(name, open, settings, automatic, refusal)       \
     std::unique_ptr<Display> open(const MachineOptions& options, Icon icon); \

@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Headless runs: a front end that shows nothing, the dump writer and the trace writer.
-#include "pc/front/headless.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// The headless front end: it shows nothing and types nothing; a key script types.
+#include <memory>
+#include <optional>
 
 #include "pc/display.h"
-#include "pc/file_size_signal.h"
-#include "pc/render.h"
 
 namespace pc {
 
@@ -24,30 +19,5 @@ public:
 }  // namespace
 
 std::unique_ptr<Display> make_headless_display() { return std::make_unique<HeadlessDisplay>(); }
-
-void Dumper::write(const Video& video, const std::string& base) {
-    const IgnoreFileSizeSignal no_signal;
-    const std::string txt = base + ".txt";
-    {
-        std::ofstream out(txt, std::ios::binary | std::ios::trunc);
-        out << text_dump(video);
-        out.flush();
-        if (!out) throw DumpError("cannot write the screen dump " + txt + ": " + std::strerror(errno));
-    }
-#ifndef PC_NO_PNG
-    const std::string png = base + ".png";
-    if (!write_png(png, render_screen(video))) {
-        throw DumpError("cannot write the screen dump " + png + ": " + std::strerror(errno));
-    }
-#endif
-}
-
-void write_trace(const ScreenTrace& trace, const std::string& path) {
-    const IgnoreFileSizeSignal no_signal;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << trace.listing();
-    out.flush();
-    if (!out) throw DumpError("cannot write the screen trace " + path + ": " + std::strerror(errno));
-}
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include "pc/front/key_script.h"
 
 #include "pc/font.h"
+#include "pc/quoted.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,7 +129,8 @@ std::optional<ScriptItem> ScriptReader::next() {
         if (!item) {
             const bool cut = name.size() > longest_token;
             throw ScriptError(line_, column_,
-                              "unknown token <" + std::string(name.substr(0, longest_token)) + (cut ? "...>" : ">"));
+                              "unknown token <" + quoted_for_terminal(name.substr(0, longest_token)) +
+                                  (cut ? "...>" : ">"));
         }
         column_ += static_cast<int>(close - pos_ + 1);
         pos_ = close + 1;

@@ -56,7 +56,7 @@ public:
     bool done() const { return !current_; }
     const ScriptItem& current() const { return *current_; }
     void next() { current_ = reader_.next(); }
-    // Used by <wait:N>: how many keyboard tests are still to find nothing.
+    // Used by <wait:N>: the ticks still to pass with no key.
     int waits_left = 0;
 
 private:

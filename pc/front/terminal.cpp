@@ -18,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/front/terminal.h"
@@ -29,6 +30,8 @@
 #include "pc/front/sixel_picture.h"
 #include "pc/front/terminal_query.h"
 #include "pc/front/terminal_restore.h"
+#include "pc/machine.h"
+#include "pc/quoted.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1  // keeps clear(), erase() and friends from eating C++ names
@@ -62,6 +65,52 @@ std::optional<winsize> terminal_size() {
     return ws;
 }
 
+// TERM as a message names it.
+std::string named_terminal() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' ? "TERM=" + quoted_for_terminal(term) : "TERM (unset)";
+}
+
+constexpr std::string_view what_to_set =
+    ": set TERM to the terminal's own type (such as xterm-256color, linux, screen or vt100), or play "
+    "headless with a key script: PC_DISPLAY=headless PC_KEYS=FILE";
+
+// Why the terminal of the screen just made cannot show the game, or nothing when it
+// can: it must move the cursor to a cell.
+std::string unusable_terminal() {
+    if (tigetflag("hc") > 0) return named_terminal() + " is a printing terminal (its description has hc)";
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1))
+        return named_terminal() + " cannot move the cursor to a cell (its description has no cup capability)";
+    return "";
+}
+
+// The screen, told of the terminal's own size up to the largest size it is told of:
+// from the terminal itself, as the description of some (the Linux console) has none.
+SCREEN* new_bounded_screen() {
+    // ncurses takes LINES and COLUMNS over the terminal's answer; they are set for
+    // the call only, to the bounded size, and put back as they were.
+    const char* names[] = {"LINES", "COLUMNS"};
+    std::optional<std::string> before[2];
+    for (int i = 0; i < 2; ++i)
+        if (const char* v = std::getenv(names[i])) before[i] = v;
+    if (const auto ws = terminal_size()) {
+        setenv("LINES", std::to_string(std::min<int>(ws->ws_row, max_terminal_lines)).c_str(), 1);
+        setenv("COLUMNS", std::to_string(std::min<int>(ws->ws_col, max_terminal_cols)).c_str(), 1);
+    } else {
+        // Not told: the description's size, else 80 x 24.
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+    }
+    use_env(TRUE);
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    for (int i = 0; i < 2; ++i) {
+        if (before[i]) setenv(names[i], before[i]->c_str(), 1);
+        else unsetenv(names[i]);
+    }
+    return screen;
+}
+
 void append_cap(std::string& out, const char* name) {
     const char* s = tigetstr(name);
     if (s != nullptr && s != reinterpret_cast<const char*>(-1)) out += s;
@@ -91,7 +140,8 @@ private:
     enum class Colours { none, eight, sixteen };
 
     TerminalDisplay() = default;
-    bool start();
+    bool start();  // false when ncurses cannot start; throws SettingError for a terminal it cannot use
+    void undo_start();
     void choose_graphics();            // sixel or Braille, by the setting or the terminal's answer
     void take_resize();                // terminal size changed: re-measure, redraw later
     void draw_sixel(const Video& video);
@@ -140,6 +190,11 @@ std::unique_ptr<Display> TerminalDisplay::open() {
     return display;
 }
 
+void TerminalDisplay::undo_start() {
+    std::setlocale(LC_CTYPE, saved_ctype_.c_str());
+    for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
+}
+
 bool TerminalDisplay::start() {
     if (tcgetattr(STDIN_FILENO, &restore_record.saved_mode) != 0) return false;
     if (pipe(restore_record.resize_pipe) != 0) return false;
@@ -157,16 +212,21 @@ bool TerminalDisplay::start() {
     // Signal actions as they were before ncurses adds its own, to be put back at the end.
     terminal::keep_signal_actions();
 
-    // The screen starts at the size of the terminal's description, never at the
-    // terminal's own, which take_resize bounds.
-    use_env(FALSE);
-    screen_ = newterm(nullptr, stdout, stdin);
+    screen_ = new_bounded_screen();
     if (screen_ == nullptr) {
-        std::setlocale(LC_CTYPE, saved_ctype_.c_str());
-        for (int& fd : restore_record.resize_pipe) close(fd), fd = -1;
-        return false;
+        undo_start();
+        // Standard input and output are a terminal: what fails is its description.
+        throw SettingError{named_terminal() + " names no terminal that ncurses has a description of" +
+                           std::string(what_to_set)};
     }
     set_term(screen_);
+    if (const std::string why = unusable_terminal(); !why.empty()) {
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        undo_start();
+        throw SettingError{why + std::string(what_to_set)};
+    }
     raw();  // Ctrl+C arrives as byte 3, Ctrl+Z and Ctrl+S as keys
     noecho();
     nonl();
@@ -216,6 +276,7 @@ bool TerminalDisplay::start() {
 }
 
 TerminalDisplay::~TerminalDisplay() {
+    if (screen_ == nullptr) return;  // it never started
     if (const char* se = tigetstr("Se"); !cursor_style_cap_.empty() && se != nullptr &&
                                          se != reinterpret_cast<const char*>(-1))
         putp(se);  // the terminal's own cursor style again

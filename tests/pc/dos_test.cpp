@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -131,6 +132,99 @@ TEST(DosTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
         EXPECT_EQ(names_in("."), (std::set<std::string>{"elsewhere", "game.sav", "second.lnk"})) << c.what;
     }
     EXPECT_TRUE(fs::is_fifo("elsewhere/fifo")) << "the last case's FIFO";
+}
+
+constexpr uid_t nobody = 65534;  // Debian's nobody, and its group nogroup
+
+// Runs body as the user uid (in a child, unless it is who runs the test); its result.
+bool as_user(uid_t uid, const std::function<bool()>& body) {
+    if (uid == geteuid()) return body();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(uid) != 0 || setuid(uid) != 0) _exit(2);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Makes path, with text, as user uid's file.
+void make_file_of(uid_t uid, const std::string& path, const std::string& text, fs::perms perms) {
+    std::ofstream(path) << text;
+    ASSERT_EQ(chown(path.c_str(), uid, uid), 0);
+    fs::permissions(path, perms);
+}
+
+uid_t owner_of(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+// In a folder all users share (sticky, as /tmp): a save goes through a link only when
+// the link is the player's (or root's) and names a file of the link's owner (or the
+// link is root's), as the kernel's protected_symlinks rule follows links; a save over
+// another user's file keeps that user as its owner, so that they can save again, and
+// is refused where the player cannot keep it so.
+TEST(DosTest, ASaveFollowsOnlyTrustedLinksAndKeepsTheFilesOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two users";
+    support::OwnFolder folder(support::case_folder("dos"));
+    fs::permissions(".", fs::perms::all | fs::perms::sticky_bit);
+    struct Case {
+        const char* what;
+        uid_t player, link_owner, file_owner;
+        bool saved;
+    };
+    const Case links[] = {
+        {"another user's link to root's file", 0, nobody, 0, false},
+        {"another user's link to their own file", 0, nobody, nobody, false},
+        {"root's link to another user's file", 0, 0, nobody, true},
+        {"the player's link to the player's file", nobody, nobody, nobody, true},
+        {"the player's link to root's file", nobody, nobody, 0, false},
+        {"root's link to the player's file", nobody, 0, nobody, true},
+    };
+    for (const Case& c : links) {
+        fs::remove("real.sav");
+        fs::remove("game.sav");
+        make_file_of(c.file_owner, "real.sav", "old", fs::perms::all);
+        fs::create_symlink("real.sav", "game.sav");
+        ASSERT_EQ(lchown("game.sav", c.link_owner, c.link_owner), 0);
+        EXPECT_EQ(as_user(c.player, [] {
+                      Dos dos;
+                      return save(dos, "game.sav", "new");
+                  }),
+                  c.saved)
+            << c.what;
+        EXPECT_EQ(slurp("real.sav"), c.saved ? "new" : "old") << c.what;
+        EXPECT_EQ(owner_of("real.sav"), c.file_owner) << c.what << ": the file changed hands";
+        EXPECT_TRUE(fs::is_symlink("game.sav")) << c.what;
+    }
+    fs::remove("game.sav");
+    fs::remove("real.sav");
+
+    // Root saves over a user's save: it stays theirs, and they save again.
+    make_file_of(nobody, "game.sav", "theirs", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(as_user(0, [] {
+        Dos dos;
+        return save(dos, "game.sav", "root's");
+    }));
+    EXPECT_EQ(owner_of("game.sav"), nobody);
+    EXPECT_EQ(fs::status("game.sav").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(as_user(nobody, [] {
+        Dos dos;
+        return save(dos, "game.sav", "theirs again");
+    })) << "the user was locked out of their save";
+    EXPECT_EQ(slurp("game.sav"), "theirs again");
+
+    // A user cannot make root's file theirs: the save is refused, root's file stays.
+    fs::permissions(".", fs::perms::all);  // not sticky: the folder would let them replace it
+    make_file_of(0, "root.sav", "root's", fs::perms::all);
+    EXPECT_FALSE(as_user(nobody, [] {
+        Dos dos;
+        return save(dos, "root.sav", "taken");
+    }));
+    EXPECT_EQ(slurp("root.sav"), "root's");
+    EXPECT_EQ(owner_of("root.sav"), 0u);
+    EXPECT_EQ(hidden_names(), std::vector<std::string>{}) << "a side file is left";
 }
 
 }  // namespace

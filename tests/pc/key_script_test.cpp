@@ -46,6 +46,28 @@ TEST(KeyScript, Utf8CharactersTypeTheirCodePage437Keys) {
     EXPECT_EQ(items, want);
 }
 
+// A script's bytes in a message are \xNN: a token that is an escape sequence neither
+// retitles nor clears the terminal the error is read on.
+TEST(KeyScript, ErrorsShowControlBytesQuoted) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"<\x1b]0;TITLE\x07\x1b[2J>", "unknown token <\\x1b]0;TITLE\\x07\\x1b[2J>"},
+        {"<ret\r>", "unknown token <ret\\x0d>"},
+        {"<\xc3\xa9>", "unknown token <\\xc3\\xa9>"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_key_script(c.text);
+            ADD_FAILURE() << "accepted: " << c.said;
+        } catch (const ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.said), std::string::npos) << what;
+        }
+    }
+}
+
 TEST(KeyScript, ErrorsNameLineAndColumn) {
     struct Case { const char* text; int line, column; };
     const Case cases[] = {

@@ -29,7 +29,9 @@ namespace {
 class RunTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE", "PC_TERMINAL_GRAPHICS"}) unsetenv(v);
+        for (const char* v : {"PC_KEYS", "PC_DUMP", "PC_TRACE", "PC_TICKS", "PC_ADAPTER", "PC_DISPLAY", "PC_SCALE",
+                              "PC_TERMINAL_GRAPHICS"})
+            unsetenv(v);
     }
     support::OwnFolder folder_{support::case_folder("run")};
     void script(const std::string& text) {
@@ -82,13 +84,14 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
     run([&](Machine& m) {
         seen.push_back(m.ticks());  // 1000, then 1001
         seen.push_back(m.ticks());
-        for (int i = 0; i < 4; ++i) tests.push_back(m.key_waiting());  // three empty, then x
+        // The wait passes in one empty test that moves the clock its three ticks; then x.
+        for (int i = 0; i < 2; ++i) tests.push_back(m.key_waiting());
         seen.push_back(m.ticks());
         EXPECT_EQ(m.read_code(), 'x');
         m.exit(0);
     });
     EXPECT_EQ(seen, (std::vector<std::uint32_t>{1000, 1001, 1005}));
-    EXPECT_EQ(tests, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(tests, (std::vector<bool>{false, true}));
 
     // A waiting read sits through the empty tests at once, a tick each.
     script("<wait:40>y");
@@ -97,6 +100,26 @@ TEST_F(RunTest, VirtualClockMovesOnReadsAndEmptyTests) {
         EXPECT_EQ(m.ticks(), 1040u);
         m.exit(0);
     });
+}
+
+// A wait costs one empty test however long it is: a thousand of the longest waits
+// come to a thousand tests, the clock skipped ahead past midnight and on.
+TEST_F(RunTest, TheLongestWaitsCostNoMoreThanShortOnes) {
+    setenv("PC_TICKS", "0", 1);
+    std::string keys;
+    for (int i = 0; i < 1000; ++i) keys += "<wait:1000000000>";
+    script(keys + "z");
+    long empty_tests = 0;
+    std::uint32_t at_z = 0;
+    run([&](Machine& m) {
+        while (!m.key_waiting()) {
+            if (++empty_tests > 100000) m.exit(9);  // polled through, as each tick had its test
+        }
+        at_z = m.ticks();
+        m.exit(0);
+    });
+    EXPECT_EQ(empty_tests, 1000);
+    EXPECT_EQ(at_z, static_cast<std::uint32_t>(1000ull * 1000000000ull % ticks_per_day));
 }
 
 TEST_F(RunTest, CtrlBreakSetsTheFlagAndWakesAWaitingRead) {
@@ -197,6 +220,12 @@ TEST_F(RunTest, BadSettingsStopWithStatus2BeforeTheProgramStarts) {
     auto program = [&started](Machine&) { started = true; };
     setenv("PC_ADAPTER", "hercules", 1);
     EXPECT_EQ(run(program), 2);
+    // A setting's bytes reach the message as \xNN, never as a terminal's controls.
+    setenv("PC_ADAPTER", "\x1b]0;TITLE\x07\x1b[2J", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(program), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prog: unknown PC_ADAPTER '\\x1b]0;TITLE\\x07\\x1b[2J' (use vga, ega, cga or mono)\n");
     unsetenv("PC_ADAPTER");
     setenv("PC_SCALE", "blurry", 1);
     EXPECT_EQ(run(program), 2);
@@ -276,7 +305,7 @@ TEST_F(RunTest, KeyScriptsWithinLittleMemory) {
     setenv("PC_KEYS", "keys.txt", 1);
     EXPECT_EQ(in_limited_child(64 * mib, read_every_key, &err), 3) << "16 MiB of spaces in 64 MiB: " << err;
 
-    std::filesystem::resize_file("keys.txt", 1024 * mib);  // a gigabyte of code-0 keys, sparse on disk
+    std::filesystem::resize_file("keys.txt", 200 * mib);  // code-0 keys, sparse on disk
     EXPECT_EQ(in_limited_child(64 * mib, read_every_key, &err), 2);
     EXPECT_NE(err.find("out of memory"), std::string::npos) << err;
     EXPECT_NE(err.find("keys.txt"), std::string::npos) << err;
@@ -374,6 +403,8 @@ TEST_F(RunTest, AKeyScriptIsReadOnlyFromAFileOrAPipe) {
     const std::string script = "ab";
     ASSERT_EQ(write(piped[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
     close(piped[1]);
+    std::ofstream("large-keys") << "x";
+    std::filesystem::resize_file("large-keys", std::uintmax_t{1} << 40);  // sparse on disk
     const struct {
         const char* what;
         std::string keys;
@@ -382,6 +413,9 @@ TEST_F(RunTest, AKeyScriptIsReadOnlyFromAFileOrAPipe) {
     } cases[] = {
         {"an endless device", "/dev/zero", 2, "neither a file nor a pipe"},
         {"a FIFO with no writer", "no-writer", 2, "no writer"},
+        // A file whose size reads 0 and that reads on for terabytes: read to the cap.
+        {"a file that says it is empty and never ends", "/proc/self/pagemap", 2, "at most 256 MiB"},
+        {"a file larger than the cap", "large-keys", 2, "at most 256 MiB"},
         {"a pipe holding a script", "/dev/fd/" + std::to_string(piped[0]), 0, ""},
     };
     for (const auto& c : cases) {
@@ -405,34 +439,69 @@ TEST_F(RunTest, AKeyScriptIsReadOnlyFromAFileOrAPipe) {
         EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
     }
     close(piped[0]);
+    std::filesystem::remove("large-keys");
 }
 
 // A dump cut off by a file-size limit is reported like any other failed dump,
 // not ended by the signal the limit sends. The limit is set in a child, whose
 // standard error goes to a pipe: a limit does not apply to pipes.
+// A dump cut off by a file-size limit (a full disk) is written not at all: no empty or
+// half file and no side file is left, and the older dump of that name stays whole.
 TEST_F(RunTest, AFileSizeLimitGivesADumpErrorNotASignal) {
     script("<dump>");
     setenv("PC_DUMP", "shot", 1);
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(err[1], 2);
-        const rlimit none{0, 0};
-        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(90);
-        _exit(run([](Machine& m) { m.read_key(); }));
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{600}}) {
+        for (const std::string& n : names_starting(".shot")) std::filesystem::remove(n);
+        std::ofstream("shot-1.txt") << "older dump";
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(err[1], 2);
+            const rlimit small{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(90);
+            _exit(run([](Machine& m) { m.read_key(); }));
+        }
+        close(err[1]);
+        std::string message;
+        char buffer[256];
+        for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, static_cast<std::size_t>(n));
+        close(err[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << limit << " bytes: ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << limit << " bytes";
+        EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
+        EXPECT_EQ(slurp("shot-1.txt"), "older dump") << limit << " bytes";
+        EXPECT_EQ(names_starting(".shot"), std::vector<std::string>{}) << limit << " bytes: a side file is left";
     }
-    close(err[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
-    close(err[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(message.find("cannot write the screen dump shot-1.txt"), std::string::npos) << message;
+}
+
+// Dumps and the trace never write through a link planted in their place (another
+// user's, in a shared folder): the link is replaced by the file, its target untouched.
+TEST_F(RunTest, DumpsAndTracesReplaceALinkAndNeverWriteThroughIt) {
+    std::ofstream("victim") << "not yours";
+    for (const char* name : {"shot-1.txt", "shot-1.png", "shot.txt", "shot.png", "run.trace"}) {
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink("victim", name);
+    }
+    script("<dump>");
+    setenv("PC_DUMP", "shot", 1);
+    setenv("PC_TRACE", "run.trace", 1);
+    EXPECT_EQ(run([](Machine& m) {
+                  m.video.write_text(0, 0, "dumped", 7);
+                  m.read_key();
+              }),
+              3);
+    unsetenv("PC_TRACE");
+    EXPECT_EQ(slurp("victim"), "not yours");
+    for (const char* name : {"shot-1.txt", "shot-1.png", "shot.txt", "shot.png", "run.trace"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name))) << name;
+    }
+    EXPECT_NE(slurp("shot-1.txt").find("dumped"), std::string::npos);
+    EXPECT_NE(slurp("run.trace").find("\"dumped\""), std::string::npos);
 }
 
 TEST_F(RunTest, FilesInTheCurrentDirectory) {

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@ struct ChildSetup {
     std::function<void(Video&)> draw;           // the first screen; empty: "AAA" in the top row
     std::function<void(Video&)> on_event;       // changes the screen after each event
     rlim_t address_space = RLIM_INFINITY;       // the child's limit (not under AddressSanitizer)
+    const char* term = "xterm-256color";
+    bool chosen = false;  // opened by the automatic choice (PC_DISPLAY unset, no window), not by name
 };
 
 // A child process whose standard input and output are a fresh pseudo-terminal.
@@ -55,7 +58,7 @@ struct PtyChild {
         pid = forkpty(&master, nullptr, nullptr, &ws);
         if (pid == 0) {
             close(fds[0]);
-            setenv("TERM", "xterm-256color", 1);
+            setenv("TERM", setup.term, 1);
 #ifndef __SANITIZE_ADDRESS__
             const rlimit limit{setup.address_space, setup.address_space};
             setrlimit(RLIMIT_AS, &limit);
@@ -64,7 +67,22 @@ struct PtyChild {
             else unsetenv("PC_TERMINAL_GRAPHICS");
             int status = 0;
             {
-                auto display = make_terminal_display();
+                std::unique_ptr<Display> display;
+                try {
+                    if (setup.chosen) {
+                        unsetenv("DISPLAY");
+                        unsetenv("WAYLAND_DISPLAY");
+                        MachineOptions automatic;
+                        automatic.display = "";
+                        display = open_display(automatic);
+                    } else {
+                        display = make_terminal_display();
+                    }
+                } catch (const SettingError& e) {
+                    // Why it cannot open, on the report pipe.
+                    [[maybe_unused]] auto n = write(fds[1], e.what(), std::strlen(e.what()));
+                    _exit(12);
+                }
                 if (!display) _exit(10);
                 Video video;
                 if (setup.draw) {
@@ -232,6 +250,73 @@ TEST(TerminalDisplay, KeysFromTheTerminalAndTheTerminalGivenBack) {
     const int status = child.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_TRUE(child.terminal_is_cooked()) << "the terminal was left in raw mode";
+}
+
+// Every terminal whose description can place the cursor plays, the Linux console
+// included, whose description has no size: the size comes from the terminal.
+TEST(TerminalDisplay, EveryTerminalThatPlacesTheCursorPlays) {
+    struct Case {
+        const char* term;
+        unsigned short rows, cols;
+        bool chosen;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"linux", 25, 80, false, "AAA"},
+        {"linux", 25, 80, true, "AAA"},
+        {"linux", 20, 60, false, "(now 60 by 20)"},
+        {"vt100", 25, 80, false, "AAA"},
+        {"xterm-mono", 25, 80, false, "AAA"},
+        {"screen", 25, 80, true, "AAA"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("TERM=") + c.term + " " + std::to_string(c.rows) + " x " +
+                                 std::to_string(c.cols) + (c.chosen ? ", chosen automatically" : "");
+        ChildSetup setup;
+        setup.term = c.term;
+        setup.rows = c.rows;
+        setup.cols = c.cols;
+        setup.chosen = c.chosen;
+        PtyChild child(1, setup);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_EQ(child.read_report(1), "ready\n") << name;
+        EXPECT_TRUE(child.wait_for_output(c.shown)) << name << ": does not show " << c.shown;
+        child.type("q");
+        EXPECT_EQ(child.read_report(1), "k:113\n") << name;
+        const int status = child.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": status " << status;
+        EXPECT_TRUE(child.terminal_is_cooked()) << name;
+    }
+}
+
+// A terminal that cannot show the game says which capability it lacks and what to
+// set, by name or chosen automatically, and its name reaches the message quoted.
+TEST(TerminalDisplay, ATerminalThatCannotShowTheGameSaysWhy) {
+    struct Case {
+        const char* term;
+        bool chosen;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"dumb", false, "TERM=dumb cannot move the cursor to a cell (its description has no cup capability)"},
+        {"dumb", true, "nowhere to show the game: TERM=dumb cannot move the cursor"},
+        {"no-such-terminal", false, "TERM=no-such-terminal names no terminal that ncurses has a description of"},
+        {"x\x1b]0;T\x07", false, "TERM=x\\x1b]0;T\\x07 names no terminal"},
+    };
+    for (const Case& c : cases) {
+        ChildSetup setup;
+        setup.term = c.term;
+        setup.chosen = c.chosen;
+        PtyChild child(1, setup);
+        ASSERT_GT(child.pid, 0);
+        const std::string said = child.read_report(1);  // the message has no line end: up to the exit
+        const int status = child.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 12) << c.term << ": status " << status;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("set TERM to the terminal's own type"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a raw Esc in the message";
+        EXPECT_TRUE(child.terminal_is_cooked()) << c.term;
+    }
 }
 
 TEST(TerminalDisplay, TooSmallATerminalAsksToBeEnlargedAndGoesOnWhenItIs) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "pc/keyboard.h"
 #include "peg/builtins.h"
 #include "peg/play.h"
 #include "peg/title.h"
@@ -505,7 +507,7 @@ struct EditorRun {
             set_standard_board(g.board);
             g.board.move_count = 5;
             before = g.board;
-            g.view.editing = 1;
+            g.view.editing = true;
             edit_boards(g);
         });
     }
@@ -588,7 +590,7 @@ TEST_F(Menus, EditedBoardIsPlayedToAWin) {
     const TextDump d = read_text_dump("won-1.txt");
     EXPECT_EQ(centred(d, 1, "Congratulations! You have won!"), "Congratulations! You have won!");
     EXPECT_EQ(s.g.board.move_count, 1);
-    EXPECT_EQ(s.g.view.editing, 0);
+    EXPECT_FALSE(s.g.view.editing);
 }
 
 TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {
@@ -746,6 +748,23 @@ TEST_F(Menus, PatternPickedBecomesTheEndgameOfTheStandardBoard) {
         EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(find_endgame_pattern(k.pattern)->pegs)) << k.keys;
         EXPECT_EQ(holes_of(run.s.g.board.cur_board), holes_of(standard_start())) << k.keys;
         EXPECT_EQ(run.s.g.board.move_count, 0) << k.keys;
+    }
+}
+
+// The two-code keys a pattern's row names pick it as its letter does (the build checks that
+// the row names all of them).
+TEST_F(Menus, EveryTwoCodeKeyAPatternNamesPicksIt) {
+    for (const EndgamePattern& p : endgame_patterns) {
+        std::string_view names = p.two_code_keys;
+        while (!names.empty()) {
+            const std::string_view name = names.substr(0, names.find(", "));
+            names.remove_prefix(std::min(names.size(), name.size() + 2));
+            const auto* k = std::find_if(pc::letter_scans.begin(), pc::letter_scans.end(),
+                                         [&](const pc::NamedScan& n) { return n.name == name; });
+            ASSERT_NE(k, pc::letter_scans.end()) << name;
+            SubmenuRun run(endgame_patterns_menu, "<scan:" + std::to_string(k->scan) + ">p");
+            EXPECT_EQ(holes_of(run.s.g.board.end_board), holes_of(p.pegs)) << p.title << " by " << name;
+        }
     }
 }
 

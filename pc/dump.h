@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The headless front end, the screen dumps that every front end can write, and the trace file.
+// Screen dumps (PC_DUMP) that every front end can write, and the trace file (PC_TRACE).
 #pragma once
 
 #include <stdexcept>
@@ -15,7 +15,9 @@ struct DumpError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Writes PREFIX-K.txt/.png for numbered dumps and PREFIX.txt/.png for the last one.
+// Writes PREFIX-K.txt/.png for numbered dumps and PREFIX.txt/.png for the last one,
+// each whole or not at all and never through a link (see write_file_whole); throws
+// DumpError.
 class Dumper {
 public:
     explicit Dumper(std::string prefix) : prefix_(std::move(prefix)) {}
@@ -28,7 +30,7 @@ private:
     int count_ = 0;
 };
 
-// Writes the trace's listing to path; throws DumpError.
+// Writes the trace's listing to path, as a dump is written; throws DumpError.
 void write_trace(const ScreenTrace& trace, const std::string& path);
 
 }  // namespace pc
