@@ -56,7 +56,7 @@ std::int16_t contour_class(const Prospect& p, int r, int c) {
 void show_prospect(Game& game) {
     Console& console = game.console;
     const Prospect& p = game.prospect;
-    const bool ega = game.cga_display != 1;
+    const bool ega = !game.cga_display;
 
     console.clear_screen();
     if (ega) {
@@ -143,7 +143,7 @@ ViewProgress progress_line(Console& console) {
 void show_3d_view(Game& game, const ViewProgress& progress) {
     Console& console = game.console;
     const Prospect& p = game.prospect;
-    const bool ega = game.cga_display != 1;
+    const bool ega = !game.cga_display;
     const auto& depth = p.depth_grid;
 
     ViewPoints points;

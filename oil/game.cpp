@@ -101,7 +101,7 @@ void start_prospect(Game& game) {
     console.seed_random(console.clock_seconds());
     console.end_line();
     game.display_answer = console.input_line(" EGA (E) OR CGA (C)");
-    game.cga_display = selects_cga(game.display_answer) ? 1 : 0;
+    game.cga_display = selects_cga(game.display_answer);
     generate_prospect(game.prospect, console_services(console));
     show_prospect(game);
     // From here on nothing typed or reported may scroll the map away.

@@ -32,7 +32,7 @@ struct Game {
     Console& console;
 
     float balance = starting_balance_dollars;  // dollars
-    std::int16_t cga_display = 0;      // 1: the two-colour screen for this prospect
+    bool cga_display = false;  // the two-colour screen for this prospect
     std::string display_answer;
     std::string command_key;
     RewardNames place_names{};  // filled by run_game

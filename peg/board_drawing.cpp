@@ -97,7 +97,7 @@ void draw_board_gfx(Tarnok& g) {
     put_legends(g);
 
     if (g.view.gfx_pics_made) return;
-    g.view.gfx_pics_made = 1;
+    g.view.gfx_pics_made = true;
 
     // The pictures are drawn around the view origin, the centre of hole 19, and
     // captured; from then on every hole is a single image copy.
@@ -158,7 +158,7 @@ void draw_board_text(Tarnok& g) {
     g.view.pic_color = colour::pic_plain;
 
     if (g.view.text_pics_made) return;
-    g.view.text_pics_made = 1;
+    g.view.text_pics_made = true;
     g.view.peg_pic.text = "!";
     g.view.empty_pic.text = ".";
     g.view.pointer_pic.text = std::string(1, '\x19');

@@ -127,7 +127,7 @@ void edit_boards(Tarnok& g) {
     show_prompt(g, PromptWait::no, 24, "ESC to exit without changes");
     g.view.set_pointer(cell_of(centre_hole));
     g.view.ptr_hole = centre_hole - 1;
-    g.view.clear_selection();
+    g.view.selected.reset();
 
     switch (start_screen(g)) {
         case Outcome::play: b.move_count = 0; break;

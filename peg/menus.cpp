@@ -33,9 +33,9 @@ struct MenuItem {
 constexpr std::array<MenuItem, 8> menu_items = {{
     {6, 'E', "dit your own board", "Ctrl+F8",
      [](Tarnok& g) {
-         g.view.editing = 1;
+         g.view.editing = true;
          edit_boards(g);
-         g.view.editing = 0;
+         g.view.editing = false;
          return Outcome::leave;
      }},
     {7, 'U', "se built in boards", "Shift+F2, Ctrl+End",

@@ -48,11 +48,11 @@ void look_back(Tarnok& g) {
         return;
     }
     const Look& lk = look(g);
-    g.view.text_color = lk.look_back;
     blank_box(g, lk.look_back_fill, 24, 0, 24, 79);
     show_prompt(g, PromptWait::no, 24, "(ESC) to resume game (\x18/\x19) to scroll");
 
-    // show_prompt left text_color at the prompt colour, which is look-back's too.
+    // The log is written in the prompt's colour while it is looked back on: show_prompt
+    // leaves text_color at it.
     int bottom = count - 1;
     for (int row = log_top; row <= log_bottom; ++row) {
         const int index = count - 11 + (row - log_top);

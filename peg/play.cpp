@@ -47,23 +47,23 @@ void menu_step(Tarnok& g) {
             v.set_pointer(cell_of(last_to));
             v.ptr_hole = static_cast<std::int16_t>(last_to - 1);
         }
-        v.clear_selection();
-    } else if (v.sel_row != 0) {
+        v.selected.reset();
+    } else if (v.selected) {
         // A selection kept over the menu is only good while its hole still holds
         // a peg: a new or loaded board may have emptied it, and a jump from an
         // empty hole would put a peg on the board from nowhere.
-        const int sel = hole_at(v.selection());
-        if (sel < 0 || g.board.cur_board[sel - 1] != 1) v.clear_selection();
+        const int sel = hole_at(*v.selected);
+        if (sel < 0 || g.board.cur_board[sel - 1] != 1) v.selected.reset();
     }
     show_play_prompt(g);
 }
 
-// A made jump: into the log, and the win test.
-Next after_jump(Tarnok& g) {
+// A made jump from `from`: into the log, and the win test.
+Next after_jump(Tarnok& g, Cell from) {
     Board& b = g.board;
-    record_move(b, hole_at(g.view.selection()), hole_at(g.view.pointer()));
+    record_move(b, hole_at(from), hole_at(g.view.pointer()));
     show_last_move(g);
-    g.view.clear_selection();
+    g.view.selected.reset();
     if (b.move_count == 12) show_prompt(g, PromptWait::no, 24, long_prompt);
     if (won(b)) {
         show_prompt(g, PromptWait::no, 1, "Congratulations! You have won!");
@@ -75,12 +75,13 @@ Next after_jump(Tarnok& g) {
 
 Next select_or_jump(Tarnok& g) {
     if (select_peg(g)) return Next::next_pass;
-    if (g.view.sel_row == 0) return Next::next_pass;
-    if (try_jump(g) != JumpRefusal::none) {
+    if (!g.view.selected) return Next::next_pass;
+    const Cell from = *g.view.selected;
+    if (try_jump(g, from) != JumpRefusal::none) {
         flash_message(g, 0, 2, "Illegal jump!");
         return Next::next_pass;
     }
-    return after_jump(g);
+    return after_jump(g, from);
 }
 
 }  // namespace
@@ -202,7 +203,7 @@ int step_pointer(Tarnok& g) {
         case pc::scan::left: dir = Direction::left; break;
         case pc::scan::right: dir = Direction::right; break;
         case pc::scan::pgup:
-            if (v.editing == 0) look_back(g);
+            if (!v.editing) look_back(g);
             return 0;
         default: return 0;
     }
@@ -215,27 +216,26 @@ int step_pointer(Tarnok& g) {
 bool select_peg(Tarnok& g) {
     PlayView& v = g.view;
     const PicPos at = pic_pos(g)[v.ptr_hole];
-    if (v.sel_row == 0 && g.board.cur_board[v.ptr_hole] == 1) {
+    if (!v.selected && g.board.cur_board[v.ptr_hole] == 1) {
         draw_selected(g, at);
         v.pic_color = colour::pic_lit;
-        v.sel_row = v.ptr_row;
-        v.sel_col = v.ptr_col;
+        v.selected = v.pointer();
         return true;
     }
-    if (v.sel_row == v.ptr_row && v.sel_col == v.ptr_col) {
+    if (v.selected == v.pointer()) {
         v.pic_color = colour::pic_plain;
         put_at_hole(g, at, v.peg_pic);
-        v.clear_selection();
+        v.selected.reset();
         return true;
     }
-    if (g.board.cur_board[v.ptr_hole] == 0 && v.sel_row == 0) flash_message(g, 0, 2, "Find a peg!");
+    if (g.board.cur_board[v.ptr_hole] == 0 && !v.selected) flash_message(g, 0, 2, "Find a peg!");
     return false;
 }
 
-JumpRefusal try_jump(Tarnok& g) {
-    const JumpRefusal refusal = check_jump(g.board, g.view.selection(), g.view.pointer());
+JumpRefusal try_jump(Tarnok& g, Cell from) {
+    const JumpRefusal refusal = check_jump(g.board, from, g.view.pointer());
     if (refusal != JumpRefusal::none) return refusal;
-    const JumpCells c = jump_cells(g.view.selection(), g.view.pointer());
+    const JumpCells c = jump_cells(from, g.view.pointer());
     g.view.pic_color = colour::pic_plain;
     put_at_cell(g, c.from, g.view.empty_pic);
     put_at_cell(g, c.to, g.view.peg_pic);

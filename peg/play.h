@@ -52,8 +52,8 @@ void draw_play_screen(Tarnok& g);
 int step_pointer(Tarnok& g);
 // True when a peg was selected or unselected.
 bool select_peg(Tarnok& g);
-// The jump of the selected peg to the pointer's hole, made on the board and the
-// screen unless the rules refuse it.
-JumpRefusal try_jump(Tarnok& g);
+// The jump of the peg at `from` (the selected one) to the pointer's hole, made on
+// the board and the screen unless the rules refuse it.
+JumpRefusal try_jump(Tarnok& g, Cell from);
 
 }  // namespace peg

@@ -43,7 +43,7 @@ struct Look {
     std::optional<std::uint8_t> blank;
     std::uint8_t prompt, prompt_fill;
     std::uint8_t flash, flash_fill;
-    std::uint8_t log, look_back, look_back_fill;
+    std::uint8_t log, look_back_fill;
     std::uint8_t legend, legend_fill;  // the legends and the pointer's hole number
     std::uint8_t board_name;           // "Tarnok" on the board, "Edit Mode" below it
     Cell board_name_at;
@@ -66,18 +66,18 @@ inline constexpr std::uint8_t text_screen = 0x11, text_face = 0x3B, text_shadow 
 inline constexpr std::uint8_t pic_plain = 0, pic_lit = 10;
 }  // namespace colour
 
-// The state of the view: the pointer and selection as grid cells (a zero
-// selection row means none), the character writer's colour, and the pictures.
+// The state of the view: the pointer and selection as grid cells, the character
+// writer's colour, and the pictures.
 struct PlayView {
     std::int16_t ptr_row = 0, ptr_col = 0, ptr_hole = 0;
-    std::int16_t sel_row = 0, sel_col = 0;
+    std::optional<Cell> selected;  // the peg picked to jump, if any
 
     ScreenKind screen_kind = ScreenKind::undecided;  // the board's kind for the whole run
     // The kind of the screen on view: the board's on board screens, text on the
     // menu and the instruction pages.
     ScreenKind shown_kind = ScreenKind::undecided;
     std::uint8_t text_color = 0;
-    std::uint8_t editing = 0;
+    bool editing = false;  // the editor is open: look-back is off
     std::uint8_t pic_color = 0;
     // True while step_pointer waits for a key with the pointer drawn: a tap on a hole
     // in the browser is typed as keys only then.
@@ -85,16 +85,14 @@ struct PlayView {
 
     Picture peg_pic, empty_pic, pointer_pic;
     pc::VideoConfig screen_config{};
-    std::uint8_t gfx_pics_made = 0;
-    std::uint8_t text_pics_made = 0;
+    bool gfx_pics_made = false;
+    bool text_pics_made = false;
 
     Cell pointer() const { return {ptr_row, ptr_col}; }
-    Cell selection() const { return {sel_row, sel_col}; }
     void set_pointer(Cell c) {
         ptr_row = static_cast<std::int16_t>(c.row);
         ptr_col = static_cast<std::int16_t>(c.col);
     }
-    void clear_selection() { sel_row = sel_col = 0; }
 };
 
 }  // namespace peg

@@ -87,7 +87,7 @@ TEST(ShowProspect, MapLegendAndRiskLineOnBothDisplays) {
         SCOPED_TRACE(cga ? "CGA" : "EGA");
         Session s("");
         s.game.prospect = banded_prospect();
-        s.game.cga_display = static_cast<std::int16_t>(cga);
+        s.game.cga_display = cga != 0;
         s.console.set_screen_mode(text_mode);
         show_prospect(s.game);
 
@@ -176,7 +176,7 @@ std::pair<int, int> pixel_of(double x, double y, int height) {
 struct ViewRun {
     explicit ViewRun(const Prospect& prospect, int cga) : s("") {
         s.game.prospect = prospect;
-        s.game.cga_display = static_cast<std::int16_t>(cga);
+        s.game.cga_display = cga != 0;
         s.console.set_screen_mode(cga ? mono_graphics_mode : colour_graphics_mode);
         s.console.set_window(window_left, window_top, window_right, window_bottom);
         // The program's own progress line, with row 22 read after each count.

@@ -71,7 +71,7 @@ TEST(StartProspect, DisplayAnswerChoosesTheScreen) {
         Session s(keys);
         EXPECT_EQ(s.play(start_prospect), -1) << keys;
         EXPECT_EQ(s.machine.video.mode(), mode) << keys;
-        EXPECT_EQ(s.game.cga_display, mode == 6 ? 1 : 0) << keys;
+        EXPECT_EQ(s.game.cga_display, mode == 6) << keys;
     }
 }
 

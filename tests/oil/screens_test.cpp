@@ -51,7 +51,7 @@ TEST(Screens, PixelsOfTheProspectScreen) {
             start_prospect(g);
             command_loop(g);
         }), 3);
-        const bool cga = s.game.cga_display == 1;
+        const bool cga = s.game.cga_display;
         const pc::RgbImage image = pc::render_screen(s.machine.video);
         const int cell_height = cga ? 8 : 14;
         ASSERT_EQ(image.height, cga ? 200 : 350);

@@ -507,7 +507,7 @@ struct EditorRun {
             set_standard_board(g.board);
             g.board.move_count = 5;
             before = g.board;
-            g.view.editing = 1;
+            g.view.editing = true;
             edit_boards(g);
         });
     }
@@ -590,7 +590,7 @@ TEST_F(Menus, EditedBoardIsPlayedToAWin) {
     const TextDump d = read_text_dump("won-1.txt");
     EXPECT_EQ(centred(d, 1, "Congratulations! You have won!"), "Congratulations! You have won!");
     EXPECT_EQ(s.g.board.move_count, 1);
-    EXPECT_EQ(s.g.view.editing, 0);
+    EXPECT_FALSE(s.g.view.editing);
 }
 
 TEST_F(Menus, AnEmptyEditedBoardIsLostAndTheMenuComesBack) {

@@ -53,7 +53,7 @@ TEST(Jump, SeventeenToNineteenEmptiesTheHolesAndLogsTheLine) {
         ASSERT_EQ(g.board.move_count, 1) << what;
         EXPECT_EQ(g.board.move_list[0].from, 17);
         EXPECT_EQ(g.board.move_list[0].to, 19);
-        EXPECT_EQ(g.view.sel_row, 0) << what << ": the selection is cleared";
+        EXPECT_FALSE(g.view.selected) << what << ": the selection is cleared";
         const TextDump d = s.screen();
         EXPECT_EQ(d.text(4, 70, 9), "From - To") << what;
         EXPECT_EQ(d.text(15, 70, 2), "17") << what;
@@ -112,7 +112,7 @@ TEST(Jump, RefusedMovesFlashAndChangeNothing) {
         });
         const Tarnok& g = s.g;
         EXPECT_EQ(g.board.move_count, 0) << k.what;
-        EXPECT_EQ(g.view.sel_row != 0, k.selected_after) << k.what;
+        EXPECT_EQ(g.view.selected.has_value(), k.selected_after) << k.what;
         EXPECT_EQ(peg_count(g.board.cur_board), std::string(k.what) == "over an empty hole" ? 35 : 36) << k.what;
         // The message stood centred on row 2 for 36 ticks; its box is blanked
         // again in the message colour.
@@ -154,11 +154,11 @@ TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
         EXPECT_EQ(back.attr(p.first, p.second), 0x30) << "board hole " << h;
     }
     EXPECT_EQ(back.text(2, 20, 40), std::string(40, ' '));
-    EXPECT_NE(s.g.view.sel_row, 0) << "still selected";
+    EXPECT_TRUE(s.g.view.selected) << "still selected";
 
     Session u(from_title("<left><left><ret>Dx<ret>"));
     u.run({"/C"});
-    EXPECT_EQ(u.g.view.sel_row, 0) << "RETURN on it unselects it";
+    EXPECT_FALSE(u.g.view.selected) << "RETURN on it unselects it";
 
     Session j(from_title("<left><left><ret>Dx<right><right><ret>"));
     j.run({"/C"});
@@ -216,12 +216,11 @@ TEST(Outcome, AnyOtherKeyRunsTheNoJumpTest) {
 TEST(MenuStep, KeepsASelectionBeforeAnyJumpAndPutsThePointerOnTheLastTarget) {
     Session before(from_title("<left><left><ret>mr"));
     before.run({"/C"});
-    EXPECT_EQ(before.g.view.sel_row, 4) << "no jump yet: the selection stays";
-    EXPECT_EQ(before.g.view.sel_col, 2);
+    EXPECT_EQ(before.g.view.selected, (Cell{4, 2})) << "no jump yet: the selection stays";
 
     Session after(from_title("<left><left><ret><right><right><ret><up><up><left><ret>mr<dump>"), pc::AdapterKind::vga, "menustep");
     after.run({"/C"});
-    EXPECT_EQ(after.g.view.sel_row, 0) << "after a jump the menu step clears the selection";
+    EXPECT_FALSE(after.g.view.selected) << "after a jump the menu step clears the selection";
     EXPECT_EQ(after.g.view.ptr_hole, 18) << "the pointer goes to the last jump's target";
     const TextDump d = read_text_dump("menustep-1.txt");
     EXPECT_EQ(centred(d, 24, short_prompt_text), short_prompt_text);
@@ -235,7 +234,7 @@ TEST(MenuStep, ANewBoardFromTheMenuDropsTheSelection) {
     for (const char* before : {"", "<left><left><ret><right><right><ret>"}) {
         Session s(from_title(std::string(before) + "<down><left><ret>mutp<down><right><ret>"));
         s.run({"/C"});
-        EXPECT_EQ(s.g.view.sel_row, 0) << "jumps before: [" << before << "]";
+        EXPECT_FALSE(s.g.view.selected) << "jumps before: [" << before << "]";
         EXPECT_EQ(s.g.board.move_count, 0) << "jumps before: [" << before << "]";
         EXPECT_EQ(peg_count(s.g.board.cur_board), 9) << "jumps before: [" << before << "]";
         EXPECT_EQ(s.g.board.cur_board[26 - 1], 1) << "jumps before: [" << before << "]";
@@ -351,7 +350,7 @@ TEST_F(LookBack, PgUpDoesNothingWhileEditing) {
     w.jumps(game, 12).press("<pgup><esc>");
     Session s(w.keys);
     // The editor sets editing; PGUP then gives nothing and ESC ends the program.
-    s.play({"/C"}, [](Tarnok& g) { g.view.editing = 1; });
+    s.play({"/C"}, [](Tarnok& g) { g.view.editing = true; });
     EXPECT_EQ(s.status, 0);
 }
 

@@ -66,7 +66,7 @@ TEST(TextBoard, SelectionAndPointerCharacters) {
     back.run({"/C"});
     expect_cells(back.screen(), {{11, 34, U'!', 0x30}, {10, 34, U'\u2193', 0x3A}, {6, 59, U'8', 0x3B}},
                  "18 unselected");
-    EXPECT_EQ(back.g.view.sel_row, 0);
+    EXPECT_FALSE(back.g.view.selected);
     // A one-digit hole number stands in column 59 and nothing of the longer one
     // before it is left.
     Session up(from_title("<up><up>"));
@@ -189,7 +189,7 @@ TEST(GraphicsBoard, SelectingCoversTheHeadAndUnselectingBringsItBack) {
     Session u(from_title("<left><left><ret><ret>"));
     u.run({});
     expect_pixels(u.machine.video, {{"head of 17", -97, -5, 4}}, "unselected");
-    EXPECT_EQ(u.g.view.sel_row, 0);
+    EXPECT_FALSE(u.g.view.selected);
 }
 
 TEST(GraphicsBoard, MovingThePointerErasesTheOldArrow) {

@@ -242,8 +242,8 @@ private:
 
     void check_play(const Tarnok& g, const Snapshot& now, const pc::Video& v) {
         if (hole_at(g.view.ptr_row, g.view.ptr_col) < 0) return fail("the pointer is off the holes");
-        if (g.view.sel_row != 0 || g.view.sel_col != 0) {
-            const int sel = hole_at(g.view.sel_row, g.view.sel_col);
+        if (g.view.selected) {
+            const int sel = hole_at(*g.view.selected);
             if (sel < 0) return fail("the selection is off the holes");
             if (now.cur_board[sel - 1] != 1) return fail("hole " + std::to_string(sel) + " is selected but holds no peg");
         }
@@ -406,7 +406,7 @@ private:
             const auto [over, ok] = jumped_over(m.from, m.to);
             return ok && g.board.cur_board[m.from - 1] == 1 && g.board.cur_board[over - 1] == 1 && g.board.cur_board[m.to - 1] == 0;
         };
-        const int sel = (g.view.sel_row || g.view.sel_col) ? hole_at(g.view.sel_row, g.view.sel_col) : 0;
+        const int sel = g.view.selected ? hole_at(*g.view.selected) : 0;
         if (!target_ || !legal(*target_) || (sel > 0 && sel != target_->from)) {
             std::vector<Move> jumps;
             for (const Move& m : board_jumps()) {

@@ -62,7 +62,7 @@ TEST(StartUp, PlayBeginsOnTheStandardBoardWithThePointerInTheCentre) {
     EXPECT_EQ(s.g.view.ptr_row, 4);
     EXPECT_EQ(s.g.view.ptr_col, 4);
     EXPECT_EQ(s.g.view.ptr_hole, 18);
-    EXPECT_EQ(s.g.view.sel_row, 0);
+    EXPECT_FALSE(s.g.view.selected);
 }
 
 TEST(Exit, EscAndCtrlBreakRestoreTheStartModeWithStatusZero) {
