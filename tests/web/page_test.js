@@ -2,8 +2,8 @@
 // The page on phones and in any window, in headless Chromium: both games played by taps
 // alone (on-screen keys and taps on the picture) in portrait and landscape, each ending on
 // the screen the native program shows for the keys the taps typed; the picture's size and
-// sharp scaling; saves with storage full, missing or blocked, and across two tabs; the
-// games offline once the service worker has kept the site. Called by web_test.js.
+// sharp scaling; saves with storage full, missing or blocked, and across two tabs.
+// Called by web_test.js.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -289,7 +289,8 @@ async function screenShows(page, pattern, tries = 100) {
 // Storage that keeps nothing: neither game hangs or refuses to start, a save gives the
 // game's own failure and the page says what happened; without IndexedDB the save lasts
 // for the tab. Storage that works but may be cleared (lasting storage refused) saves, and
-// the page says what may become of the save. `note`: what the page must say afterwards.
+// the page says what may become of the save. `note`: what the page must say afterwards,
+// in plain words (no error's name).
 const says = /./;
 const storageCases = [
   {name: 'a site quota of 1 byte', quota: 1, state: 'refused', save: /Save error!/, note: says},
@@ -335,7 +336,8 @@ async function storageFailures(ctx) {
       const playing = await screenShows(page, /\(ESC\) to quit \(M\)enu/, 300);
       let problem = !oilStarts ? `gusherquest broke: ${JSON.stringify(page.errors[before])}`
         : state !== c.state ? `the storage is ${state}` : !failed ? `no ${c.save} after S`
-          : !c.note.test(note) ? `the page does not say ${c.note}` : !playing ? 'the game did not go on'
+          : !c.note.test(note) ? `the page does not say ${c.note}` : /Error\b/.test(note) ? 'the note names an error'
+            : !playing ? 'the game did not go on'
             : page.errors.length > before ? JSON.stringify(page.errors[before]) : null;
       if (!problem && c.state === 'tab') {
         // Kept for the tab: a load finds it.
@@ -409,45 +411,6 @@ async function twoTabs(ctx) {
   } finally {
     await a.close();
     await b.close();
-  }
-}
-
-// After one visit with the service worker, a new version of the site replaces the kept one
-// at the next visit, and both games start with the site's server gone.
-async function offline(ctx) {
-  const {browser, check, serve, siteDir, work} = ctx;
-  const site = path.join(work, 'site-copy');
-  fs.cpSync(siteDir, site, {recursive: true});
-  const server = await serve(site);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const page = await browser.newPage();
-  const keptPcJs = 'caches.open("dos-games").then(c => c.match("pc.js")).then(r => (r ? r.text() : ""))';
-  try {
-    await page.goto(`${origin}/tarnok.html`);
-    await page.until('navigator.serviceWorker.ready.then(() => caches.open("dos-games")).then(c => c.keys())' +
-                     '.then(k => k.length >= 10)');
-    const newVersion = '\n// a new version of the page\n';
-    fs.appendFileSync(path.join(site, 'pc.js'), newVersion);
-    await page.goto(`${origin}/tarnok.html`);
-    await page.until('pc.framesDrawn() > 0');
-    check('the service worker keeps the new version of a file at the next visit',
-          (await page.eval(keptPcJs)).endsWith(newVersion) ? null : 'the kept pc.js is the old one');
-    const closed = new Promise(resolve => server.close(resolve));
-    server.closeAllConnections();
-    await closed;
-    for (const game of ['tarnok', 'gusherquest']) {
-      let problem = null;
-      try {
-        await page.goto(`${origin}/${game}.html`);
-        await page.until('window.pc && pc.framesDrawn() > 0', 10000);
-      } catch (e) {
-        problem = `it did not start (${e.message})`;
-      }
-      check(`with the site's server gone, the service worker starts ${game}`, problem);
-    }
-  } finally {
-    server.close();
-    await page.close();
   }
 }
 
@@ -585,4 +548,5 @@ async function keyboardAndAccess(ctx) {
   }
 }
 
-module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, offline, keyScript};
+module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, keyScript, typeLive,
+                  screenShows};

@@ -8,12 +8,13 @@
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const {Browser} = require('./browser');
 const {decodePng, firstDifference} = require('./png');
 const pageChecks = require('./page_test');
+const networkChecks = require('./network_test');
+const {serve} = require('./site_server');
 
 const [siteDir, nativeDir] = process.argv.slice(2).map(p => path.resolve(p));
 if (!siteDir || !nativeDir) {
@@ -79,23 +80,6 @@ function runNative(c, saveBytes = null) {
 async function canvasPicture(page) {
   const url = await page.eval('pc.screenPng()');
   return decodePng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-}
-
-// The site over HTTP, as any static server gives it.
-function serve(dir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
-  const server = http.createServer((req, res) => {
-    const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
-    const file = path.join(dir, name || 'index.html');
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Settings for pc.run / pc.restart, as the query string would give them.
@@ -311,11 +295,13 @@ async function idleCpu(page, origin, game) {
   const browser = await Browser.launch();
   // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
   // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
-  const groups = [['touchPlay'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs', 'offline']];
+  const checks = {...pageChecks, ...networkChecks};
+  const groups = [['touchPlay'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs'],
+                  ['networks', 'fullStorage']];
   const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
   const pageParts = Promise.all(groups.map(async (parts, i) => {
-    const ctx = {browser: pageBrowsers[i], origin, check, runNative, work, serve, siteDir};
-    for (const part of parts) await pageChecks[part](ctx);
+    const ctx = {browser: pageBrowsers[i], origin, check, runNative, work, siteDir};
+    for (const part of parts) await checks[part](ctx);
   }));
   try {
     const page = await browser.newPage();
@@ -337,7 +323,7 @@ async function idleCpu(page, origin, game) {
     await pageParts.catch(() => {});
     for (const b of pageBrowsers) await b.close();
     await browser.close();
-    server.close();
+    await server.stop();
     fs.rmSync(work, {recursive: true, force: true});
   }
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');

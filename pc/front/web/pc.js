@@ -107,8 +107,19 @@
     screenFrame = f;
     paint(run, f);
     ++framesDrawn;
-    if (firstFrameMs === null) firstFrameMs = performance.now();
+    if (firstFrameMs === null) {
+      firstFrameMs = performance.now();
+      keepSiteWhenIdle();
+    }
     for (const done of run.frameWaiters.splice(0)) done();
+  }
+
+  // The rest of the site (the other game's program) is kept for offline play only once
+  // this game has started, while the page is idle: a first visit fetches one game first.
+  function keepSiteWhenIdle() {
+    if (!navigator.serviceWorker || !/^https?:$/.test(location.protocol)) return;
+    const ask = () => navigator.serviceWorker.ready.then(r => r.active && r.active.postMessage('keep-site'));
+    setTimeout(() => (window.requestIdleCallback ? requestIdleCallback(ask, {timeout: 5000}) : ask()), 2000);
   }
 
   // Screen pixel under a point of the page, or null off the picture.
@@ -238,9 +249,13 @@
   let toldTabOnly = false;
 
   function storeProblem(why) {
-    return `This browser would not keep the saved game (${why}), so the game could not save. ` +
-      'Allow this site to store data, or free some space, and save again; the last save that was ' +
-      'kept is what "Download save file" gives.';
+    return `The game could not save: ${why}. Free some space, or allow this site to store data, and ` +
+      'save again; the last save that was kept is what "Download save file" gives.';
+  }
+  // Said at the start, before anything was saved in this visit.
+  function storeWarning() {
+    return `${store.readable ? 'A saved game made before still loads, but a' : 'A'} new save would fail now: ` +
+      `${store.why}. Free some space, or allow this site to store data, before you save.`;
   }
 
   function folderFiles(fs) {
@@ -387,9 +402,9 @@
         m.addRunDependency('saved files');
         store.read().then(files => {
           for (const [name, bytes] of files) m.FS.writeFile(`${home}/${name}`, bytes);
-        }, e => say(`The saved game could not be read in this browser (${e.message || e}).`)).then(() => {
+        }, () => say("The saved game could not be read: the browser's storage did not give it.")).then(() => {
           run.keptStamp = folderStamp(m.FS);
-          if (store.state === 'refused') say(storeProblem(store.why));
+          if (store.state === 'refused') say(storeWarning());
           m.removeRunDependency('saved files');
         });
       }],

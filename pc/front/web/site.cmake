@@ -21,8 +21,25 @@ foreach(entry ${SITE_GAMES})
     configure_file(${WEB_ASSETS}/game.webmanifest.in ${SITE_DIR}/${GAME}.webmanifest @ONLY)
   endif()
 endforeach()
-foreach(asset index.html pc.js store.js touch.js page.css sw.js)
+foreach(asset index.html pc.js store.js touch.js page.css)
   configure_file(${WEB_ASSETS}/${asset} ${SITE_DIR}/${asset} COPYONLY)
+endforeach()
+
+# The service worker with the list of the site's files (after everything else is built).
+set(SITE_GAME_NAMES "")
+foreach(entry ${SITE_GAMES})
+  string(REGEX REPLACE "\\|.*" "" game "${entry}")
+  list(APPEND SITE_GAME_NAMES ${game})
+endforeach()
+string(REPLACE ";" "\\;" site_game_list "${SITE_GAME_NAMES}")
+add_custom_target(site_files ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${SITE_DIR} -DSW_SOURCE=${WEB_ASSETS}/sw.js "-DGAMES=${site_game_list}"
+          -P ${WEB_ASSETS}/site_files.cmake
+  COMMENT "Listing the site's files for its service worker")
+foreach(target ${SITE_GAME_NAMES} site_icons)
+  if(TARGET ${target})
+    add_dependencies(site_files ${target})
+  endif()
 endforeach()
 
 # The pages' icons (favicon, installed app) are the ones the native build makes from the

@@ -40,12 +40,22 @@ window.SavedFiles = (() => {
     });
   }
 
-  const reason = e => (e && (e.name && e.name !== 'Error' ? e.name : e.message)) || String(e);
+  // What went wrong, in the player's words (never an error's name).
+  function reason(e) {
+    const name = e && e.name;
+    if (name === 'QuotaExceededError') return "the browser's storage for this site is full";
+    if (name === 'SecurityError' || name === 'NotAllowedError' || name === 'InvalidStateError') {
+      return 'the browser does not let this site store data';
+    }
+    if (e && / took too long$/.test(e.message || '')) return "the browser's storage did not answer";
+    return "the browser's storage failed";
+  }
 
   // Opens the store: state is 'lasting' (IndexedDB works), 'tab' (there is none: files
-  // last as long as the tab) or 'refused' (it is there but will not keep anything).
+  // last as long as the tab) or 'refused' (it will not keep anything new: what it holds,
+  // when it could be opened, is still read, so a save made before still loads).
   function open(onRemoteChange) {
-    const store = {state: 'tab', why: '', db: null, kept: new Map()};
+    const store = {state: 'tab', why: '', db: null, readable: false, kept: new Map()};
     let channel = null;
 
     store.ready = (async () => {
@@ -61,6 +71,7 @@ window.SavedFiles = (() => {
       if (!factory) return store;
       try {
         store.db = await timed(openDb(), 'opening the storage');
+        store.readable = true;
         // A write that cannot be made now (no room, storage refused) is found before
         // the player saves, so the save can be refused as a full disk refuses it.
         const tx = store.db.transaction(storeName, 'readwrite');
@@ -73,8 +84,6 @@ window.SavedFiles = (() => {
       } catch (e) {
         store.state = 'refused';
         store.why = reason(e);
-        if (store.db) store.db.close();
-        store.db = null;
         return store;
       }
       try {
@@ -92,7 +101,7 @@ window.SavedFiles = (() => {
     store.read = async () => {
       await store.ready;
       const files = new Map();
-      if (store.state !== 'lasting') return files;
+      if (!store.readable) return files;
       const tx = store.db.transaction(storeName, 'readonly');
       const all = tx.objectStore(storeName);
       const [keys, values] = await timed(Promise.all([all.getAllKeys(), all.getAll()].map(r => new Promise(
