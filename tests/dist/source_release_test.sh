@@ -24,8 +24,9 @@ rm -rf "$work" && mkdir -p "$work"
 if [ -e "$src/.git" ]; then
   git clone --quiet --no-local "$src" "$work/clone"
   from="$work/clone"
-  echo "not committed" >>"$from/README.md"
-  echo "not committed" >"$from/scratch-notes.txt"
+  marker="a line not committed, $$"
+  echo "$marker" >>"$from/README.md"
+  echo "$marker" >"$from/scratch-notes.txt"
   (cd "$from" && git ls-files -s) | awk '{print ($1 == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), $4}' |
     LC_ALL=C sort -k2 >"$work/expected.txt"
   epoch="$(git -C "$from" log -1 --format=%ct)"
@@ -60,7 +61,7 @@ if [ -n "$epoch" ]; then
   awk '$1 !~ /^d/ {print $1, $6}' "$work/listing.txt" | sed "s| $top/| |" | LC_ALL=C sort -k2 >"$work/got.txt"
   diff "$work/expected-all.txt" "$work/got.txt" >"$work/files.diff" ||
     fail "the release differs from the commit's files (< commit, > release): $(head -20 "$work/files.diff")"
-  tar -xOJf "$tarball" "$top/README.md" | grep -q "not committed" && fail "the release holds a change not committed"
+  tar -xOJf "$tarball" "$top/README.md" | grep -qF "$marker" && fail "the release holds a change not committed"
 else
   for f in CMakeLists.txt LICENSE NEWS.md README.md test.sh; do
     grep -qx "$top/$f" "$work/names.txt" || fail "no $f in the release"
