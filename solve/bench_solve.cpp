@@ -50,9 +50,11 @@ void bm_builtin(benchmark::State& state) {
     }
     state.counters["positions"] = static_cast<double>(positions);
 }
-BENCHMARK(bm_builtin)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_builtin)
+    ->DenseRange(0, static_cast<int>(solve::builtin_problems().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
-// All seven in a row, as --builtin runs them.
+// All of them in a row, as --builtin runs them.
 void bm_all_builtins(benchmark::State& state) {
     solve::geometry();
     for (auto _ : state)
@@ -113,7 +115,11 @@ void bm_hard(benchmark::State& state) {
     state.counters["positions"] = static_cast<double>(r.positions);
     state.counters["peak_MiB"] = static_cast<double>(r.peak_bytes) / mib;
 }
-BENCHMARK(bm_hard)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(bm_hard)
+    ->DenseRange(0, static_cast<int>(hard_cases().size()) - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // About a hundred problems of the standard board with endgames of 2 to 8 pegs: half played out
 // by random jumps, half drawn at random among the endgames no quick test refuses. Both halves
