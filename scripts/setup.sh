@@ -11,10 +11,10 @@ if [ "${1:-}" = "--web" ]; then
   packages+=("${web[@]}")
 fi
 if [ "${1:-}" = "--tests" ]; then
-  # tmux drives the terminal tests; the next check the installed files and the package
-  # (devscripts has hardening-check, git dates the package by the last commit);
-  # Chromium runs the browser build.
-  packages+=(tmux desktop-file-utils appstream man-db groff-base dpkg-dev lintian devscripts git
+  # tmux drives the terminal tests, Xvfb and xdotool the window's memory test; the next
+  # check the installed files and the package (devscripts has hardening-check, git dates
+  # the package by the last commit); Chromium runs the browser build.
+  packages+=(tmux xvfb xdotool x11-utils desktop-file-utils appstream man-db groff-base dpkg-dev lintian devscripts git
              "${web[@]}" chromium)
 fi
 
