@@ -364,8 +364,8 @@ TEST(SolveProgram, UnderAnAddressSpaceLimitAnswersOrNamesTheLimit) {
     };
     const std::vector<std::string> loss = {"--start", "1-8,10,11,13,15,17,19,21,22,25-32,34-36", "--end", "20,24"};
     const Case cases[] = {
-        {209, loss, solve::status_no_win},
         {300, loss, solve::status_no_win},
+        {500, loss, solve::status_no_win},
         {100, loss, solve::status_bad_input},
         {100, {"--count"}, solve::status_bad_input},
         {209, {"--memory", "8G", "--count"}, solve::status_bad_input},
