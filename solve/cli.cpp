@@ -35,12 +35,12 @@ using Clock = std::chrono::steady_clock;
 // The board's holes and its centre in the usage's example: all but the centre.
 const std::string usage_text = [] {
     const std::string last = std::to_string(peg::hole_count);
-    return "usage: tarnok-solve [--memory SIZE] [--hint] [FILE]                     solve a saved game (default tarnok.sav)\n"
-           "       tarnok-solve [--memory SIZE] [--hint] --start HOLES --end HOLES  solve from one board to another\n"
-           "       tarnok-solve --builtin                                           decide the built-in boards and patterns\n"
-           "       tarnok-solve [--memory SIZE] --count [--start HOLES]             count positions after each number of jumps\n"
+    return "usage: tarnok-solve [--memory SIZE] [--hint] [FILE]            solve a saved game (default tarnok.sav)\n"
+           "       tarnok-solve [--memory SIZE] --start HOLES --end HOLES  solve from one board to another\n"
+           "       tarnok-solve --builtin                                  decide the built-in boards and patterns\n"
+           "       tarnok-solve [--memory SIZE] --count [--start HOLES]    count positions after each number of jumps\n"
            "       tarnok-solve --help | --version\n"
-           "--hint answers in one sentence with the first jump, as tarnok's page does.\n"
+           "--hint: the answer in one sentence, as tarnok's page gives it (for a file or --start/--end).\n"
            "HOLES lists hole numbers 1 to " + last + " and ranges, as in 1-" + std::to_string(peg::centre_hole - 1) +
            "," + std::to_string(peg::centre_hole + 1) + "-" + last + ".\n"
            "SIZE caps the memory a search takes, in bytes or with K, M, G or T (powers of 1024); by default\n"
