@@ -16,7 +16,7 @@ const withPegs = holes => Array.from({length: 37}, (_, i) => (holes.includes(i +
 const cardinalPoints = [1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37];
 const standard = Array.from({length: 37}, (_, i) => (i === 18 ? 0 : 1));
 // A board with hole 2 empty whose search for this endgame needs more than the page's solver
-// may take (about 1.1 GiB, as tarnok-solve --memory 896M says).
+// may take (over 1 GiB, as tarnok-solve --memory 896M says).
 const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 1 ? 0 : 1)), end: withPegs([12, 14, 17, 24])};
 
 // The save file that holds a board and an endgame and no jumps.
@@ -186,10 +186,12 @@ async function hintChecks(ctx) {
         return `${e.stderr}`;
       }
     })();
-    const need = /would need about ([0-9.]+ [KMG]iB)/.exec(nativeRefusal);
+    // The estimate depends on the threads the search runs on; the words are the native one's.
+    const need = /would need about ([0-9.]+) ([KMG]iB)/.exec(refused);
+    const mib = need ? Number(need[1]) * {KiB: 1 / 1024, MiB: 1, GiB: 1024}[need[2]] : 0;
     check('a board needing more memory than the page gives gets the plain refusal, and the game goes on',
-          !need ? `tarnok-solve says ${JSON.stringify(nativeRefusal)}`
-            : refused !== `Out of memory: this search would need about ${need[1]} (estimated from its levels), more than the 896 MiB this page may take. The game goes on.`
+          !/would need about [0-9.]+ [KMG]iB \(estimated from its levels\)/.test(nativeRefusal) ? `tarnok-solve says ${JSON.stringify(nativeRefusal)}`
+            : !/^Out of memory: this search would need about [0-9.]+ [KMG]iB \(estimated from its levels\), more than the 896 MiB this page may take\. The game goes on\.$/.test(refused) || mib <= 896
               ? `the hint says ${JSON.stringify(refused)}` : !stillGoes ? 'the game did not take a key' : null);
   } finally {
     await page.close();
