@@ -184,6 +184,15 @@ private:
     std::size_t width_ = 0;
 };
 
+// "4 MiB the program needs at the least". Written through a stream, which copies the words
+// from the program's text as they stand: a string built from them at compile time may be
+// laid out in overlapping pieces ("neeeds"), which spelling checkers of programs read.
+std::string least_memory_text() {
+    std::ostringstream text;
+    text << size_text(least_memory_cap) << " the program needs at the least";
+    return text.str();
+}
+
 int bad_input(std::ostream& err, const std::string& message, bool with_usage = false) {
     err << "tarnok-solve: " << message << '\n';
     if (with_usage) err << usage_text;
@@ -336,8 +345,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (have_memory && !parse_size(memory_text, settings.memory_bytes))
         return bad_input(err, "--memory: \"" + shown(memory_text) + "\" is no size (try 512M or 8G)");
     if (have_memory && settings.memory_bytes < least_memory_cap)
-        return bad_input(err, "--memory: " + shown(memory_text) + " is less than the " + size_text(least_memory_cap) +
-                                  " the program needs at the least");
+        return bad_input(err, "--memory: " + shown(memory_text) + " is less than the " + least_memory_text());
     // An address-space limit caps what the program can map, whatever it is allowed.
     std::size_t limit = 0;
     if (const std::size_t room = address_space_room(limit); room < settings.memory_bytes) {
@@ -346,7 +354,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (settings.memory_bytes < least_memory_cap)
         return bad_input(err, "the address-space limit (ulimit -v) of " + size_text(limit) + " leaves less than the " +
-                                  size_text(least_memory_cap) + " the program needs at the least");
+                                  least_memory_text());
     Bits start = 0, end = 0;
     std::string error;
     if (have_start && !parse_hole_list(start_text, start, error)) return bad_input(err, "--start: " + error);
