@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The Debian package, tarnok_VERSION_ARCH.deb: `cpack -G DEB` in the build folder (the
-# files `cmake --install` installs, under /usr, the programs in /usr/games).
+# The Debian packages, tarnok_VERSION_ARCH.deb and tarnok-dbgsym_VERSION_ARCH.deb: `cpack
+# -G DEB` in the build folder (the files `cmake --install` installs, under /usr, the
+# programs in /usr/games), or `cpack --preset release`.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarnok)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -28,8 +29,7 @@ set(CPACK_DOSGAMES_READELF ${CMAKE_READELF})
 set(CPACK_DOSGAMES_PROGRAMS tarnok gusherquest tarnok-solve)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The same package from the same source, wherever and whenever it is built: every time in
-# it is SOURCE_DATE_EPOCH, taken when cpack runs from its environment, else from the last
-# commit of the source's git checkout, else from the release date.
+# it is SOURCE_DATE_EPOCH, taken when cpack runs (source_time.cmake).
 set(CPACK_DOSGAMES_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(CPACK_DOSGAMES_RELEASE_DATE ${DOSGAMES_RELEASE_DATE})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_settings.cmake)
@@ -50,6 +50,6 @@ add_custom_target(source-release
           -D NAME=tarnok-${PROJECT_VERSION} -D RELEASE_DATE=${DOSGAMES_RELEASE_DATE}
           -P ${CMAKE_CURRENT_LIST_DIR}/source_release.cmake
   VERBATIM)
-# The values above go into the CPack files as they are written here (patterns included).
+# The values above go into the CPack files as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

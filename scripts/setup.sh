@@ -12,10 +12,11 @@ if [ "${1:-}" = "--web" ]; then
 fi
 if [ "${1:-}" = "--tests" ]; then
   # tmux drives the terminal tests, Xvfb and xdotool the window's memory test; the next
-  # check the installed files and the package (devscripts has hardening-check, git dates
-  # the package by the last commit); Chromium runs the browser build.
+  # check the installed files and the packages (devscripts has hardening-check, git dates
+  # the package by the last commit and makes the source release, gdb reads tarnok-dbgsym);
+  # Chromium runs the browser build.
   packages+=(tmux xvfb xdotool x11-utils desktop-file-utils appstream man-db groff-base dpkg-dev lintian devscripts git
-             "${web[@]}" chromium)
+             gdb "${web[@]}" chromium)
 fi
 
 missing=()
