@@ -236,14 +236,15 @@ async function pictureSizes(ctx) {
         : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
           ? `a ${p.w} x ${p.h} picture in a ${box.w} x ${box.h} box` : null;
       if (!problem && touch) {
-        // The picture's box is all the screen the keys leave: the whole height beside them
-        // in landscape, the whole width above them in portrait.
-        const r = await page.eval(`Object.fromEntries(['screen', 'touch'].map(id => {
+        // The picture's box is all the screen the keys leave: the whole height above the page's
+        // controls beside them in landscape, the whole width above them in portrait.
+        const r = await page.eval(`Object.fromEntries(['screen', 'touch', 'bar'].map(id => {
           const b = document.getElementById(id).getBoundingClientRect();
           return [id, {left: b.left, top: b.top, right: b.right, bottom: b.bottom, shown: b.width > 0 && b.height > 0}];
         }))`);
         const landscape = w > h;
-        const rest = landscape ? r.screen.left === 0 && r.screen.top === 0 && r.screen.bottom === h && r.screen.right === r.touch.left
+        const rest = landscape ? r.screen.left === 0 && r.screen.top === 0 && r.screen.bottom === r.bar.top &&
+            r.bar.bottom === h && r.screen.right === r.touch.left
           : r.screen.left === 0 && r.screen.top === 0 && r.screen.right === w && r.screen.bottom === r.touch.top;
         if (!r.touch.shown || r.touch.right > w || r.touch.bottom > h) problem = `the keys are at ${JSON.stringify(r.touch)}`;
         else if (!rest) problem = `the picture's box is ${JSON.stringify(r.screen)}, the keys ${JSON.stringify(r.touch)}`;
@@ -549,4 +550,4 @@ async function keyboardAndAccess(ctx) {
 }
 
 module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, keyScript, typeLive,
-                  screenShows};
+                  screenShows, phonePage, tapAt, tapKeys, tapScreen};

@@ -596,6 +596,11 @@
     }
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  // A tap or click on the end line plays again, as a key does.
+  endedLine.addEventListener('click', () => {
+    if (current && current.ended) start();
+    canvas.focus();
+  });
 
   // A click on a control gives the keyboard back to the game once it has done its work.
   const backToGame = () => canvas.focus();
@@ -649,6 +654,7 @@
       else run.idleWaiters.push(() => { if (run === current && !run.ended) f(run.module); });
     },
     textRows: () => (current ? current.text : {rows: [], row: 0, col: 0}),
+    ended: () => !current || current.ended,
     layout,
     say,
   };

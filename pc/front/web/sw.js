@@ -13,7 +13,7 @@ const site = {stamp: '', files: {}, games: {}};  // the build's list
 const cachePrefix = 'dos-games';
 // How long a page waits for the host before the kept copy is served, and how much longer
 // it waits, once the host has answered, for a new build's files.
-const raceMs = 400;
+const raceMs = 250;
 const newBuildMs = 1500;
 const scope = self.registration.scope;
 const scopePath = new URL(scope).pathname;
