@@ -41,8 +41,6 @@ struct Appearance {
     std::uint32_t end_tick = 0;
     std::uint8_t end_fill = 0;  // the colour of the blanks, the overwriting text or the freed lines
     int keys_while_shown = 0;   // keys the program took between its writing and its end
-    // Ticks from its writing to its end (to the last event when it stays), across midnight too.
-    std::uint32_t ticks_shown() const { return (end_tick + ticks_per_day - shown_tick) % ticks_per_day; }
 };
 
 const char* name_of(Appearance::End end);

@@ -105,6 +105,8 @@ public:
 
     // INT 10h AX=1000h: one palette register (mode 16), 6-bit value.
     void set_palette_register(int index, std::uint8_t value);
+    // INT 10h AX=1007h, the register read back. For tests: no game reads its palette
+    // (README, "Kept for tests").
     std::uint8_t palette_register(int index) const { return palette_[index & 15]; }
 
     const Cell& cell(int row, int col) const { return cells_[row * max_cols + col]; }

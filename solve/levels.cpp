@@ -14,7 +14,10 @@
 #include <bit>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+
+#include "solve/row_children.h"
 
 namespace solve {
 
@@ -300,6 +303,11 @@ public:
         if (level.dense) dense_pieces_ = level.dense->index().pieces(std::uint64_t{1} << 16);
     }
     std::size_t count() const { return level_.dense ? dense_pieces_.size() : slice_count; }
+    // Calls f(row) for each row of piece k of a dense level.
+    template <class F>
+    void visit_rows(std::size_t k, F&& f) const {
+        level_.dense->index().for_each_row(dense_pieces_[k], f);
+    }
     // Calls f(key) for each parent of piece k.
     template <class F>
     void visit(std::size_t k, F&& f) const {
@@ -333,13 +341,13 @@ std::size_t threads_for(const Level& parents, const ExpandOptions& options) {
     return parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
 }
 
-// Calls take(keys, n) with the kept children of the parents of piece k, a batch at a time.
-template <class Take>
-void children_in_batches(const ParentPieces& pieces, std::size_t k, const Reduction& reduction, ChildMaker& maker,
-                         Take&& take) {
+// Calls take(keys, n) with the kept children of the parents visit(f) calls f(key) with, a batch
+// at a time.
+template <class Visit, class Take>
+void children_in_batches(Visit&& visit, const Reduction& reduction, ChildMaker& maker, Take&& take) {
     std::array<Bits, DenseSet::batch> keys;
     std::size_t n = 0;
-    pieces.visit(k, [&](Bits key) {
+    visit([&](Bits key) {
         maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
         if (n + jump_count > keys.size()) {
             take(keys.data(), n);
@@ -357,13 +365,30 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     Level next;
     next.dense = std::make_shared<DenseSet>(index);
     DenseSet& set = *next.dense;
-    const ChildTables tables = child_tables(reduction);
     const ParentPieces pieces(parents);
     const std::size_t threads = threads_for(parents, options);
+    const ChildTables tables = child_tables(reduction);
+    const RowTables* rows = parents.dense && RowTables::serve(reduction) ? &RowTables::of(reduction) : nullptr;
+    if (rows) budget.need(options.kept_bytes + parents.bytes() + set.bytes() + rows->bytes());
     std::vector<std::unique_ptr<ChildMaker>> makers(threads);
     for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t t) {
         if (!makers[t]) makers[t] = std::make_unique<ChildMaker>(reduction, tables);
-        children_in_batches(pieces, k, reduction, *makers[t], [&](const Bits* keys, std::size_t n) { set.insert(keys, n); });
+        auto insert = [&](const Bits* keys, std::size_t n) { set.insert(keys, n); };
+        if (!rows) {
+            children_in_batches([&](auto&& f) { pieces.visit(k, f); }, reduction, *makers[t], insert);
+            return;
+        }
+        // Rows full enough are worked a word at a time, the others a board at a time.
+        RowChildren by_rows(*rows, *parents.dense);
+        auto visit = [&](auto&& f) {
+            pieces.visit_rows(k, [&](const DenseIndex::Row& row) {
+                if (by_rows.worth_it(row))
+                    by_rows.add(row, set);
+                else
+                    parents.dense->for_each_in(row, f);
+            });
+        };
+        children_in_batches(visit, reduction, *makers[t], insert);
     });
     next.dense_size = set.count(threads);
     return next;
@@ -373,14 +398,29 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
 // either side, where nothing needs sorting.
 bool meets_directly(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
                     const Level& other, Bits& found) {
-    const ChildTables tables = child_tables(reduction);
     const ParentPieces pieces(parents);
     std::atomic<bool> met{false};
     std::atomic<Bits> met_key{0};
+    const ChildTables tables = child_tables(reduction);
+    const RowTables* rows =
+        parents.dense && other.dense && RowTables::serve(reduction) ? &RowTables::of(reduction) : nullptr;
     for_pieces(pieces.count(), threads_for(parents, options), options.cancel, [&](std::size_t k, std::size_t) {
         if (met.load(std::memory_order_relaxed)) return;
         ChildMaker maker(reduction, tables);
-        children_in_batches(pieces, k, reduction, maker, [&](const Bits* keys, std::size_t n) {
+        std::optional<RowChildren> by_rows;
+        if (rows) by_rows.emplace(*rows, *parents.dense);
+        auto visit = [&](auto&& f) {
+            if (!rows) return pieces.visit(k, f);
+            pieces.visit_rows(k, [&](const DenseIndex::Row& row) {
+                Bits key = 0;
+                if (met.load(std::memory_order_relaxed)) return;
+                if (!by_rows->worth_it(row)) return parents.dense->for_each_in(row, f);
+                if (!by_rows->meet(row, *other.dense, key)) return;
+                met_key = key;
+                met = true;
+            });
+        };
+        children_in_batches(visit, reduction, maker, [&](const Bits* keys, std::size_t n) {
             const std::size_t at =
                 other.dense ? other.dense->find_any(keys, n)
                             : static_cast<std::size_t>(

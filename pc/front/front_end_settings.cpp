@@ -35,8 +35,6 @@ void check(std::string_view variable, const std::string& value, std::span<const 
 
 }  // namespace
 
-std::span<const std::string_view> front_end_names() { return names; }
-
 void check_front_end_settings(const std::string& display) {
     check("PC_DISPLAY", display, names);
     for (const Facts& f : facts)

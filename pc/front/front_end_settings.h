@@ -8,9 +8,6 @@
 
 namespace pc {
 
-// The front ends' names in the order of their list.
-std::span<const std::string_view> front_end_names();
-
 // Throws SettingError for a PC_DISPLAY that names no front end, or a front end's
 // setting (read from the environment) set to a value it does not take.
 void check_front_end_settings(const std::string& display);

@@ -18,6 +18,9 @@ namespace {
 #define PC_FRONT_END_SETTINGS(name, open, settings, automatic, refusal) settings,
 const std::span<const FrontEndSetting> all_settings[] = {PC_FRONT_ENDS(PC_FRONT_END_SETTINGS)};
 #undef PC_FRONT_END_SETTINGS
+#define PC_FRONT_END_NAME(name, open, settings, automatic, refusal) std::string_view{name},
+const std::string_view front_end_names[] = {PC_FRONT_ENDS(PC_FRONT_END_NAME)};
+#undef PC_FRONT_END_NAME
 
 std::string refusal(const std::string& display) {
     try {
@@ -96,8 +99,8 @@ TEST(FrontEndSettings, TheReadmeAndTheManualListEveryFrontEndAndSetting) {
     auto manual_entry = [&](std::string_view variable) {
         return section(manual, ".B " + std::string(variable), ".TP");
     };
-    EXPECT_TRUE(lists_in_order(readme_row("PC_DISPLAY"), front_end_names(), "`")) << readme_row("PC_DISPLAY");
-    EXPECT_TRUE(lists_in_order(manual_entry("PC_DISPLAY"), front_end_names(), "")) << manual_entry("PC_DISPLAY");
+    EXPECT_TRUE(lists_in_order(readme_row("PC_DISPLAY"), front_end_names, "`")) << readme_row("PC_DISPLAY");
+    EXPECT_TRUE(lists_in_order(manual_entry("PC_DISPLAY"), front_end_names, "")) << manual_entry("PC_DISPLAY");
     for (std::span<const FrontEndSetting> settings : all_settings)
         for (const FrontEndSetting& s : settings) {
             EXPECT_TRUE(lists_in_order(readme_row(s.variable), s.values, "`")) << s.variable << " in the README";

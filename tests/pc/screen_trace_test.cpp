@@ -13,6 +13,7 @@
 #include "tests/support/case_folder.h"
 #include "tests/support/own_folder.h"
 #include "tests/support/scripted_machine.h"
+#include "tests/support/shown_texts.h"
 
 namespace pc {
 namespace {
@@ -59,7 +60,7 @@ TEST(ScreenTrace, EachTextEndsByWhatFirstTouchesIt) {
         if (c.end != End::stays && c.end != End::mode_set) {
             EXPECT_EQ(a.end_fill, c.fill);
         }
-        EXPECT_EQ(a.ticks_shown(), 2u);
+        EXPECT_EQ(support::ticks_shown(a), 2u);
     }
 }
 
@@ -97,7 +98,7 @@ TEST(ScreenTrace, AppearancesAreCountedAcrossMidnight) {
     m.machine.ticks();
     m.machine.ticks();
     m.machine.video.scroll(true, 0, 0x07, 0, 0, 0, 79);
-    EXPECT_EQ(m.trace().appearances("late").at(0).ticks_shown(), 3u);
+    EXPECT_EQ(support::ticks_shown(m.trace().appearances("late").at(0)), 3u);
 }
 
 TEST(ScreenTrace, GraphicsTextKeepsItsExclusiveOrColour) {

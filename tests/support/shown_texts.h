@@ -25,6 +25,11 @@ struct ShownText {
     int keys_while_shown = 0;             // keys the program took while it stood
 };
 
+// Ticks from a text's writing to its end (to the last event when it stays), across midnight too.
+inline std::uint32_t ticks_shown(const pc::Appearance& a) {
+    return (a.end_tick + pc::ticks_per_day - a.shown_tick) % pc::ticks_per_day;
+}
+
 inline std::string hex_byte(unsigned v) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02x", v & 0xFF);
@@ -78,7 +83,7 @@ inline void expect_shown(const pc::ScreenTrace& trace, const ShownText& want, co
             EXPECT_EQ(hex_byte(a.end_fill), hex_byte(want.end_fill)) << name << ": the colour it was blanked with";
         }
         if (want.ticks) {
-            EXPECT_EQ(a.ticks_shown(), *want.ticks) << name << ": ticks it stood";
+            EXPECT_EQ(ticks_shown(a), *want.ticks) << name << ": ticks it stood";
         }
         EXPECT_EQ(a.keys_while_shown, want.keys_while_shown) << name << ": keys taken while it stood";
         return;

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: MIT
+// Rows of a dense level to the rows of the next: the masks of the high parts, built once, and
+// the word-wise walk over a row.
+#include "solve/row_children.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <mutex>
+#include <stdexcept>
+
+namespace solve {
+
+namespace {
+
+constexpr int low_holes = DenseIndex::low_holes;
+constexpr Bits low_mask = (Bits{1} << low_holes) - 1;
+constexpr Bits high_mask = (Bits{1} << DenseIndex::high_holes) - 1;
+constexpr std::size_t mask_words = DenseIndex::high_parts / 64 + 1;  // one word of zeros after
+// A row is worked a word at a time when at least one board in this many is in it.
+constexpr std::uint32_t row_density_parts = 16;
+
+// 64 bits of a bit array from bit n on (the array has a word to spare at its end).
+std::uint64_t bits_at(const std::uint64_t* words, std::uint64_t n) {
+    const std::uint64_t i = n >> 6, s = n & 63;
+    return s ? (words[i] >> s) | (words[i + 1] << (64 - s)) : words[i];
+}
+
+// Sets bits n .. n + 63 of `bits` in words many threads write.
+void or_at(std::uint64_t* words, std::uint64_t n, std::uint64_t bits) {
+    const std::uint64_t i = n >> 6, s = n & 63;
+    std::atomic_ref<std::uint64_t>(words[i]).fetch_or(bits << s, std::memory_order_relaxed);
+    if (s && (bits >> (64 - s)))
+        std::atomic_ref<std::uint64_t>(words[i + 1]).fetch_or(bits >> (64 - s), std::memory_order_relaxed);
+}
+
+std::vector<std::uint64_t> high_mask_of(auto&& holds) {
+    std::vector<std::uint64_t> mask(mask_words);
+    for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
+        if (!holds(h)) continue;
+        const std::uint32_t n = DenseIndex::high_number(h);
+        mask[n >> 6] |= std::uint64_t{1} << (n & 63);
+    }
+    return mask;
+}
+
+// For each jump with holes among the high ones, the high parts of positions it may be made on;
+// for boards, or for the complements of the boards.
+struct LegalMasks {
+    std::vector<std::vector<std::uint64_t>> of_jump;
+    explicit LegalMasks(bool complement) {
+        for (const Jump& j : geometry().jumps) {
+            const Bits need = j.need >> low_holes, empty = j.to_bit >> low_holes;
+            if (!need && !empty) {
+                of_jump.emplace_back();
+                continue;
+            }
+            of_jump.push_back(high_mask_of([&](Bits h) {
+                const Bits p = complement ? ~h & high_mask : h;
+                return (p & need) == need && !(p & empty);
+            }));
+        }
+    }
+};
+
+const LegalMasks& legal_masks(bool complement) {
+    static const LegalMasks boards(false), complements(true);
+    return complement ? complements : boards;
+}
+
+// Each high part's place among the high parts of its kind, in two lookups of tables small
+// enough for the nearest cache (the place is the lookup a child costs): a high part is a
+// 10-bit part `a` below a 9-bit part `b`, kinds add up (peg counts add, classes are parities),
+// and a kind's members are in order, so its members below a | b << 10 are those with a smaller
+// b, counted by kind and b, and those with the same b and a smaller a of a's own kind.
+class HighPlaces {
+public:
+    static constexpr int a_holes = 10, b_holes = DenseIndex::high_holes - a_holes;
+    static constexpr std::size_t kinds = (DenseIndex::high_holes + 1) * 16;
+
+    HighPlaces() : below_b_(kinds) {
+        std::array<std::uint32_t, kinds> a_count{};
+        std::array<std::uint32_t, std::size_t{1} << b_holes> b_kind{};
+        for (Bits a = 0; a < a_place_.size(); ++a) {
+            const std::uint32_t k = kind_of(a << low_holes);
+            a_place_[a] = static_cast<std::uint16_t>(a_count[k]++);
+        }
+        for (Bits b = 0; b < b_kind.size(); ++b) b_kind[b] = kind_of(b << (low_holes + a_holes));
+        for (std::size_t k = 0; k < kinds; ++k) {
+            std::uint32_t n = 0;
+            for (std::size_t b = 0; b < b_kind.size(); ++b) {
+                below_b_[k][b] = static_cast<std::uint16_t>(n);
+                const int pegs = static_cast<int>(k / 16) - static_cast<int>(b_kind[b] / 16);
+                if (pegs >= 0) n += a_count[static_cast<std::size_t>(pegs) * 16 + ((k ^ b_kind[b]) & 15)];
+            }
+        }
+        for (Bits h = 0; h < DenseIndex::high_parts; ++h)
+            if (place(kind_of(h << low_holes), h) != DenseIndex::place_of_high(h))
+                throw std::logic_error("two numberings of the high parts differ");
+    }
+    // The table for high parts of kind k: place(b_table, h).
+    const std::uint16_t* of_kind(std::uint32_t k) const { return below_b_[k].data(); }
+    std::uint32_t place(const std::uint16_t* of_kind, Bits h) const {
+        return std::uint32_t{of_kind[h >> a_holes]} + a_place_[h & ((Bits{1} << a_holes) - 1)];
+    }
+
+private:
+    std::uint32_t place(std::uint32_t k, Bits h) const { return place(of_kind(k), h); }
+    static std::uint32_t kind_of(Bits b) { return static_cast<std::uint32_t>(peg_count(b) * 16 + position_class(b)); }
+    std::array<std::uint16_t, std::size_t{1} << a_holes> a_place_{};
+    std::vector<std::array<std::uint16_t, std::size_t{1} << b_holes>> below_b_;
+};
+
+const HighPlaces& high_places() {
+    static const HighPlaces places;
+    return places;
+}
+
+}  // namespace
+
+RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complement_keys) {
+    if (!serve(reduction)) throw std::logic_error("rows of a level keyed under symmetries");
+    for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
+        PagodaParts p;
+        const Bits set = reduction.pagodas[i], high = set >> low_holes;
+        p.low = set & low_mask;
+        p.need = reduction.need[i];
+        p.high_size = peg_count(high);
+        p.at_least.assign(static_cast<std::size_t>(p.high_size), std::vector<std::uint64_t>(mask_words));
+        for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
+            const int pegs = peg_count((complement_ ? ~h & high_mask : h) & high);
+            const std::uint32_t n = DenseIndex::high_number(h);
+            for (int t = 1; t <= pegs; ++t)
+                p.at_least[static_cast<std::size_t>(t - 1)][n >> 6] |= std::uint64_t{1} << (n & 63);
+        }
+        pagodas_.push_back(std::move(p));
+    }
+    high_places();
+    const LegalMasks& legal = legal_masks(complement_);
+    const std::vector<Jump>& jumps = geometry().jumps;
+    for (std::size_t m = 0; m < jumps.size(); ++m) {
+        const Jump& j = jumps[m];
+        JumpParts parts;
+        parts.low_need = j.need & low_mask;
+        parts.low_empty = j.to_bit & low_mask;
+        parts.low_flip = j.mask & low_mask;
+        parts.high_flip = j.mask >> low_holes;
+        if (!legal.of_jump[m].empty()) parts.high_legal = legal.of_jump[m].data();
+        for (Bits set : reduction.pagodas)
+            parts.drop.push_back(peg_count(j.need & set) - peg_count(j.to_bit & set));
+        auto same = std::find_if(by_low_.begin(), by_low_.end(),
+                                 [&](const SameLow& g) { return g.low_flip == parts.low_flip; });
+        if (same == by_low_.end()) same = by_low_.insert(by_low_.end(), SameLow{parts.low_flip, {}});
+        same->jumps.push_back(std::move(parts));
+    }
+}
+
+const RowTables& RowTables::of(const Reduction& reduction) {
+    // A side keeps its reduction from level to level: its tables are made once. The last few
+    // are kept, enough for both sides of a search and a probe.
+    static std::mutex lock;
+    static std::vector<std::pair<Reduction, std::shared_ptr<const RowTables>>> kept;
+    const std::scoped_lock hold(lock);
+    for (const auto& [r, tables] : kept)
+        if (r.pagodas == reduction.pagodas && r.need == reduction.need && r.complement_keys == reduction.complement_keys)
+            return *tables;
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    kept.emplace_back(reduction, std::make_shared<const RowTables>(reduction));
+    return *kept.back().second;
+}
+
+std::size_t RowTables::bytes() const {
+    std::size_t n = 0;
+    for (const PagodaParts& p : pagodas_) n += p.at_least.size() * mask_words * sizeof(std::uint64_t);
+    return n;
+}
+
+template <class Take>
+bool RowChildren::each_jump(const DenseIndex::Row& row, const std::vector<RowTables::JumpParts>& jumps,
+                            Take&& take) {
+    const Bits low = tables_.complement_ ? ~row.low & low_mask : row.low;
+    const std::uint64_t* parent_words = parents_.words();
+    const std::uint32_t words = (row.length + 63) / 64;
+    const std::uint64_t last_word = row.length % 64 ? (std::uint64_t{1} << (row.length % 64)) - 1 : ~std::uint64_t{0};
+    for (const RowTables::JumpParts& j : jumps) {
+        if ((low & j.low_need) != j.low_need || (low & j.low_empty)) continue;
+        masks_.clear();
+        if (j.high_legal) masks_.push_back(j.high_legal);
+        bool none = false;
+        for (std::size_t i = 0; i < tables_.pagodas_.size(); ++i) {
+            // Every board of a dense level was kept by these sets: only those the jump takes
+            // pegs from can refuse its child.
+            if (j.drop[i] == 0) continue;
+            const RowTables::PagodaParts& p = tables_.pagodas_[i];
+            // The child's pegs in the set are the parent's less the jump's drop: the high part
+            // must make up what the low part leaves short.
+            const int t = p.need + j.drop[i] - peg_count(low & p.low);
+            if (t > p.high_size) none = true;
+            if (t > 0 && !none) masks_.push_back(p.at_least[static_cast<std::size_t>(t - 1)].data());
+        }
+        if (none) continue;
+        for (std::uint32_t w = 0; w < words; ++w) {
+            std::uint64_t bits = bits_at(parent_words, row.first + std::uint64_t{w} * 64);
+            if (w + 1 == words) bits &= last_word;
+            for (const std::uint64_t* m : masks_) {
+                if (!bits) break;
+                bits &= bits_at(m, row.high_first + std::uint64_t{w} * 64);
+            }
+            if (bits && take(j, w, bits)) return true;
+        }
+    }
+    return false;
+}
+
+bool RowChildren::worth_it(const DenseIndex::Row& row) const {
+    const std::uint32_t words = (row.length + 63) / 64;
+    std::uint32_t boards = 0;
+    for (std::uint32_t w = 0; w < words; ++w) boards += static_cast<std::uint32_t>(std::popcount(bits_at(parents_.words(), row.first + std::uint64_t{w} * 64)));
+    return boards * row_density_parts >= row.length;
+}
+
+void RowChildren::add(const DenseIndex::Row& row, DenseSet& children) {
+    std::uint64_t* out = children.words();
+    const HighPlaces& places = high_places();
+    for (const RowTables::SameLow& same : tables_.by_low_) {
+        const DenseIndex::Row child = children.index().row_of(row.low ^ same.low_flip);
+        if (child.length == 0) continue;
+        const std::uint16_t* of_kind = places.of_kind(child.high_kind);
+        // Gathered here first: the row's children land on few words, which many threads
+        // would otherwise each lock for every child.
+        const std::uint32_t child_words = (child.length + 63) / 64;
+        if (row_bits_.size() < child_words) row_bits_.resize(child_words);
+        std::uint64_t* gathered = row_bits_.data();
+        bool any = false;
+        each_jump(row, same.jumps, [&](const RowTables::JumpParts& j, std::uint32_t w, std::uint64_t bits) {
+            any = true;
+            if (!j.high_flip) {
+                // The high parts stay: the child row numbers them as this one does.
+                if (child.highs != row.highs) throw std::logic_error("a low jump changed the kind of the high part");
+                gathered[w] |= bits;
+                return false;
+            }
+            for (; bits; bits &= bits - 1) {
+                const std::uint32_t at = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+                const std::uint32_t n = places.place(of_kind, row.highs[at] ^ j.high_flip);
+                gathered[n >> 6] |= std::uint64_t{1} << (n & 63);
+            }
+            return false;
+        });
+        if (!any) continue;
+        for (std::uint32_t k = 0; k < child_words; ++k) {
+            if (!gathered[k]) continue;
+            or_at(out, child.first + std::uint64_t{k} * 64, gathered[k]);
+            gathered[k] = 0;
+        }
+    }
+}
+
+bool RowChildren::meet(const DenseIndex::Row& row, const DenseSet& other, Bits& found) {
+    const std::uint64_t* in = other.words();
+    const HighPlaces& places = high_places();
+    for (const RowTables::SameLow& same : tables_.by_low_) {
+        const DenseIndex::Row child = other.index().row_of(row.low ^ same.low_flip);
+        if (child.length == 0) continue;
+        const std::uint16_t* of_kind = places.of_kind(child.high_kind);
+        const bool met = each_jump(row, same.jumps, [&](const RowTables::JumpParts& j, std::uint32_t w,
+                                                        std::uint64_t bits) {
+            if (!j.high_flip) {
+                if (child.highs != row.highs) throw std::logic_error("a low jump changed the kind of the high part");
+                bits &= bits_at(in, child.first + std::uint64_t{w} * 64);
+                if (!bits) return false;
+                const std::uint32_t at = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+                found = child.low | Bits{row.highs[at]} << low_holes;
+                return true;
+            }
+            for (; bits; bits &= bits - 1) {
+                const std::uint32_t at = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+                const Bits high = row.highs[at] ^ j.high_flip;
+                const std::uint64_t n = child.first + places.place(of_kind, high);
+                if ((in[n >> 6] >> (n & 63)) & 1) {
+                    found = child.low | high << low_holes;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (met) return true;
+    }
+    return false;
+}
+
+}  // namespace solve

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The children of a dense level made a row at a time: a jump within the low part moves a whole
+// row of boards to one row of the next level, a word at a time; other jumps send a row's boards
+// to one row each, picked out a word at a time by masks of the high parts they apply to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "solve/dense_level.h"
+#include "solve/levels.h"
+
+namespace solve {
+
+// The tables a reduction's rows are worked with: for each jump its parts in the low and high
+// holes, and for each pagoda set and count the high parts that hold at least that many of its
+// pegs. Positions are boards, or with complement_keys the complements of the boards a dense
+// level holds.
+class RowTables {
+public:
+    // Rows serve only keys with no symmetry: a board's key is the board (or its complement).
+    static bool serve(const Reduction& reduction) { return reduction.group.size() == 1; }
+    explicit RowTables(const Reduction& reduction);
+    // The tables of a reduction, made at its first use.
+    static const RowTables& of(const Reduction& reduction);
+    std::size_t bytes() const;
+
+private:
+    friend class RowChildren;
+    struct JumpParts {
+        Bits low_need = 0, low_empty = 0, low_flip = 0;  // of the position, in the low holes
+        Bits high_flip = 0;                              // the high holes it flips, shifted down
+        const std::uint64_t* high_legal = nullptr;       // high parts where it may be made; none: all
+        std::vector<int> drop;                           // the pegs it takes from each pagoda set
+    };
+    struct PagodaParts {
+        Bits low = 0;
+        int need = 0, high_size = 0;
+        std::vector<std::vector<std::uint64_t>> at_least;  // [t - 1]: high parts with t or more
+    };
+    // Jumps that flip the same low holes: their children share a row.
+    struct SameLow {
+        Bits low_flip = 0;
+        std::vector<JumpParts> jumps;
+    };
+    bool complement_;
+    std::vector<SameLow> by_low_;
+    std::vector<PagodaParts> pagodas_;
+};
+
+// Works rows of one dense level; one to a thread.
+class RowChildren {
+public:
+    RowChildren(const RowTables& tables, const DenseSet& parents) : tables_(tables), parents_(parents) {}
+
+    // Whether the row holds boards enough to be worked a word at a time: it is walked once a
+    // jump, a word for each 64 boards, where a board at a time costs about a word's worth for
+    // each board.
+    bool worth_it(const DenseIndex::Row& row) const;
+    // Sets the children of the row's boards in `children`.
+    void add(const DenseIndex::Row& row, DenseSet& children);
+    // Whether a child of the row's boards lies in `other`; gives true with the first found.
+    bool meet(const DenseIndex::Row& row, const DenseSet& other, Bits& found);
+
+private:
+    // For each jump the row's low part allows, and each word of the row where boards are left
+    // that the jump may be made on and whose child every pagoda set allows: take(jump, word,
+    // its bits); take gives true to stop.
+    template <class Take>
+    bool each_jump(const DenseIndex::Row& row, const std::vector<RowTables::JumpParts>& jumps, Take&& take);
+
+    const RowTables& tables_;
+    const DenseSet& parents_;
+    std::vector<const std::uint64_t*> masks_;
+    std::vector<std::uint64_t> row_bits_;  // one row of children, gathered before it is set
+};
+
+}  // namespace solve
