@@ -11,11 +11,12 @@ if [ "${1:-}" = "--web" ]; then
   packages+=("${web[@]}")
 fi
 if [ "${1:-}" = "--tests" ]; then
-  # tmux drives the terminal tests; the next check the installed files and the package
-  # (devscripts has hardening-check, git dates the package by the last commit);
+  # tmux drives the terminal tests, Xvfb and xdotool the window's memory test; the next
+  # check the installed files and the packages (devscripts has hardening-check, git dates
+  # the package by the last commit and makes the source release, gdb reads tarnok-dbgsym);
   # Chromium runs the browser build.
-  packages+=(tmux desktop-file-utils appstream man-db groff-base dpkg-dev lintian devscripts git
-             "${web[@]}" chromium)
+  packages+=(tmux xvfb xdotool x11-utils desktop-file-utils appstream man-db groff-base dpkg-dev lintian devscripts git
+             gdb "${web[@]}" chromium)
 fi
 
 missing=()

@@ -42,7 +42,9 @@ const std::string usage_text = [] {
            "       tarnok-solve --help | --version\n"
            "HOLES lists hole numbers 1 to " + last + " and ranges, as in 1-" + std::to_string(peg::centre_hole - 1) +
            "," + std::to_string(peg::centre_hole + 1) + "-" + last + ".\n"
-           "SIZE caps the memory a search takes (default 4G), in bytes or with K, M, G or T (powers of 1024).\n"
+           "SIZE caps the memory a search takes, in bytes or with K, M, G or T (powers of 1024); by default\n"
+           "what the machine has available (the memory cgroup's limit or MemAvailable, whichever is less)\n"
+           "less a sixteenth, 4G when the machine does not say.\n"
            "Exit status: 0 a win exists (or the count is done), 1 no win exists, 2 bad input or a failure,\n"
            "130 interrupted.\n";
 }();
@@ -184,6 +186,15 @@ private:
     std::size_t width_ = 0;
 };
 
+// "4 MiB the program needs at the least". Written through a stream, which copies the words
+// from the program's text as they stand: a string built from them at compile time may be
+// laid out in overlapping pieces ("neeeds"), which spelling checkers of programs read.
+std::string least_memory_text() {
+    std::ostringstream text;
+    text << size_text(least_memory_cap) << " the program needs at the least";
+    return text.str();
+}
+
 int bad_input(std::ostream& err, const std::string& message, bool with_usage = false) {
     err << "tarnok-solve: " << message << '\n';
     if (with_usage) err << usage_text;
@@ -228,6 +239,7 @@ bool parse_size(const std::string& text, std::size_t& bytes) {
 struct Settings {
     std::size_t memory_bytes = 0;
     std::size_t address_limit = SIZE_MAX;  // ulimit -v, when it is what caps memory_bytes
+    bool memory_given = false;             // --memory, else the machine's room
     const CliOptions* options = nullptr;
 };
 
@@ -333,20 +345,20 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (modes > 1 && !(count && have_start && !have_end && !builtin && file.empty()))
         return bad_input(err, "choose one of a saved game, --start/--end, --builtin and --count", true);
 
+    settings.memory_given = have_memory;
     if (have_memory && !parse_size(memory_text, settings.memory_bytes))
         return bad_input(err, "--memory: \"" + shown(memory_text) + "\" is no size (try 512M or 8G)");
     if (have_memory && settings.memory_bytes < least_memory_cap)
-        return bad_input(err, "--memory: " + shown(memory_text) + " is less than the " + size_text(least_memory_cap) +
-                                  " the program needs at the least");
+        return bad_input(err, "--memory: " + shown(memory_text) + " is less than the " + least_memory_text());
     // An address-space limit caps what the program can map, whatever it is allowed.
     std::size_t limit = 0;
-    if (const std::size_t room = address_space_room(limit); room < settings.memory_bytes) {
+    if (const std::size_t room = address_space_room(limit, worker_count() + 1); room < settings.memory_bytes) {
         settings.memory_bytes = room;
         settings.address_limit = limit;
     }
     if (settings.memory_bytes < least_memory_cap)
         return bad_input(err, "the address-space limit (ulimit -v) of " + size_text(limit) + " leaves less than the " +
-                                  size_text(least_memory_cap) + " the program needs at the least");
+                                  least_memory_text());
     Bits start = 0, end = 0;
     std::string error;
     if (have_start && !parse_hole_list(start_text, start, error)) return bad_input(err, "--start: " + error);
@@ -370,7 +382,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int run_solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliOptions& options) {
     Settings settings;
-    settings.memory_bytes = std::size_t{4} << 30;
+    settings.memory_bytes = default_memory_cap();
     settings.options = &options;
     // Nothing reaches `out` until the answer is complete: an interrupted or failed run leaves no
     // half an answer behind.
@@ -387,14 +399,23 @@ int run_solve(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (settings.address_limit != SIZE_MAX)
             err << " that the address-space limit (ulimit -v) of " << size_text(settings.address_limit)
                 << " leaves; a higher limit allows more\n";
-        else
+        else if (settings.memory_given)
             err << " allowed; --memory SIZE allows more\n";
+        else
+            err << " that this machine has available (its memory control group's limit or MemAvailable, less a "
+                   "margin); --memory SIZE sets another cap\n";
         return status_bad_input;
     } catch (const std::bad_alloc&) {
         err << "tarnok-solve: out of memory: the system refused memory";
-        if (settings.address_limit != SIZE_MAX)
-            err << " under the address-space limit (ulimit -v) of " << size_text(settings.address_limit);
-        err << "; this needs more than " << size_text(last_memory_need()) << '\n';
+        // A need below the limit is no reason for the refusal: the limit itself is the figure.
+        if (settings.address_limit != SIZE_MAX && last_memory_need() <= settings.address_limit)
+            err << " under the address-space limit (ulimit -v) of " << size_text(settings.address_limit)
+                << "; a higher limit allows more\n";
+        else if (settings.address_limit != SIZE_MAX)
+            err << " under the address-space limit (ulimit -v) of " << size_text(settings.address_limit)
+                << "; this needs more than " << size_text(last_memory_need()) << '\n';
+        else
+            err << "; this needs more than " << size_text(last_memory_need()) << '\n';
         return status_bad_input;
     } catch (const Interrupted&) {
         err << "tarnok-solve: interrupted\n";

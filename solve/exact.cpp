@@ -124,9 +124,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     const int end_pegs = peg_count(end);
     auto backward_pegs = [&] { return end_pegs + static_cast<int>(backward.levels.size()) - 1; };
 
-    MemoryBudget budget(options.memory_bytes);
     ExpandOptions expand_options;
     expand_options.threads = options.threads > 0 ? options.threads : worker_count();
+    MemoryBudget budget(options.memory_bytes, expand_options.threads);
     expand_options.cancel = options.cancel;
 
     ExactResult result;

@@ -12,7 +12,7 @@ std::vector<std::uint64_t> count_levels(Bits start, const CountLimits& limits, c
     options.threads = limits.threads > 0 ? static_cast<std::size_t>(limits.threads) : worker_count();
     options.chunk_children = limits.pass_entries;
     options.release_parents = true;
-    MemoryBudget budget(limits.memory_bytes);
+    MemoryBudget budget(limits.memory_bytes, options.threads);
 
     Level level = Level::of(canonical(start & all_holes, all_symmetries.group));
     std::vector<std::uint64_t> counts;

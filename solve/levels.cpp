@@ -455,6 +455,9 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
     // Children a parent has, as the last chunk had them (at first, more than most levels
     // have), to size the next chunk and its buffers.
     double children_per_parent = 16;
+    // New positions the last chunk's parents added to the level, a parent; below 0 before the
+    // first chunk.
+    double new_per_parent = -1;
     std::vector<std::size_t> made(threads);
     std::size_t first_slice = 0;
     while (first_slice < slice_count) {
@@ -471,14 +474,17 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
         // Each chunk merges into every slice of the new level, so chunks many times smaller
         // than the level make the work grow with the square of its size: then the whole new
         // level, at its size so far, must fit beside one chunk of an eighth of it, or the level
-        // is out of reach and the budget says so at once rather than after hours.
-        if (!meet && options.chunk_children == 0 && chunk_parents * most_chunks < parent_count) {
+        // is out of reach and the budget says so after the first chunk rather than after hours.
+        // The level's size is projected from what the last chunk added to it: repeats only
+        // grow as the level fills, so the parents left add no more a parent.
+        if (!meet && options.chunk_children == 0 && chunk_parents * most_chunks < parent_count && new_per_parent >= 0) {
             std::size_t left = 0;
             for (std::size_t s = first_slice; s < slice_count; ++s) left += parents.slices[s].size();
-            const auto projected =
-                static_cast<std::size_t>(static_cast<double>(left * sizeof(Low)) * children_per_parent);
-            budget.need(options.kept_bytes + parents.bytes() + next.bytes() + projected + projected / 8);
+            const auto projected = static_cast<std::size_t>(static_cast<double>(left * sizeof(Low)) * new_per_parent);
+            const std::size_t whole = options.kept_bytes + parents.bytes() + next.bytes() + projected + projected / 8;
+            if (whole > budget.usable()) throw OutOfMemory(budget.resident_for(whole), budget.cap(), true);
         }
+        const std::size_t size_before = next.size();
         // Whole slices up to a chunk's worth of parents; a slice larger than that alone.
         std::vector<Span> spans;
         std::size_t in_chunk = 0;
@@ -588,6 +594,8 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
             return true;
         }
         if (progress) progress(next.size());
+        if (in_chunk > 0)
+            new_per_parent = static_cast<double>(next.size() - size_before) / static_cast<double>(in_chunk);
         first_slice = last_slice;
     }
     return false;

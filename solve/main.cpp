@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     // Each thread's own malloc arena would reserve 64 MiB of address space, which counts
     // against a limit on it (ulimit -v) though the levels' large arrays never come from there.
     mallopt(M_ARENA_MAX, 2);
+    // Under such a limit, one arena and small thread stacks leave more of it for the search.
+    solve::reserve_little_address_space();
     // The slices of a level are large arrays that come and go: always mapped on their own, so
     // that memory given back goes back to the system and the cap holds for what is resident.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);

@@ -54,7 +54,7 @@ int main() {
     solve::ExpandOptions options;
     options.threads = solve::worker_count();
     options.release_parents = true;
-    solve::MemoryBudget budget(std::size_t{4} << 30);
+    solve::MemoryBudget budget(std::size_t{4} << 30, options.threads);
 
     const Bits standard = solve::standard_board();
     std::map<int, solve::Level> reached;  // peg count -> its level, for the sizes wanted

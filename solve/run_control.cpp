@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The stop flag, the memory cap and the worker count.
+// The stop flag, the memory cap (from the machine, its control group and its limits) and the
+// worker count.
 #include "solve/run_control.h"
 
+#include <malloc.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 
 namespace solve {
 
@@ -26,25 +32,44 @@ bool stop_requested() noexcept { return stop_flag.load(std::memory_order_relaxed
 
 namespace {
 
-// The program, its libraries and its thread stacks, as resident memory.
-constexpr std::size_t program_bytes = std::size_t{8} << 20;
+// Room for the program's own memory that comes after its budget is made: buffers of the
+// standard library, the heap's bookkeeping.
+constexpr std::size_t later_program_bytes = std::size_t{2} << 20;
 // Counted structures come to about seven eighths of what they make resident: arrays that
 // grew past their estimate, and the heap's free memory between them.
 constexpr std::size_t slack_eighths = 1;
 
+std::size_t page_bytes() {
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<std::size_t>(page) : 4096;
+}
+
+// Field `k` of /proc/self/statm, in bytes (0 when it cannot be read).
+std::size_t statm_bytes(int k) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    for (int i = 0; i <= k && statm >> pages; ++i) {}
+    return statm ? pages * page_bytes() : 0;
+}
+
 }  // namespace
 
-MemoryBudget::MemoryBudget(std::size_t cap_bytes)
-    : cap_(cap_bytes), usable_(cap_bytes > program_bytes ? (cap_bytes - program_bytes) / 8 * (8 - slack_eighths) : 0) {}
+std::size_t resident_bytes() { return statm_bytes(1); }
+
+MemoryBudget::MemoryBudget(std::size_t cap_bytes, std::size_t threads)
+    : cap_(cap_bytes), own_(resident_bytes() + later_program_bytes + threads * thread_resident_bytes),
+      usable_(cap_bytes > own_ ? (cap_bytes - own_) / 8 * (8 - slack_eighths) : 0) {}
 
 std::size_t MemoryBudget::resident_for(std::size_t counted) const {
-    return counted / (8 - slack_eighths) * 8 + program_bytes;
+    return counted / (8 - slack_eighths) * 8 + own_;
 }
 
 void MemoryBudget::need(std::size_t bytes) {
     peak_ = std::max(peak_, bytes);
-    last_need.store(resident_for(bytes), std::memory_order_relaxed);
-    if (bytes > usable_) throw OutOfMemory(resident_for(bytes), cap_);
+    const std::size_t resident = resident_for(bytes);
+    last_need.store(resident, std::memory_order_relaxed);
+    // What is said to be needed is always more than the cap it is refused by.
+    if (bytes > usable_) throw OutOfMemory(std::max(resident, cap_ + 1), cap_);
 }
 
 void note_thread_refusal(const char* why) noexcept {
@@ -63,20 +88,147 @@ std::string thread_refusal() {
 
 std::size_t last_memory_need() { return last_need.load(std::memory_order_relaxed); }
 
-std::size_t address_space_room(std::size_t& limit_bytes) {
+namespace {
+
+bool little_address_space = false;  // see reserve_little_address_space
+
+// The first number on the line of `path` that starts with `key`, times `unit`; false when
+// there is none.
+bool read_keyed(const std::string& path, const std::string& key, std::size_t unit, std::size_t& value) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::istringstream rest(line.substr(key.size()));
+        unsigned long long n = 0;
+        if (!(rest >> n)) return false;
+        value = static_cast<std::size_t>(n) * unit;
+        return true;
+    }
+    return false;
+}
+
+// The number a cgroup file holds; false for "max", a missing file or anything else.
+bool read_number(const std::string& path, std::size_t& value) {
+    std::ifstream in(path);
+    unsigned long long n = 0;
+    if (!(in >> n)) return false;
+    value = static_cast<std::size_t>(n);
+    return true;
+}
+
+// A memory control group's folder and its version.
+struct Group {
+    std::string folder;  // "" when there is none
+    std::string mount;   // where its hierarchy is mounted: the walk up stops there
+    bool v2 = false;
+};
+
+// The group /proc/self/cgroup names for memory: version 1's line that lists the memory
+// controller, else version 2's line ("0::/path"), placed by the mount that /proc/self/mountinfo
+// gives for that hierarchy.
+Group memory_group(const MemoryFiles& files) {
+    std::ifstream cgroup(files.proc_cgroup);
+    std::string line, v1_path, v2_path;
+    bool have_v1 = false, have_v2 = false;
+    while (std::getline(cgroup, line)) {
+        const std::size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
+        if (b == std::string::npos) continue;
+        const std::string controllers = "," + line.substr(a + 1, b - a - 1) + ",";
+        if (controllers == ",,") {
+            have_v2 = true;
+            v2_path = line.substr(b + 1);
+        } else if (controllers.find(",memory,") != std::string::npos) {
+            have_v1 = true;
+            v1_path = line.substr(b + 1);
+        }
+    }
+    std::ifstream mounts(files.mountinfo);
+    Group v1, v2;
+    while (std::getline(mounts, line)) {
+        // "36 27 0:32 ROOT MOUNT_POINT OPTIONS ... - TYPE SOURCE SUPER_OPTIONS"
+        std::istringstream fields(line);
+        std::string id, parent, dev, root, point, word;
+        if (!(fields >> id >> parent >> dev >> root >> point)) continue;
+        while (fields >> word && word != "-") {}
+        std::string type, source, options;
+        fields >> type >> source >> options;
+        const bool is_v1 = type == "cgroup" && ("," + options + ",").find(",memory,") != std::string::npos;
+        const bool is_v2 = type == "cgroup2";
+        if (!(is_v1 && have_v1 && v1.folder.empty()) && !(is_v2 && have_v2 && v2.folder.empty())) continue;
+        std::string path = is_v1 ? v1_path : v2_path;
+        // Outside a cgroup namespace the path is the whole hierarchy's; the mount shows ROOT of it.
+        if (root != "/" && path.compare(0, root.size(), root) == 0) path = path.substr(root.size());
+        Group& g = is_v1 ? v1 : v2;
+        g.folder = point + (path == "/" ? "" : path);
+        g.mount = point;
+        g.v2 = is_v2;
+    }
+    return !v1.folder.empty() ? v1 : v2;
+}
+
+}  // namespace
+
+std::size_t machine_memory_room(const MemoryFiles& files) {
+    std::size_t room = SIZE_MAX;
+    std::size_t available = 0;
+    if (read_keyed(files.meminfo, "MemAvailable:", 1024, available)) room = available;
+    const Group g = memory_group(files);
+    if (g.folder.empty()) return room;
+    // Each group up to the hierarchy's root may hold a limit; the tightest binds.
+    for (std::string folder = g.folder;;) {
+        std::size_t limit = 0, used = 0, inactive = 0;
+        const bool limited = read_number(folder + (g.v2 ? "/memory.max" : "/memory.limit_in_bytes"), limit) &&
+                             limit < (std::size_t{1} << 60);  // version 1 writes "no limit" as a huge number
+        if (limited) {
+            read_number(folder + (g.v2 ? "/memory.current" : "/memory.usage_in_bytes"), used);
+            read_keyed(folder + "/memory.stat", g.v2 ? "inactive_file " : "total_inactive_file ", 1, inactive);
+            const std::size_t held = used > inactive ? used - inactive : 0;
+            room = std::min(room, limit > held ? limit - held : 0);
+        }
+        if (folder.size() <= g.mount.size()) break;
+        folder.erase(folder.rfind('/'));
+    }
+    return room;
+}
+
+std::size_t default_memory_cap(const MemoryFiles& files) {
+    const std::size_t room = machine_memory_room(files);
+    // The rest of the system keeps a sixteenth of it, and at least 32 MiB.
+    const std::size_t margin = std::max(std::size_t{32} << 20, room / 16);
+    return room == SIZE_MAX ? std::size_t{4} << 30 : room > margin ? room - margin : 0;
+}
+
+void reserve_little_address_space() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    little_address_space = true;
+    // One arena for all threads: each other arena would reserve 64 MiB of address space.
+    mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return;
+    if (pthread_attr_setstacksize(&attr, little_stack_bytes) == 0) pthread_setattr_default_np(&attr);
+    pthread_attr_destroy(&attr);
+}
+
+std::size_t address_space_room(std::size_t& limit_bytes, std::size_t threads) {
     rlimit limit{};
     limit_bytes = SIZE_MAX;
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    // Under an address-space limit, the program itself, its thread stacks and the allocator's
-    // arenas take their share first.
     limit_bytes = static_cast<std::size_t>(limit.rlim_cur);
-    const std::size_t reserve = std::size_t{256} << 20;
-    return limit_bytes > 2 * reserve ? limit_bytes - reserve : limit_bytes / 2;
-}
-
-std::size_t default_memory_cap() {
-    std::size_t limit = 0;
-    return std::min(std::size_t{4} << 30, address_space_room(limit));
+    // Under an address-space limit, what the program has mapped, the stacks of the threads it
+    // will start and the allocator's other arena take their share first.
+    std::size_t stack = std::size_t{8} << 20;
+    pthread_attr_t attr;
+    if (pthread_getattr_default_np(&attr) == 0) {
+        std::size_t size = 0, guard = 0;
+        if (pthread_attr_getstacksize(&attr, &size) == 0 && pthread_attr_getguardsize(&attr, &guard) == 0)
+            stack = size + guard;
+        pthread_attr_destroy(&attr);
+    }
+    const std::size_t arenas = little_address_space ? 0 : std::size_t{64} << 20;
+    const std::size_t taken = statm_bytes(0) + threads * stack + arenas + later_program_bytes;
+    return limit_bytes > taken ? limit_bytes - taken : 0;
 }
 
 std::size_t worker_count() {

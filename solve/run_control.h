@@ -50,10 +50,11 @@ inline void check_stop(const std::atomic<bool>* cancel) {
 
 // The most memory a computation may hold; it checks before each large step. The cap is for
 // all the process holds: the structures a computation counts (its levels, its chunks) get
-// what is left after the program's own memory and the allocator's slack.
+// what is left after the program's own memory (what it holds resident when the budget is
+// made, and room for each of `threads` threads' stack and buffers) and the allocator's slack.
 class MemoryBudget {
 public:
-    explicit MemoryBudget(std::size_t cap_bytes);
+    MemoryBudget(std::size_t cap_bytes, std::size_t threads);
     std::size_t cap() const { return cap_; }
     std::size_t usable() const { return usable_; }  // for the counted structures
     // Throws OutOfMemory when `bytes` of counted structures would not fit; remembers the most
@@ -65,20 +66,51 @@ public:
 
 private:
     std::size_t cap_;
+    std::size_t own_;
     std::size_t usable_;
     std::size_t peak_ = 0;
 };
+
+// What each worker thread makes resident beside the counted structures: its stack as used, and
+// the buffers a chunk's children are staged in.
+inline constexpr std::size_t thread_resident_bytes = std::size_t{512} << 10;
+
+// What the process holds resident now (0 when the system does not say).
+std::size_t resident_bytes();
 
 // The most memory any budget was last asked for: what a computation needed when the system
 // itself refused it.
 std::size_t last_memory_need();
 
-// The default cap: 4 GiB, or less when the process may not map that much.
-std::size_t default_memory_cap();
+// Where the system says how much memory a process may have: its control group (version 1 or 2)
+// as /proc/self/cgroup names it and /proc/self/mountinfo places it, and /proc/meminfo.
+struct MemoryFiles {
+    std::string proc_cgroup = "/proc/self/cgroup";
+    std::string mountinfo = "/proc/self/mountinfo";
+    std::string meminfo = "/proc/meminfo";
+};
 
-// What an address-space limit (ulimit -v) leaves a computation, after the program's own
-// mappings; SIZE_MAX when there is none. `limit` gets the limit itself.
-std::size_t address_space_room(std::size_t& limit);
+// What the machine leaves this process: the least of the memory the system has available
+// (MemAvailable) and the room under each limit of its memory control group and the groups above
+// it (the limit less what the group holds, its inactive file cache not counted); SIZE_MAX when
+// none of them can be read.
+std::size_t machine_memory_room(const MemoryFiles& files = {});
+
+// The default cap: what the machine leaves (see machine_memory_room) less a margin for the
+// rest of the system, 4 GiB when the machine does not say. An address-space limit is the
+// caller's to apply (see address_space_room), so that it can say which of the two binds.
+std::size_t default_memory_cap(const MemoryFiles& files = {});
+
+// Under an address-space limit (ulimit -v), has threads and the allocator reserve less of it:
+// one heap arena for all threads, and thread stacks of little_stack_bytes. Call before any
+// thread is started.
+void reserve_little_address_space();
+inline constexpr std::size_t little_stack_bytes = std::size_t{1} << 20;
+
+// What an address-space limit (ulimit -v) leaves a computation of `threads` threads, after the
+// program's own mappings, the threads' stacks and the allocator's arenas; SIZE_MAX when there
+// is none. `limit` gets the limit itself.
+std::size_t address_space_room(std::size_t& limit, std::size_t threads);
 
 // The smallest cap a computation can keep to: the program alone takes most of it.
 inline constexpr std::size_t least_memory_cap = std::size_t{16} << 20;

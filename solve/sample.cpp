@@ -107,7 +107,7 @@ Reached::Reached(Bits start, int fewest, int most, const SampleOptions& options)
     ExpandOptions expand_options;
     expand_options.threads = worker_count();
     expand_options.release_parents = true;
-    MemoryBudget budget(options.memory_bytes);
+    MemoryBudget budget(options.memory_bytes, expand_options.threads);
     Level level = Level::of(canonical(start, group_));
     for (int pegs = peg_count(start); pegs >= fewest && level.size() > 0; --pegs) {
         if (options.level_built) options.level_built(start, pegs, level.size());

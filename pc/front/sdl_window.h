@@ -24,6 +24,11 @@ inline Uint32 xrgb(Rgb c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.
 // The hardware cursor as one frame shows it: nothing in the off phase of its blink.
 using Cursor = std::optional<CursorBox>;
 
+// The largest window, in window coordinates: its frame (SDL's surface of the window's
+// size, for the software renderer) costs what the largest picture's does. Full screen
+// is the monitor's size, whatever it is.
+inline constexpr int largest_window_w = largest_picture_w, largest_window_h = largest_picture_h;
+
 class SdlWindow final : public WindowDisplay {
 public:
     SdlWindow(std::string title, Options options) : title_(std::move(title)), options_(std::move(options)) {}
@@ -62,6 +67,7 @@ private:
     bool copy_through_gpu(const Placement& p);
     int ms_to_next_wake(const Video& video, std::uint64_t now_ms) const;
 
+    void keep_within_largest_size(int w, int h);
     void toggle_fullscreen();
     void screenshot(const Video& video);
     void note_in_title(const std::string& note);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +113,7 @@ bool SdlWindow::open() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMaximumSize(window_, largest_window_w, largest_window_h);
     if (options_.icon_rgba != nullptr && options_.icon_size > 0) {
         // SDL copies the pixels for the window manager; the surface only borrows them.
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -169,6 +171,8 @@ void SdlWindow::handle(const SDL_Event& event, const Video& video) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: push(InputEvent{InputEvent::Kind::quit, {}}); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keep_within_largest_size(event.window.data1, event.window.data2);
+            [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -262,6 +266,15 @@ std::optional<InputEvent> SdlWindow::next_event(const Video& video, int wait_ms)
     }
 }
 
+
+void SdlWindow::keep_within_largest_size(int w, int h) {
+    // A window manager keeps to the largest size the window asks for; without one
+    // (or with a resize that goes around it) the window is set back to it before
+    // anything is drawn at the larger size.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    if (w > largest_window_w || h > largest_window_h)
+        SDL_SetWindowSize(window_, std::min(w, largest_window_w), std::min(h, largest_window_h));
+}
 
 void SdlWindow::resize(int w, int h) {
     SDL_SetWindowSize(window_, w, h);

@@ -90,11 +90,17 @@ bool SdlWindow::fill_source_texture(const std::vector<Region>& changes) {
 void SdlWindow::upload_scaled(Region out_region) {
     if (out_region.empty()) return;
     const int w = out_region.x1 - out_region.x0, h = out_region.y1 - out_region.y0;
-    scaled_.resize(static_cast<std::size_t>(w) * h);
-    scale_region(shown_.data(), screen().width, x_taps_, y_taps_, out_region, scaled_.data());
-    const SDL_Rect rect{out_region.x0, out_region.y0, w, h};
-    SDL_UpdateTexture(texture_, &rect, scaled_.data(), w * 4);
-    scaled_rects_.push_back(rect);
+    // In bands of a few rows: the buffer on the way stays small whatever the picture's size.
+    constexpr int band_pixels = 1 << 16;
+    const int band_rows = std::max(1, band_pixels / w);
+    scaled_.resize(static_cast<std::size_t>(w) * std::min(h, band_rows));
+    for (int y0 = out_region.y0; y0 < out_region.y1; y0 += band_rows) {
+        const Region band{out_region.x0, y0, out_region.x1, std::min(y0 + band_rows, out_region.y1)};
+        scale_region(shown_.data(), screen().width, x_taps_, y_taps_, band, scaled_.data());
+        const SDL_Rect rect{band.x0, band.y0, w, band.y1 - band.y0};
+        SDL_UpdateTexture(texture_, &rect, scaled_.data(), w * 4);
+    }
+    scaled_rects_.push_back(SDL_Rect{out_region.x0, out_region.y0, w, h});
 }
 
 bool SdlWindow::fill_scaled_texture(const std::vector<Region>& changes, const Placement& p) {

@@ -24,8 +24,10 @@ Placement fit_four_three(int out_w, int out_h) {
 
 }  // namespace
 
-Placement place_picture(int out_w, int out_h, int src_w, int src_h, Scale scale) {
-    if (out_w <= 0 || out_h <= 0 || src_w <= 0 || src_h <= 0) return {};
+Placement place_picture(int full_w, int full_h, int src_w, int src_h, Scale scale) {
+    if (full_w <= 0 || full_h <= 0 || src_w <= 0 || src_h <= 0) return {};
+    // Placed in the largest picture's area at the middle of a larger output.
+    const int out_w = std::min(full_w, largest_picture_w), out_h = std::min(full_h, largest_picture_h);
     Placement p = fit_four_three(out_w, out_h);
     if (scale == Scale::nearest) {
         // Whole multiples of the height keep every scan line equally tall; the width is
@@ -40,8 +42,8 @@ Placement place_picture(int out_w, int out_h, int src_w, int src_h, Scale scale)
     }
     p.w = std::min(p.w, out_w);
     p.h = std::min(p.h, out_h);
-    p.x = (out_w - p.w) / 2;
-    p.y = (out_h - p.h) / 2;
+    p.x = (full_w - p.w) / 2;
+    p.y = (full_h - p.h) / 2;
     return p;
 }
 

@@ -26,10 +26,17 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
+// The largest picture shown, in output pixels: a 5K monitor's height in 4:3. The
+// picture's buffers cost about their size; in a larger output (an 8K monitor, a window
+// stretched to 32767 x 32767) the picture is placed at this size, as the terminal
+// shows the game at most so many cells wide.
+inline constexpr int largest_picture_w = 3840, largest_picture_h = 2880;
+
 // The picture (src_w x src_h pixels) shown as on a 4:3 monitor inside an output of
 // out_w x out_h pixels, centred, the rest black bars. Sharp: the largest 4:3 picture
 // that fits. Nearest: the largest whole multiple of the height that fits, its width
 // made 4/3 of that height; when not even one multiple fits, the largest 4:3 picture.
+// Either way it fits in largest_picture_w x largest_picture_h.
 Placement place_picture(int out_w, int out_h, int src_w, int src_h, Scale scale = Scale::sharp);
 
 // The whole step of the nearest-neighbour prescale along one axis: the largest that

@@ -105,6 +105,34 @@ CASES
   [ "$status" -eq 1 ] && [[ "$out" == *"cannot use $work/desktop/file/tarnok"* ]] ||
     fail "tarnok-desktop with a file as XDG_DATA_HOME: status $status, said: $out"
 
+  # --help and --version as the first argument, with no display to be had; anything after
+  # it, and any other first argument, is the game's.
+  local program option expected
+  while read -r program option expected; do
+    status=0
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u PC_DISPLAY TERM=dumb "$bin/$program" "$option" 2>&1)" || status=$?
+    [ "$status" -eq 0 ] && [[ "$out" == "$expected"* ]] || fail "$program $option: status $status, $out"
+  done <<CASES
+tarnok --help usage: tarnok [/C]
+tarnok --version tarnok $version
+gusherquest --help usage: gusherquest
+gusherquest --version gusherquest $version
+CASES
+  printf '<dump><space><esc>' >"$work/title.keys"
+  for option in "/C --help" --helpx "-c --version"; do
+    rm -f "$work/title-1.txt"
+    status=0
+    # shellcheck disable=SC2086 # the words of $option are the arguments
+    out="$(PC_DISPLAY=headless PC_KEYS="$work/title.keys" PC_DUMP="$work/title" "$bin/tarnok" $option 2>&1)" ||
+      status=$?
+    [ "$status" -eq 0 ] && [ -f "$work/title-1.txt" ] && [[ "$out" != *usage* ]] ||
+      fail "tarnok $option: not played (status $status), said: $out"
+  done
+  status=0
+  out="$("$bin/tarnok" --version 2>&1 >/dev/full)" || status=$?
+  [ "$status" -eq 2 ] && [[ "$out" == *"cannot write to standard output"* ]] ||
+    fail "tarnok --version to a full disk: status $status, said: $out"
+
   status=0
   out="$("$bin/tarnok-solve" --version 2>&1)" || status=$?
   [ "$status" -eq 0 ] && [ "$out" = "tarnok-solve $version" ] || fail "tarnok-solve --version: status $status, $out"

@@ -1,68 +1,86 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian package built from two copies of the source in folders of different names
-# and depths, at the same time: the two .deb files are the same bytes.
-# usage: reproducible_test.sh SOURCE_DIR WORK_DIR VERSION
+# The same bytes whoever builds them. Against the packages of this build (PACKAGES_DIR, by
+# the package test) and the source release made from SOURCE_DIR under umask 022 on its own
+# disk: under umask 002 on a tmpfs folder, the source release made from a clone is the same
+# file; the release unpacked there and built by the release preset (no git, its time from
+# the release itself) gives the same tarnok and tarnok-dbgsym packages, and the same source
+# release again.
+# usage: reproducible_test.sh SOURCE_DIR PACKAGES_DIR WORK_DIR VERSION -D NAME=... -D RELEASE_DATE=...
 set -euo pipefail
 src="$1"
-work="$2"
-version="$3"
+packages="$2"
+work="$3"
+version="$4"
+shift 4
+release_args=("$@")
+top="tarnok-$version"
+arch="$(dpkg --print-architecture)"
+debs=("tarnok_${version}_$arch.deb" "tarnok-dbgsym_${version}_$arch.deb")
 
-rm -rf "$work" && mkdir -p "$work"
-copies=("$work/a/tarnok" "$work/second-folder/deeper/tarnok-$version")
-
-# A clean clone when the source is a git checkout with nothing uncommitted (dated by its
-# last commit); else the files a clone would have, as they stand: git's list with new files
-# not yet committed, or, out of git, all but the build folders (dated by the release).
-copy_source() {
-  mkdir -p "$(dirname "$1")"
-  if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    if [ -z "$(git -C "$src" status --porcelain)" ]; then
-      git clone --quiet --no-local "$src" "$1"
-      return
-    fi
-    mkdir -p "$1"
-    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-       tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -C "$1" -xf -
-  else
-    mkdir -p "$1"
-    tar -C "$src" --anchored --exclude='./build*' -cf - . | tar -C "$1" -xf -
-  fi
-}
-
-# Only what the package holds is built: no tests, no benchmarks.
-jobs=$(( ($(nproc) + 1) / 2 ))
-build_package() {
-  cmake -S "$1" -B "$1/build" -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=ON &&
-    cmake --build "$1/build" -j"$jobs" &&
-    (cd "$1/build" && cpack -G DEB)
-}
-
-pids=()
-for c in "${copies[@]}"; do
-  copy_source "$c"
-  build_package "$c" >"$c.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!copies[@]}"; do
-  wait "${pids[$i]}" || { echo "FAIL: the package of ${copies[$i]} was not built:" >&2; tail -30 "${copies[$i]}.log" >&2; exit 1; }
-done
-
-debs=()
-for c in "${copies[@]}"; do
-  debs+=("$c/build/tarnok_${version}_$(dpkg --print-architecture).deb")
-done
-if cmp -s "${debs[0]}" "${debs[1]}"; then
-  echo "the two packages are the same $(stat -c %s "${debs[0]}") bytes"
-  exit 0
+# The packages of this build are of the working folder, the release of the last commit.
+if [ -e "$src/.git" ] && [ -n "$(git -C "$src" status --porcelain)" ]; then
+  echo "SKIP: $src has changes not committed, which the source release leaves out: commit them first"
+  exit 77
 fi
 
-# What differs: the archive members, then the files in them.
-echo "FAIL: ${debs[0]} and ${debs[1]} differ" >&2
-for i in 0 1; do
-  mkdir -p "$work/x$i" && dpkg-deb -R "${debs[$i]}" "$work/x$i"
-  (cd "$work/x$i" && ar tv "${debs[$i]}" && dpkg-deb --fsys-tarfile "${debs[$i]}" | tar -tv) >"$work/list$i.txt"
-done
-diff "$work/list0.txt" "$work/list1.txt" >&2 || true
-diff -r "$work/x0" "$work/x1" >&2 || true
-exit 1
+release() {  # release FROM OUT_DIR
+  cmake -D SOURCE_DIR="$1" -D WORK_DIR="$2" "${release_args[@]}" -P "$src/dist/source_release.cmake" >"$2.log" 2>&1 ||
+    { cat "$2.log" >&2; exit 1; }
+}
+
+rm -rf "$work" && mkdir -p "$work/ref"
+(umask 022 && release "$src" "$work/ref")
+
+# The other builder: a tmpfs folder where there is one, another umask, a path of another length.
+other_disk=/dev/shm
+[ "$(stat -f -c %T "$other_disk" 2>/dev/null)" = tmpfs ] || other_disk="$work"
+other="$(mktemp -d "$other_disk/tarnok-reproducible.XXXXXX")"
+trap 'rm -rf "$other"' EXIT
+echo "building again in $other ($(stat -f -c %T "$other")) under umask 002"
+
+failures=0
+same() {  # same REFERENCE OTHER WHAT
+  if cmp -s "$1" "$2"; then
+    echo "same bytes: $3 ($(stat -c %s "$1") bytes)"
+    return
+  fi
+  echo "FAIL: $3 differs: $1 and $2" >&2
+  failures=$((failures + 1))
+  case "$1" in
+    *.deb)
+      for f in "$1" "$2"; do
+        ar tv "$f"
+        dpkg-deb --info "$f"
+        dpkg-deb --fsys-tarfile "$f" | tar -tv --full-time
+      done >"$other/listing.txt" 2>&1 ;;
+    *) for f in "$1" "$2"; do tar -tvJf "$f" --full-time; done >"$other/listing.txt" 2>&1 ;;
+  esac
+  head -c 20000 "$other/listing.txt" >&2
+}
+
+jobs=$(( $(nproc) / 2 ))
+[ "$jobs" -le 8 ] || jobs=8
+(
+  umask 002
+  if [ -e "$src/.git" ]; then
+    git clone --quiet --no-local "$src" "$other/clone"
+    mkdir "$other/from-git"
+    release "$other/clone" "$other/from-git"
+    same "$work/ref/$top.tar.xz" "$other/from-git/$top.tar.xz" "the source release from a clone"
+  fi
+
+  mkdir "$other/unpacked"
+  tar -C "$other/unpacked" -xJf "$work/ref/$top.tar.xz"
+  tree="$other/unpacked/$top"
+  (cd "$tree" && cmake --preset release && cmake --build --preset release -j"$jobs" && cpack --preset release) \
+    >"$other/build.log" 2>&1 || { tail -40 "$other/build.log" >&2; exit 1; }
+  for deb in "${debs[@]}"; do
+    same "$packages/$deb" "$tree/build-release/$deb" "$deb built from the unpacked release"
+  done
+  mkdir "$other/from-release"
+  release "$tree" "$other/from-release"
+  same "$work/ref/$top.tar.xz" "$other/from-release/$top.tar.xz" "the source release made again from itself"
+  [ "$failures" -eq 0 ]
+) || { echo "the packages and the source release differ by their builder" >&2; exit 1; }
+echo "all the same bytes"

@@ -49,6 +49,12 @@ TEST(WindowPlacement, FourThreeSharpOrInWholeStepsOfHeight) {
         {nearest, 400, 600, 640, 350, {0, 150, 400, 300}},
         {sharp, 0, 0, 640, 350, {}},
         {nearest, 0, 0, 640, 350, {}},
+        // Outputs past the largest picture: that picture, in the middle.
+        {sharp, 3840, 2880, 640, 350, {0, 0, 3840, 2880}},
+        {sharp, 7680, 4320, 640, 350, {1920, 720, 3840, 2880}},
+        {sharp, 32767, 32767, 640, 200, {14463, 14943, 3840, 2880}},
+        {nearest, 32767, 1000, 640, 350, {15917, 150, 933, 700}},
+        {nearest, 32767, 32767, 640, 200, {14517, 14983, 3733, 2800}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(place_picture(c.out_w, c.out_h, c.src_w, c.src_h, c.scale), c.want)

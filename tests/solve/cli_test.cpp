@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -217,7 +218,7 @@ TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
     const Case cases[] = {
         {{"--memory", "64M", "--start", "1-18,20-37", "--end", "10,12,14"},
          "out of memory: this search would need about "},
-        {{"--memory=64M", "--count"}, "out of memory: this needs at least "},
+        {{"--memory=64M", "--count"}, "out of memory: this "},
         {{"--memory", "1", "--count"}, "--memory: 1 is less than the 16 MiB the program needs at the least"},
         {{"--memory", "15M", "--start", "1-18,20-37", "--end", "10,12,14"}, "--memory: 15M is less than the 16 MiB"},
     };
@@ -236,8 +237,9 @@ TEST(SolveCli, TooLittleMemorySaysHowMuchIsNeeded) {
 }
 
 // The program run in a child process, its standard output where `out_to` says ("" for a
-// file, "-" for closed), under an address-space limit when `memory_limit` is not 0, and sent
-// SIGINT after its first progress when `interrupt` is set.
+// file, "-" for closed), under an address-space limit when `memory_limit` is not 0, sent
+// SIGINT after its first progress when `interrupt` is set, and in the control group whose
+// cgroup.procs is `cgroup_procs` when that is not "".
 struct ProgramRun {
     int status = -1;  // the exit status, or 128 + a signal that ended it
     std::string out, err;
@@ -250,7 +252,7 @@ std::string read_all(const std::string& path) {
 }
 
 ProgramRun run_program(const std::vector<std::string>& args, const std::string& out_to, rlim_t memory_limit = 0,
-                       bool interrupt = false) {
+                       bool interrupt = false, const std::string& cgroup_procs = "") {
     const std::string program = std::string(BUILD_DIR) + "/tarnok-solve";
     // Cases run side by side in one folder: each keeps files of its own.
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -271,6 +273,11 @@ ProgramRun run_program(const std::vector<std::string>& args, const std::string& 
         if (memory_limit) {
             const rlimit limit{memory_limit, memory_limit};
             setrlimit(RLIMIT_AS, &limit);
+        }
+        if (!cgroup_procs.empty()) {
+            std::ofstream procs(cgroup_procs);
+            procs << getpid() << std::flush;
+            if (!procs) _exit(126);
         }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -316,41 +323,146 @@ TEST(SolveProgram, InterruptEndsTheSearch) {
     EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
 }
 
-// Under an address-space limit, counting runs out of memory: status 2 and a message, whether
-// the program's own cap stops it (taken from the limit) or the system refuses it memory first.
-TEST(SolveProgram, CountOutOfMemoryUnderALimit) {
+// The first size in `text` after `after` ("40 MiB", "1.2 GiB"), in MiB; 0 when there is none.
+double size_after(const std::string& text, const std::string& after) {
+    const std::size_t at = text.find(after);
+    if (at == std::string::npos) return 0;
+    std::istringstream rest(text.substr(at + after.size()));
+    std::string word;
+    while (rest >> word) {
+        if (!std::isdigit(static_cast<unsigned char>(word[0]))) continue;
+        std::string unit;
+        rest >> unit;
+        const double n = std::stod(word);
+        return unit.rfind("GiB", 0) == 0 ? n * 1024 : unit.rfind("MiB", 0) == 0 ? n : n / 1024;
+    }
+    return 0;
+}
+
+// An out-of-memory message never says less is needed than what it says was refused: the cap
+// ("more than the 77 MiB that the limit leaves") or, when the system refused, the limit.
+void expect_need_above_refusal(const std::string& err) {
+    const double need = size_after(err, "need");
+    const double refused = err.find("more than the ") != std::string::npos ? size_after(err, "more than the ")
+                                                                              : size_after(err, "(ulimit -v) of ");
+    if (need > 0) {
+        EXPECT_GT(need, refused) << err;
+    }
+}
+
+// Under an address-space limit of 100 to 500 MiB: a loss that fits in what the limit leaves
+// (once the threads' stacks are counted) is answered, and what does not fit says so, naming the
+// limit and a need above what it leaves.
+TEST(SolveProgram, UnderAnAddressSpaceLimitAnswersOrNamesTheLimit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer maps more address space than any small limit allows";
 #endif
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--count"}, std::vector<std::string>{"--memory", "8G", "--count"}}) {
-        const ProgramRun r = run_program(args, "", rlim_t{256} << 20);
-        EXPECT_EQ(r.status, solve::status_bad_input) << args[0] << ": " << r.err;
+    struct Case {
+        int limit_mib;
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<std::string> loss = {"--start", "1-8,10,11,13,15,17,19,21,22,25-32,34-36", "--end", "20,24"};
+    const Case cases[] = {
+        {209, loss, solve::status_no_win},
+        {300, loss, solve::status_no_win},
+        {100, loss, solve::status_bad_input},
+        {100, {"--count"}, solve::status_bad_input},
+        {209, {"--memory", "8G", "--count"}, solve::status_bad_input},
+        {500, {"--count"}, solve::status_bad_input},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = run_program(c.args, "", static_cast<rlim_t>(c.limit_mib) << 20);
+        const std::string what = std::to_string(c.limit_mib) + " MiB, " + c.args.back() + ": ";
+        EXPECT_EQ(r.status, c.status) << what << r.err;
+        if (c.status != solve::status_bad_input) continue;
         EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << args[0] << ": " << r.err;
-        // The limit that binds is named, not the cap it overrides.
-        EXPECT_NE(r.err.find("address-space limit (ulimit -v) of 256 MiB"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("--memory"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << what << r.err;
+        // The limit that binds is named, not the cap it overrides, and what is needed is more.
+        EXPECT_NE(r.err.find("address-space limit (ulimit -v) of " + std::to_string(c.limit_mib) + " MiB"),
+                  std::string::npos)
+            << what << r.err;
+        EXPECT_EQ(r.err.find("--memory"), std::string::npos) << what << r.err;
+        expect_need_above_refusal(r.err);
     }
 }
 
 // The cap holds for all the program makes resident, at small caps as at large ones, in a
-// search and in a count that each run out of it.
+// search and in a count that each run out of it; what it says is needed is more than the cap.
 TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    for (const int mib : {24, 64}) {
+    for (const int mib : {16, 20, 24, 64}) {
         for (const std::vector<std::string>& mode :
              {std::vector<std::string>{"--start", "1-18,20-37", "--end", "2,10,21,24"},
-              std::vector<std::string>{"--count"}}) {
+              std::vector<std::string>{"--start", "3-37", "--end", "1,24,26,28"}, std::vector<std::string>{"--count"}}) {
             std::vector<std::string> args = {"--memory", std::to_string(mib) + "M"};
             args.insert(args.end(), mode.begin(), mode.end());
             const ProgramRun r = run_program(args, "");
             EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
-            EXPECT_LE(r.peak_kib, mib * 1024L) << mib << " MiB, " << mode[0];
+            EXPECT_LE(r.peak_kib, mib * 1024L) << mib << " MiB, " << mode.back();
+            EXPECT_GT(size_after(r.err, "need"), mib) << r.err;
+            expect_need_above_refusal(r.err);
         }
     }
+}
+
+// The memory control group the tests run in, for a group of their own below it: its folder
+// when the machine lets them make one (version 1, or version 2 with the memory controller
+// given to the groups below), else "".
+std::string own_memory_group() {
+    std::ifstream cgroup("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(cgroup, line)) {
+        const std::size_t a = line.find(':'), b = line.find(':', a + 1);
+        const std::string controllers = line.substr(a + 1, b - a - 1), path = line.substr(b + 1);
+        if (("," + controllers + ",").find(",memory,") != std::string::npos)
+            return "/sys/fs/cgroup/memory" + (path == "/" ? "" : path);
+        if (controllers.empty()) {
+            const std::string folder = "/sys/fs/cgroup" + (path == "/" ? "" : path);
+            std::ifstream subtree(folder + "/cgroup.subtree_control");
+            const std::string given((std::istreambuf_iterator<char>(subtree)), std::istreambuf_iterator<char>());
+            if (given.find("memory") != std::string::npos) return folder;
+        }
+    }
+    return "";
+}
+
+// In a control group of 400 MB (a container, a small machine), the default cap follows the
+// group's limit: each problem is answered or refused with a message, never killed by the
+// kernel.
+TEST(SolveProgram, InASmallMemoryGroupAnswersOrRefusesNeverKilled) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
+#endif
+    const std::string parent = own_memory_group();
+    const std::string group = parent + "/tarnok-solve-test-" + std::to_string(getpid());
+    const bool v2 = parent.rfind("/sys/fs/cgroup/memory", 0) != 0;
+    if (parent.empty() || mkdir(group.c_str(), 0755) != 0) GTEST_SKIP() << "no memory control group can be made here";
+    {
+        std::ofstream limit(group + (v2 ? "/memory.max" : "/memory.limit_in_bytes"));
+        limit << 400000000 << std::flush;
+        if (!limit) {
+            rmdir(group.c_str());
+            GTEST_SKIP() << "the group's limit cannot be set here";
+        }
+    }
+    if (v2) std::ofstream(group + "/memory.swap.max") << 0;
+    else std::ofstream(group + "/memory.memsw.limit_in_bytes") << 400000000;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--start", "1-18,20-37", "--end", "16,18,20"},
+          std::vector<std::string>{"--start", "1-18,20-37", "--end", "2,5,7,12"}, std::vector<std::string>{"--count"},
+          std::vector<std::string>{"--start", "1-18,20-37", "--end", "6,29"}}) {
+        const ProgramRun r = run_program(args, "", 0, false, group + "/cgroup.procs");
+        EXPECT_TRUE(r.status == solve::status_winnable || r.status == solve::status_no_win ||
+                    r.status == solve::status_bad_input)
+            << args.back() << ": status " << r.status << " " << r.err;
+        if (r.status == solve::status_bad_input) {
+            EXPECT_NE(r.err.find("tarnok-solve: out of memory"), std::string::npos) << r.err;
+        }
+    }
+    rmdir(group.c_str());
 }
 
 TEST(SolveCli, CountsLevelsFromAGivenBoard) {

@@ -437,8 +437,8 @@ TEST(SolveTables, ChildrenAreKeptExactlyAsTheReductionSays) {
             if (keep) expected.insert(solve::key_for(c, r));
         }
         solve::Level level = solve::Level::of(key);
-        solve::MemoryBudget budget(std::size_t{1} << 30);
         solve::ExpandOptions options;
+        solve::MemoryBudget budget(std::size_t{1} << 30, options.threads);
         const solve::Level next = solve::expand(level, r, options, budget);
         std::set<Bits> got;
         for (std::size_t s = 0; s < solve::slice_count; ++s)
