@@ -8,20 +8,19 @@
 
 namespace peg {
 
-void put_at_hole(Tarnok& g, int first, int second, const Picture& picture) {
+void put_at_hole(Tarnok& g, const PicPos& pos, const Picture& picture) {
     pc::Graphics& gfx = g.machine.graphics;
-    if (g.graphics()) {
-        gfx.put_image(first, second, picture.image);
+    if (const PixelPos* p = std::get_if<PixelPos>(&pos)) {
+        gfx.put_image(p->x, p->y, picture.image);
         return;
     }
+    const TextPos& t = std::get<TextPos>(pos);
     gfx.set_background_colour(colour::gfx_face);
     gfx.set_text_colour(g.view.pic_color);
-    gfx.set_text_position(first, second);
+    gfx.set_text_position(t.row, t.col);
     gfx.out_text(picture.text);
     hide_cursor(g);
 }
-
-void put_at_hole(Tarnok& g, PicPos pos, const Picture& picture) { put_at_hole(g, pos.first, pos.second, picture); }
 
 void draw_board_array(Tarnok& g, const BoardBytes& board) {
     const PicPositions& pos = pic_pos(g);
@@ -30,21 +29,21 @@ void draw_board_array(Tarnok& g, const BoardBytes& board) {
 
 void draw_pegs(Tarnok& g) { draw_board_array(g, g.board.cur_board); }
 
-void draw_selected(Tarnok& g, PicPos at) {
-    if (g.graphics()) {
+void draw_selected(Tarnok& g, const PicPos& at) {
+    if (const PixelPos* p = std::get_if<PixelPos>(&at)) {
         pc::Graphics& gfx = g.machine.graphics;
         gfx.set_colour(colour::gfx_pointer);
-        gfx.ellipse(true, at.first, at.second, at.first + 10, at.second + 10);
+        gfx.ellipse(true, p->x, p->y, p->x + 10, p->y + 10);
     } else {
         put_at_hole(g, at, g.view.peg_pic);
     }
 }
 
-void erase_pointer(Tarnok& g, PicPos place) {
-    if (g.graphics()) {
+void erase_pointer(Tarnok& g, const PicPos& place) {
+    if (const PixelPos* p = std::get_if<PixelPos>(&place)) {
         pc::Graphics& gfx = g.machine.graphics;
         gfx.set_colour(colour::gfx_face);
-        gfx.rectangle(true, place.first + 1, place.second + 1, place.first + 11, place.second + 10);
+        gfx.rectangle(true, p->x + 1, p->y + 1, p->x + 11, p->y + 10);
     } else {
         put_at_hole(g, place, Picture{{}, " "});
     }
@@ -141,11 +140,12 @@ void draw_board_text(Tarnok& g) {
     // The face reaches a row and three columns past the outermost holes; its shadow falls
     // one row down and two columns right.
     int top = 24, left = 79, bottom = 0, right = 0;
-    for (const PicPos& p : pic_pos(g)) {
-        top = std::min<int>(top, p.first);
-        bottom = std::max<int>(bottom, p.first);
-        left = std::min<int>(left, p.second);
-        right = std::max<int>(right, p.second);
+    for (const PicPos& at : pic_pos(g)) {
+        const TextPos& p = std::get<TextPos>(at);
+        top = std::min<int>(top, p.row);
+        bottom = std::max<int>(bottom, p.row);
+        left = std::min<int>(left, p.col);
+        right = std::max<int>(right, p.col);
     }
     top -= 1, bottom += 1, left -= 3, right += 3;
     blank_box(g, colour::text_screen, 0, 0, 24, 79);

@@ -187,8 +187,7 @@ int step_pointer(Tarnok& g) {
     v.ptr_hole = static_cast<std::int16_t>(hole - 1);
 
     const PicPos at = pic_pos(g)[v.ptr_hole];
-    const PicPos place{static_cast<std::int16_t>(at.first + lk.pointer_offset.first),
-                       static_cast<std::int16_t>(at.second + lk.pointer_offset.second)};
+    const PicPos place = moved(at, lk.pointer_offset);
     v.pic_color = colour::pic_lit;
     put_at_hole(g, place, v.pointer_pic);
 

@@ -2,24 +2,28 @@
 // The two looks of tarnok's screens and the hole positions of each kind.
 #include "peg/view.h"
 
+#include <utility>
+
 namespace peg {
 
 namespace {
 
+// Made whole rather than assigned hole by hole: not every standard library's variant
+// assigns in a constant expression.
 template <class Place>
 constexpr PicPositions positions(Place place) {
-    PicPositions pos{};
-    for (int h = 1; h <= hole_count; ++h) pos[h - 1] = place(cell_of(h));
-    return pos;
+    return [&]<std::size_t... index>(std::index_sequence<index...>) {
+        return PicPositions{place(cell_of(static_cast<int>(index) + 1))...};
+    }(std::make_index_sequence<hole_count>{});
 }
 
 // Graphics: x = 46 * col - 194, y = 35 * row - 150 in view coordinates, so hole
 // 19's picture centre is the view origin. Text: row 2 * row + 3, column 7 * col + 13.
 constexpr PicPositions gfx_pic_pos = positions([](Cell c) {
-    return PicPos{static_cast<std::int16_t>(46 * c.col - 194), static_cast<std::int16_t>(35 * c.row - 150)};
+    return PixelPos{static_cast<std::int16_t>(46 * c.col - 194), static_cast<std::int16_t>(35 * c.row - 150)};
 });
 constexpr PicPositions text_pic_pos = positions([](Cell c) {
-    return PicPos{static_cast<std::int16_t>(2 * c.row + 3), static_cast<std::int16_t>(7 * c.col + 13)};
+    return TextPos{static_cast<std::int16_t>(2 * c.row + 3), static_cast<std::int16_t>(7 * c.col + 13)};
 });
 
 }  // namespace
@@ -44,7 +48,7 @@ const Look graphics_look = {
     .menu_board_key = 5,
     .menu_label = 14,
     .block_char = 177,
-    .pointer_offset = {0, -12},
+    .pointer_offset = PixelPos{0, -12},
     .pic_pos = &gfx_pic_pos,
 };
 
@@ -68,7 +72,7 @@ const Look text_look = {
     .menu_board_key = 0x14,
     .menu_label = 0x1F,
     .block_char = 219,
-    .pointer_offset = {-1, 0},
+    .pointer_offset = TextPos{-1, 0},
     .pic_pos = &text_pic_pos,
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "pc/graphics.h"
 #include "peg/geometry.h"
@@ -17,14 +18,31 @@ namespace peg {
 // (mode 3); undecided until start-up has looked at the adapter.
 enum class ScreenKind : std::uint8_t { undecided, graphics, text };
 
-// Where a hole's picture goes: view x, y of its top-left corner in graphics, or
-// screen row, column of its character in text.
-struct PicPos {
-    std::int16_t first = 0;
-    std::int16_t second = 0;
-    bool operator==(const PicPos&) const = default;
+// A point of the graphics view in pixels from its origin, and a character cell of the
+// text screen: the two kinds of place a picture goes to.
+struct PixelPos {
+    std::int16_t x = 0, y = 0;
+    bool operator==(const PixelPos&) const = default;
 };
+struct TextPos {
+    std::int16_t row = 0, col = 0;
+    bool operator==(const TextPos&) const = default;
+};
+// Where a hole's picture goes: its image's top-left pixel in graphics, its character's
+// cell in text.
+using PicPos = std::variant<PixelPos, TextPos>;
 using PicPositions = std::array<PicPos, hole_count>;
+
+// A place moved by an offset of its own kind.
+constexpr PicPos moved(const PicPos& at, const PicPos& offset) {
+    if (const PixelPos* p = std::get_if<PixelPos>(&at)) {
+        const PixelPos& d = std::get<PixelPos>(offset);
+        return PixelPos{static_cast<std::int16_t>(p->x + d.x), static_cast<std::int16_t>(p->y + d.y)};
+    }
+    const TextPos& t = std::get<TextPos>(at);
+    const TextPos& d = std::get<TextPos>(offset);
+    return TextPos{static_cast<std::int16_t>(t.row + d.row), static_cast<std::int16_t>(t.col + d.col)};
+}
 
 // What is put at a hole: a captured image in graphics, one character in text.
 struct Picture {

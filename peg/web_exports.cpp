@@ -42,10 +42,11 @@ int hole_under(const peg::Tarnok& g, int x, int y) {
     // Screen pixels of a hole's centre, and the spacing of the holes.
     const int cell_h = graphics ? 0 : g.machine.video.cell_height();
     auto centre = [&](int index) {
-        const peg::PicPos p = at[static_cast<std::size_t>(index)];
-        if (graphics) return std::array<int, 2>{screen.width_px / 2 - 1 + p.first + 10,
-                                                screen.height_px / 2 - 1 + p.second + 10};
-        return std::array<int, 2>{p.second * 8 + 4, p.first * cell_h + cell_h / 2};
+        const peg::PicPos& p = at[static_cast<std::size_t>(index)];
+        if (const auto* px = std::get_if<peg::PixelPos>(&p))
+            return std::array<int, 2>{screen.width_px / 2 - 1 + px->x + 10, screen.height_px / 2 - 1 + px->y + 10};
+        const peg::TextPos& t = std::get<peg::TextPos>(p);
+        return std::array<int, 2>{t.col * 8 + 4, t.row * cell_h + cell_h / 2};
     };
     const std::array<int, 2> origin = centre(peg::centre_hole - 1);
     const std::array<int, 2> right = centre(peg::centre_hole), below = centre(peg::hole_at(5, 4) - 1);

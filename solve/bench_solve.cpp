@@ -11,7 +11,9 @@
 //
 // runs the classes (and the examples) on their own: a line a problem, then a table.
 #include <benchmark/benchmark.h>
+#include <linux/perf_event.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +52,11 @@ void bm_builtin(benchmark::State& state) {
     }
     state.counters["positions"] = static_cast<double>(positions);
 }
-BENCHMARK(bm_builtin)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_builtin)
+    ->DenseRange(0, static_cast<int>(solve::builtin_problems().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
-// All seven in a row, as --builtin runs them.
+// All of them in a row, as --builtin runs them.
 void bm_all_builtins(benchmark::State& state) {
     solve::geometry();
     for (auto _ : state)
@@ -113,7 +117,11 @@ void bm_hard(benchmark::State& state) {
     state.counters["positions"] = static_cast<double>(r.positions);
     state.counters["peak_MiB"] = static_cast<double>(r.peak_bytes) / mib;
 }
-BENCHMARK(bm_hard)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(bm_hard)
+    ->DenseRange(0, static_cast<int>(hard_cases().size()) - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // About a hundred problems of the standard board with endgames of 2 to 8 pegs: half played out
 // by random jumps, half drawn at random among the endgames no quick test refuses. Both halves
@@ -240,14 +248,39 @@ void bm_count_standard(benchmark::State& state) {
 BENCHMARK(bm_count_standard)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // One problem solved in a child process: its verdict, whether a win replays onto the
-// endgame, its time and its resident memory at the most.
+// endgame, its time, the processor time and instructions it took (all its threads), and its
+// resident memory at the most. CPU seconds and instructions say what the program costs even
+// on a machine that others share.
 struct ChildRun {
     enum Outcome { answered, out_of_memory, timed_out, failed } outcome = failed;
     bool winnable = false;
     bool replays = false;
     double seconds = 0;
+    double cpu_seconds = 0;         // user and system, from the child's resource usage
+    std::int64_t instructions = -1;  // retired in user space; -1 when the system counts none
     double peak_mib = 0;
 };
+
+// A counter of the instructions this process and the threads it starts from now on retire in
+// user space (perf_event_open, as `perf stat` counts them); -1 when the system allows none
+// (no such counter in a virtual machine, perf_event_paranoid above 2).
+int open_instruction_counter() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.inherit = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    return static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+}
+
+// What the counter holds: the threads that were joined are in it; -1 without a counter.
+std::int64_t instructions_counted(int counter) {
+    std::uint64_t n = 0;
+    if (counter < 0 || read(counter, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return -1;
+    return static_cast<std::int64_t>(n);
+}
 
 // With `limit_seconds`, the child is ended by an alarm once it has run that long.
 ChildRun solve_in_child(Bits start, Bits end, unsigned limit_seconds = 0) {
@@ -259,6 +292,7 @@ ChildRun solve_in_child(Bits start, Bits end, unsigned limit_seconds = 0) {
     if (pid == 0) {
         close(fds[0]);
         if (limit_seconds > 0) alarm(limit_seconds);
+        const int counter = open_instruction_counter();
         ChildRun got;
         try {
             const solve::SolveResult r = solve::solve_board(start, end);
@@ -270,6 +304,7 @@ ChildRun solve_in_child(Bits start, Bits end, unsigned limit_seconds = 0) {
             got.outcome = ChildRun::out_of_memory;
         }
         got.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        got.instructions = instructions_counted(counter);
         const bool written = write(fds[1], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
         _exit(written ? 0 : 1);
     }
@@ -280,6 +315,8 @@ ChildRun solve_in_child(Bits start, Bits end, unsigned limit_seconds = 0) {
         rusage usage{};
         wait4(pid, &status, 0, &usage);
         run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        auto seconds_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
             run.outcome = ChildRun::timed_out;
             run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -330,6 +367,9 @@ struct ClassRun {
     std::vector<ProblemRun> runs;
     std::vector<std::string> faults;  // wrong verdicts, wins that do not replay, no answer
     double median = 0, p90 = 0, slowest = 0, peak_mib = 0;
+    double cpu_median = 0, cpu_p90 = 0, cpu_most = 0, cpu_all = 0;
+    std::int64_t instructions_most = -1;  // -1: not counted
+    std::size_t slowest_at = 0, costliest = 0;  // of runs: the most wall time, the most CPU seconds
 };
 
 // Each problem of class k in a process of its own, `most` of them at the most. `each` hears of
@@ -338,7 +378,7 @@ ClassRun run_class(std::size_t k, std::size_t most, unsigned limit_seconds,
                    const std::function<void(const ProblemRun&)>& each = nullptr) {
     const solve::BenchClass& c = solve::bench_classes()[k];
     ClassRun out;
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     const std::vector<solve::SampleProblem> problems = class_problems(k, most);
     if (problems.empty()) out.faults.push_back("NO PROBLEMS: the table has none of " + c.name);
     for (const solve::SampleProblem& p : problems) {
@@ -353,6 +393,9 @@ ClassRun run_class(std::size_t k, std::size_t most, unsigned limit_seconds,
         else if (r.outcome == ChildRun::failed)
             out.faults.push_back("NO ANSWER: " + pr.text());
         seconds.push_back(r.seconds);
+        cpu.push_back(r.cpu_seconds);
+        out.cpu_all += r.cpu_seconds;
+        out.instructions_most = std::max(out.instructions_most, r.instructions);
         out.peak_mib = std::max(out.peak_mib, r.peak_mib);
         if (each) each(pr);
         out.runs.push_back(std::move(pr));
@@ -360,6 +403,13 @@ ClassRun run_class(std::size_t k, std::size_t most, unsigned limit_seconds,
     out.median = quantile(seconds, 0.5);
     out.p90 = quantile(seconds, 0.9);
     out.slowest = quantile(seconds, 1.0);
+    out.cpu_median = quantile(cpu, 0.5);
+    out.cpu_p90 = quantile(cpu, 0.9);
+    out.cpu_most = quantile(cpu, 1.0);
+    for (std::size_t i = 0; i < out.runs.size(); ++i) {
+        if (out.runs[i].run.seconds > out.runs[out.slowest_at].run.seconds) out.slowest_at = i;
+        if (out.runs[i].run.cpu_seconds > out.runs[out.costliest].run.cpu_seconds) out.costliest = i;
+    }
     return out;
 }
 
@@ -386,6 +436,9 @@ void bm_class(benchmark::State& state) {
     state.counters["median_s"] = c.median;
     state.counters["p90_s"] = c.p90;
     state.counters["slowest_s"] = c.slowest;
+    state.counters["cpu_median_s"] = c.cpu_median;
+    state.counters["cpu_most_s"] = c.cpu_most;
+    if (!c.runs.empty()) state.SetLabel(solve::bench_classes()[k].name + "; costliest " + c.runs[c.costliest].text());
     state.counters["peak_MiB"] = c.peak_mib;
 }
 BENCHMARK(bm_class)
@@ -422,6 +475,8 @@ void bm_example(benchmark::State& state) {
         return;
     }
     state.counters["seconds"] = r.seconds;
+    state.counters["cpu_s"] = r.cpu_seconds;
+    if (r.instructions >= 0) state.counters["instructions"] = static_cast<double>(r.instructions);
     state.counters["peak_MiB"] = r.peak_mib;
 }
 BENCHMARK(bm_example)->DenseRange(0, std::size(examples) - 1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -440,6 +495,18 @@ std::string fixed(double v, int digits) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
     return buf;
+}
+
+// Instructions in billions ("12.3 G"), or "n/a" when they were not counted.
+std::string instructions_text(std::int64_t n) {
+    return n < 0 ? "n/a" : fixed(static_cast<double>(n) / 1e9, 1) + " G";
+}
+
+// The machine's load average over 1, 5 and 15 minutes.
+std::string load_text() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) != 3) return "unknown";
+    return fixed(load[0], 1) + ", " + fixed(load[1], 1) + ", " + fixed(load[2], 1);
 }
 
 // bench_solve --classes[=K,K...] [--examples] [--limit=SECONDS] [--problems=N]: the classes
@@ -472,16 +539,19 @@ int plain_mode(int argc, char** argv) {
         }
     }
     int faults = 0;
+    const std::string load_before = load_text();
     std::string table =
-        "| class | problems | median | 90th percentile | slowest | peak resident | verdicts |\n"
-        "|---|---|---|---|---|---|---|\n";
+        "| class | problems | median | 90th percentile | slowest | CPU: median | 90th percentile | most | all | "
+        "instructions, most | peak resident | verdicts |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const std::size_t k : wanted) {
         if (k >= solve::bench_classes().size()) {
             std::fprintf(stderr, "bench_solve: no class %zu\n", k);
             return 2;
         }
         const ClassRun c = run_class(k, most, limit, [&](const ProblemRun& pr) {
-            std::printf("class %zu  %8.2f s  %6.0f MiB  %-14s %s\n", k, pr.run.seconds, pr.run.peak_mib,
+            std::printf("class %zu  %8.2f s  CPU %8.2f s  %9s instructions  %6.0f MiB  %-14s %s\n", k, pr.run.seconds,
+                        pr.run.cpu_seconds, instructions_text(pr.run.instructions).c_str(), pr.run.peak_mib,
                         outcome_text(pr.run).c_str(), pr.text().c_str());
             std::fflush(stdout);
         });
@@ -491,26 +561,34 @@ int plain_mode(int argc, char** argv) {
         faults += static_cast<int>(c.faults.size());
         const std::string verdicts = c.faults.empty() ? std::string("all ") + (solve::bench_classes()[k].winnable ? "wins" : "losses")
                                                       : std::to_string(c.faults.size()) + " WRONG";
+        const std::string slowest = c.runs.empty() ? "" : " (" + c.runs[c.slowest_at].text() + ")";
+        const std::string costliest = c.runs.empty() || c.costliest == c.slowest_at ? "" : " (" + c.runs[c.costliest].text() + ")";
         table += "| " + solve::bench_classes()[k].name + " | " + std::to_string(c.runs.size()) + " | " +
-                 fixed(c.median, 2) + " s | " + fixed(c.p90, 2) + " s | " + fixed(c.slowest, 2) + " s | " +
+                 fixed(c.median, 2) + " s | " + fixed(c.p90, 2) + " s | " + fixed(c.slowest, 2) + " s" + slowest +
+                 " | " + fixed(c.cpu_median, 2) + " s | " + fixed(c.cpu_p90, 2) + " s | " + fixed(c.cpu_most, 2) + " s" +
+                 costliest + " | " + fixed(c.cpu_all, 1) + " s | " + instructions_text(c.instructions_most) + " | " +
                  fixed(c.peak_mib, 0) + " MiB | " + verdicts +
                  (over ? ", " + std::to_string(over) + " over " + std::to_string(limit) + " s" : "") + " |\n";
     }
     if (with_examples) {
-        table += "\n| example | truth | time | peak resident | verdict |\n|---|---|---|---|---|\n";
+        table += "\n| example | truth | time | CPU | instructions | peak resident | verdict |\n"
+                 "|---|---|---|---|---|---|---|\n";
         for (const Example& e : examples) {
             const ChildRun r = solve_in_child(holes(e.start), holes(e.end), limit);
             const bool right = r.outcome == ChildRun::answered && r.winnable == e.winnable && (!r.winnable || r.replays);
             if (!right) ++faults;
-            std::printf("example  %8.2f s  %6.0f MiB  %-14s %s -> %s\n", r.seconds, r.peak_mib, outcome_text(r).c_str(),
+            std::printf("example  %8.2f s  CPU %8.2f s  %9s instructions  %6.0f MiB  %-14s %s -> %s\n", r.seconds,
+                        r.cpu_seconds, instructions_text(r.instructions).c_str(), r.peak_mib, outcome_text(r).c_str(),
                         e.start, e.end);
             std::fflush(stdout);
             table += std::string("| ") + e.start + " -> " + e.end + " | " + (e.winnable ? "win" : "no win") + " | " +
-                     fixed(r.seconds, 2) + " s | " + fixed(r.peak_mib, 0) + " MiB | " +
+                     fixed(r.seconds, 2) + " s | " + fixed(r.cpu_seconds, 2) + " s | " + instructions_text(r.instructions) +
+                     " | " + fixed(r.peak_mib, 0) + " MiB | " +
                      (right ? "right" : "WRONG: " + outcome_text(r)) + " |\n";
         }
     }
-    std::printf("\n%s", table.c_str());
+    std::printf("\n%s\nload average (1, 5, 15 min) before: %s; after: %s; %zu cores\n", table.c_str(),
+                load_before.c_str(), load_text().c_str(), solve::worker_count());
     if (faults > 0) std::printf("\n%d PROBLEMS WENT WRONG: see above\n", faults);
     return faults > 0 ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The built-in problems: the four starting boards with their endgames and the three endgame patterns.
+// The built-in problems: tarnok's built-in boards with their endgames, and its endgame patterns.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ struct Problem {
 // The standard board: a peg in every hole but the centre, 19.
 Bits standard_board();
 
-// Standard Tarnok, The Cross, Angles, Corners, then One way, Cardinal points, Letter E.
+// The built-in boards in the game's order (Standard Tarnok first), then the endgame patterns.
 const std::vector<Problem>& builtin_problems();
 
 }  // namespace solve

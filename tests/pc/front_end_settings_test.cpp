@@ -11,6 +11,7 @@
 
 #include "pc/front/front_end_list.h"
 #include "pc/machine.h"
+#include "tests/support/counted_texts.h"
 
 namespace pc {
 namespace {
@@ -99,6 +100,9 @@ TEST(FrontEndSettings, TheReadmeAndTheManualListEveryFrontEndAndSetting) {
     auto manual_entry = [&](std::string_view variable) {
         return section(manual, ".B " + std::string(variable), ".TP");
     };
+    // The overview counts the browser's front end, its build's only one, with the list's.
+    const std::string counted = support::count_word(std::size(front_end_names) + 1) + " front ends: ";
+    EXPECT_NE(support::source_text("README.md").find(counted), std::string::npos) << "the README should say " << counted;
     EXPECT_TRUE(lists_in_order(readme_row("PC_DISPLAY"), front_end_names, "`")) << readme_row("PC_DISPLAY");
     EXPECT_TRUE(lists_in_order(manual_entry("PC_DISPLAY"), front_end_names, "")) << manual_entry("PC_DISPLAY");
     for (std::span<const FrontEndSetting> settings : all_settings)

@@ -69,24 +69,24 @@ TEST(PicPos, GraphicsPositionsFollowTheGrid) {
     const PicPositions& pos = *graphics_look.pic_pos;
     for (int hole = 1; hole <= hole_count; ++hole) {
         const auto [r, c] = grid_cell(hole);
-        EXPECT_EQ(pos[hole - 1], (PicPos{static_cast<std::int16_t>(46 * c - 194),
-                                         static_cast<std::int16_t>(35 * r - 150)}))
+        EXPECT_EQ(pos[hole - 1], PicPos(PixelPos{static_cast<std::int16_t>(46 * c - 194),
+                                                 static_cast<std::int16_t>(35 * r - 150)}))
             << "hole " << hole;
     }
-    EXPECT_EQ(pos[18], (PicPos{-10, -10}));
-    EXPECT_EQ(pos[0], (PicPos{-56, -115}));
-    EXPECT_EQ(pos[36], (PicPos{36, 95}));
+    EXPECT_EQ(pos[18], PicPos(PixelPos{-10, -10}));
+    EXPECT_EQ(pos[0], PicPos(PixelPos{-56, -115}));
+    EXPECT_EQ(pos[36], PicPos(PixelPos{36, 95}));
 }
 
 TEST(PicPos, TextPositionsAreRowAndColumn) {
     const PicPositions& pos = *text_look.pic_pos;
     for (int hole = 1; hole <= hole_count; ++hole) {
         const auto [r, c] = grid_cell(hole);
-        EXPECT_EQ(pos[hole - 1], (PicPos{static_cast<std::int16_t>(2 * r + 3),
-                                         static_cast<std::int16_t>(7 * c + 13)}))
+        EXPECT_EQ(pos[hole - 1], PicPos(TextPos{static_cast<std::int16_t>(2 * r + 3),
+                                                static_cast<std::int16_t>(7 * c + 13)}))
             << "hole " << hole;
     }
-    EXPECT_EQ(pos[18], (PicPos{11, 41}));
+    EXPECT_EQ(pos[18], PicPos(TextPos{11, 41}));
 }
 
 TEST(Pointer, MovesAndWrapsAroundTheBoard) {

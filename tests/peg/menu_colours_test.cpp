@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "peg/builtins.h"
 #include "peg/play.h"
 #include "tests/support/scripted_machine.h"
 #include "tests/support/shown_texts.h"
@@ -19,21 +21,32 @@ struct Line {
     bool command;   // one of the built-in boards' commands for the board picked, or their heading
 };
 
-// The key letter and its blank first, then the label's rest over the blank.
-const std::vector<Line> boards_menu = {
-    {"S ", 6, 0, false, false},  {"tandard Tarnok", 6, 1, true, false}, {"T ", 7, 0, false, false},
-    {"he cross", 7, 1, true, false}, {"A ", 8, 0, false, false},     {"ngles", 8, 1, true, false},
-    {"C ", 9, 0, false, false},  {"orners", 9, 1, true, false},         {"E ", 10, 0, false, false},
-    {"xit(no change)", 10, 1, true, false}, {"For This Board:", 12, 0, false, true},
-    {"D ", 14, 0, false, true},  {"isplay endgame", 14, 1, true, false}, {"P ", 15, 0, false, true},
-    {"lay this one", 15, 1, true, false},
-};
-const std::vector<Line> patterns_menu = {
-    {"O ", 6, 0, false, false}, {"ne way", 6, 1, true, false},  {"C ", 7, 0, false, false},
-    {"ardinal points", 7, 1, true, false}, {"L ", 8, 0, false, false}, {"etter E", 8, 1, true, false},
-    {"E ", 9, 0, false, false}, {"xit(no change)", 9, 1, true, false}, {"P ", 10, 0, false, false},
-    {"lay this one", 10, 1, true, false},
-};
+// One menu line as written: the key letter and its blank first, then the label's rest over
+// the blank.
+void add_line(std::vector<Line>& lines, std::string_view label, int row, bool command = false) {
+    lines.push_back({std::string(1, label[0]) + " ", row, 0, false, command});
+    lines.push_back({std::string(label.substr(1)), row, 1, true, false});
+}
+
+// Each table's entries from row 6, then the menu's commands.
+std::vector<Line> boards_menu() {
+    std::vector<Line> lines;
+    int row = 6;
+    for (const BuiltinBoard& b : builtin_boards) add_line(lines, b.menu_label, row++);
+    add_line(lines, "Exit(no change)", row);
+    lines.push_back({"For This Board:", row + 2, 0, false, true});
+    add_line(lines, "Display endgame", row + 4, true);
+    add_line(lines, "Play this one", row + 5, true);
+    return lines;
+}
+std::vector<Line> patterns_menu() {
+    std::vector<Line> lines;
+    int row = 6;
+    for (const EndgamePattern& p : endgame_patterns) add_line(lines, p.title, row++);
+    add_line(lines, "Exit(no change)", row);
+    add_line(lines, "Play this one", row + 1);
+    return lines;
+}
 
 TEST(MenuColours, EachSubmenuLineInTheColoursOfItsPart) {
     struct Kind {
@@ -44,10 +57,10 @@ TEST(MenuColours, EachSubmenuLineInTheColoursOfItsPart) {
     // Graphics colours are exclusive-or'ed onto the blue screen.
     const Kind kinds[] = {{"graphics", {}, 0x80 | 6, 0x80 | 14, 0x80 | 5}, {"text", {"/C"}, 0x17, 0x1F, 0x14}};
     for (const Kind& k : kinds) {
-        for (const auto& [keys, lines] : {std::pair{"MU", &boards_menu}, std::pair{"MV", &patterns_menu}}) {
+        for (const auto& [keys, lines] : {std::pair{"MU", boards_menu()}, std::pair{"MV", patterns_menu()}}) {
             support::ScriptedMachine m(support::Script(keys).traced());
             m.status_of([&] { tarnok_program(m.machine, k.args); });
-            for (const Line& l : *lines) {
+            for (const Line& l : lines) {
                 const std::uint8_t colour = l.label ? k.label : l.command ? k.command : k.key;
                 support::expect_written(m.trace(), l.text, l.row, l.col, colour, std::string(keys) + ", " + k.name);
             }

@@ -16,6 +16,7 @@
 #include "peg/title.h"
 #include "tarnok_runs.h"
 #include "tests/support/case_folder.h"
+#include "tests/support/counted_texts.h"
 #include "tests/support/kept_screens.h"
 #include "tests/support/own_folder.h"
 
@@ -772,11 +773,14 @@ TEST_F(Menus, PatternsScreenAndRefusedPlay) {
     SubmenuRun run(endgame_patterns_menu, "<dump>p<dump>c<dump>e");
     const TextDump fresh = read_text_dump("sub-1.txt");
     EXPECT_EQ(row_text(fresh, 0), "All the pattern games begin with the Standard Tarnok board. The object is to end");
-    EXPECT_EQ(row_text(fresh, 1), padded("the game with a particular pattern. You may select from the three patterns,"));
+    EXPECT_EQ(row_text(fresh, 1), padded("the game with a particular pattern. You may select from the " +
+                                         support::count_word(endgame_patterns.size()) + " patterns,"));
     EXPECT_EQ(row_text(fresh, 2), padded("supplied below, or you may design your own endgame pattern with the editor."));
-    const char* lines[] = {"One way", "Cardinal points", "Letter E", "Exit(no change)", "Play this one"};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(fresh.text(6 + i, 0, static_cast<int>(std::string(lines[i]).size())), lines[i]);
+    std::vector<std::string> lines;
+    for (const EndgamePattern& p : endgame_patterns) lines.emplace_back(p.title);
+    lines.insert(lines.end(), {"Exit(no change)", "Play this one"});
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        EXPECT_EQ(fresh.text(6 + i, 0, static_cast<int>(lines[i].size())), lines[i]);
         EXPECT_EQ(fresh.attr(6 + i, 0), 0x17);
         EXPECT_EQ(fresh.attr(6 + i, 1), 0x1F);
     }

@@ -142,16 +142,16 @@ TEST(Endgame, DShowsTheTargetThenTheBoardComesBack) {
     s.run({"/C"});
     const TextDump shown = read_text_dump("endgame-1.txt");
     for (int h = 1; h <= 37; ++h) {
-        const PicPos p = pic_pos(s.g)[h - 1];
-        EXPECT_EQ(shown.at(p.first, p.second), h == 19 ? U'!' : U'.') << "endgame hole " << h;
-        EXPECT_EQ(shown.attr(p.first, p.second), 0x30) << "endgame hole " << h;
+        const TextPos p = std::get<TextPos>(pic_pos(s.g)[h - 1]);
+        EXPECT_EQ(shown.at(p.row, p.col), h == 19 ? U'!' : U'.') << "endgame hole " << h;
+        EXPECT_EQ(shown.attr(p.row, p.col), 0x30) << "endgame hole " << h;
     }
     EXPECT_EQ(centred(shown, 2, "Press any key to resume game."), "Press any key to resume game.");
     const TextDump back = read_text_dump("endgame-2.txt");
     for (int h = 1; h <= 37; ++h) {
-        const PicPos p = pic_pos(s.g)[h - 1];
-        EXPECT_EQ(back.at(p.first, p.second), h == 19 ? U'.' : U'!') << "board hole " << h;
-        EXPECT_EQ(back.attr(p.first, p.second), 0x30) << "board hole " << h;
+        const TextPos p = std::get<TextPos>(pic_pos(s.g)[h - 1]);
+        EXPECT_EQ(back.at(p.row, p.col), h == 19 ? U'.' : U'!') << "board hole " << h;
+        EXPECT_EQ(back.attr(p.row, p.col), 0x30) << "board hole " << h;
     }
     EXPECT_EQ(back.text(2, 20, 40), std::string(40, ' '));
     EXPECT_TRUE(s.g.view.selected) << "still selected";

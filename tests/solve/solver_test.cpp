@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "peg/builtins.h"
 #include "solve/dense_level.h"
 #include "solve/exact.h"
 #include "solve/hole_list.h"
@@ -52,8 +53,14 @@ void expect_sound(Bits start, Bits end, const solve::SolveResult& r, const char*
     EXPECT_EQ(final_board, end) << what << ": the jumps do not end on the endgame";
 }
 
-TEST(SolveBuiltin, AllSevenDecidedAndReplayed) {
-    ASSERT_EQ(solve::builtin_problems().size(), 7u);
+// One problem for each of tarnok's built-in boards and endgame patterns, in the game's order.
+TEST(SolveBuiltin, EveryBoardAndPatternDecidedAndReplayed) {
+    std::vector<std::string> titles;
+    for (const peg::BuiltinBoard& b : peg::builtin_boards) titles.emplace_back(b.title);
+    for (const peg::EndgamePattern& p : peg::endgame_patterns) titles.emplace_back(p.title);
+    std::vector<std::string> names;
+    for (const solve::Problem& p : solve::builtin_problems()) names.push_back(p.name);
+    EXPECT_EQ(names, titles);
     for (const solve::Problem& p : solve::builtin_problems()) {
         const solve::SolveResult r = solve::solve_board(p.start, p.end);
         if (p.name == "Standard Tarnok") {
