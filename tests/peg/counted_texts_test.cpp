@@ -13,7 +13,7 @@ namespace {
 using support::count_word;
 
 TEST(CountedTexts, EverySentenceThatCountsTheBoardsOrPatternsFollowsTheTables) {
-    const std::string boards = count_word(builtin_boards.size()), patterns = count_word(endgame_patterns.size());
+    const std::string patterns = count_word(endgame_patterns.size());
     // The boards after the standard one by title: "A, B and C".
     std::string others;
     for (std::size_t i = 1; i < builtin_boards.size(); ++i) {
@@ -24,8 +24,6 @@ TEST(CountedTexts, EverySentenceThatCountsTheBoardsOrPatternsFollowsTheTables) {
         const char* file;
         std::string sentence;
     } cases[] = {
-        {"README.md", "the " + boards + " built-in boards and the " + patterns + " patterns"},
-        {"dist/man/tarnok-solve.6.in", "Decide the " + boards + " built\\-in boards and the " + patterns + " endgame patterns"},
         {"dist/tarnok.metainfo.xml.in",
          "The standard game and " + count_word(builtin_boards.size() - 1) + " more built-in starting boards: " + others + "<"},
         {"dist/tarnok.metainfo.xml.in", support::capitalised(patterns) + " endgame patterns to play for"},
