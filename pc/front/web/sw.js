@@ -14,7 +14,7 @@ const cachePrefix = 'dos-games';
 // How long a page waits for the host before the kept copy is served, and how much longer
 // it waits, once the host has answered, for a new build's files.
 const raceMs = 250;
-const newBuildMs = 1500;
+const newBuildMs = 3000;
 const scope = self.registration.scope;
 const scopePath = new URL(scope).pathname;
 
@@ -68,21 +68,21 @@ async function kept(name, build = serving) {
   }
 }
 
-// Keeps every file of a build not kept yet, but for the games' own files unless `all`;
-// true when all of them are kept.
+// Keeps every file of a build not kept yet: from an older build's cache when the build did
+// not change it, else from the host, but for the games' own files unless `all`. True when
+// all of those are kept.
 async function keepBuild(build, all) {
   const own = new Set(Object.values(build.games).flat());
-  const names = Object.keys(build.files).filter(name => all || !own.has(name));
-  const done = await Promise.all(names.map(async name => {
+  const done = await Promise.all(Object.keys(build.files).map(async name => {
     if (await kept(name, build)) return true;
     try {
-      // A file the new build did not change is taken from the old build's cache.
       const old = await caches.match(keyOf(name));
       if (old) {
         const body = await old.arrayBuffer();
         if (hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name] &&
             (await keep(name, {response: old, body}, build))) return true;
       }
+      if (!all && own.has(name)) return true;
       const got = await fromHost(keyOf(name), name, build);
       return got.same && (await keep(name, got, build));
     } catch (e) {
