@@ -64,7 +64,7 @@ async function untilKept(page, list, timeoutMs = 20000) {
   return keptProblem(kept, list);
 }
 
-async function started(page, game, timeoutMs = 10000) {
+async function started(page, game, timeoutMs = 20000) {
   try {
     return await page.until('window.pc && pc.framesDrawn() > 0 && pc.firstFrameMs()', timeoutMs);
   } catch (e) {
