@@ -15,7 +15,6 @@ namespace {
 struct PartTable {
     std::vector<std::uint32_t> info;
     std::vector<std::vector<std::uint32_t>> members;  // by kind: peg count * 16 + class
-    std::vector<std::uint32_t> first_of_kind;         // the kinds' members numbered one after another
 
     PartTable(int holes, int shift, int place_bits) : info(std::size_t{1} << holes), members((holes + 1) * 16) {
         for (std::uint32_t p = 0; p < info.size(); ++p) {
@@ -27,14 +26,6 @@ struct PartTable {
             info[p] = kind << place_bits | static_cast<std::uint32_t>(m.size());
             m.push_back(p);
         }
-        std::uint32_t n = 0;
-        for (const auto& m : members) {
-            first_of_kind.push_back(n);
-            n += static_cast<std::uint32_t>(m.size());
-        }
-    }
-    std::uint32_t number(std::uint32_t pattern, int place_bits) const {
-        return first_of_kind[info[pattern] >> place_bits] + (info[pattern] & ((1u << place_bits) - 1));
     }
 };
 
@@ -73,14 +64,9 @@ DenseIndex::DenseIndex(int pegs, int position_class)
             g.high_kind = high_kind;
             g.lows = lows.data();
             g.highs = highs.data();
-            g.high_first = high.first_of_kind[high_kind];
             size_ += std::uint64_t{g.low_count} * g.high_count;
         }
     }
-}
-
-std::uint32_t DenseIndex::high_number(Bits high) {
-    return high_table().number(static_cast<std::uint32_t>(high), place_bits);
 }
 
 std::uint32_t DenseIndex::place_of_high(Bits high) { return high_table().info[high] & place_mask; }

@@ -60,26 +60,22 @@ public:
     }
 
     // A run of numbers that share one low part: first .. first + length - 1 are the boards
-    // `low | highs[k] << low_holes`. The high parts of one kind are numbered one after another
-    // across all kinds as well (see high_number): highs[k] is high part high_first + k.
+    // `low | highs[k] << low_holes`.
     struct Row {
         std::uint64_t first;
         std::uint32_t length;
         Bits low;
         const std::uint32_t* highs;
-        std::uint32_t high_first;
         std::uint32_t high_kind;  // the high parts' peg count * 16 + class
     };
     // The row of the boards with low part `low` (length 0: the index has none).
     Row row_of(Bits low) const {
         const std::uint32_t info = low_info_[low];
         const Group& g = groups_[info >> place_bits];
-        return {g.first + std::uint64_t{info & place_mask} * g.high_count, g.high_count, low, g.highs, g.high_first,
-                g.high_kind};
+        return {g.first + std::uint64_t{info & place_mask} * g.high_count, g.high_count, low, g.highs, g.high_kind};
     }
-    // A high part's place among those of its kind (a row's highs), and its number among all.
+    // A high part's place among those of its kind (in a row's highs).
     static std::uint32_t place_of_high(Bits high);
-    static std::uint32_t high_number(Bits high);
     static constexpr std::uint32_t high_parts = std::uint32_t{1} << high_holes;
     // The rows in pieces of about `bits` numbers each, in order, for threads to take one at a time.
     struct Piece {
@@ -91,8 +87,7 @@ public:
     void for_each_row(const Piece& piece, F&& f) const {
         const Group& g = groups_[piece.group];
         for (std::uint32_t r = piece.first_row; r < piece.last_row; ++r)
-            f(Row{g.first + std::uint64_t{r} * g.high_count, g.high_count, g.lows[r], g.highs, g.high_first,
-                  g.high_kind});
+            f(Row{g.first + std::uint64_t{r} * g.high_count, g.high_count, g.lows[r], g.highs, g.high_kind});
     }
 
 private:
@@ -111,7 +106,6 @@ private:
         std::uint32_t high_kind = ~0u;  // the kind the high part must be of
         const std::uint32_t* lows = nullptr;
         const std::uint32_t* highs = nullptr;
-        std::uint32_t high_first = 0;  // high_number of highs[0]
     };
     int pegs_, class_;
     std::uint64_t size_ = 0;

@@ -17,9 +17,8 @@ namespace {
 constexpr int low_holes = DenseIndex::low_holes;
 constexpr Bits low_mask = (Bits{1} << low_holes) - 1;
 constexpr Bits high_mask = (Bits{1} << DenseIndex::high_holes) - 1;
-constexpr std::size_t mask_words = DenseIndex::high_parts / 64 + 1;  // one word of zeros after
 // A row is worked a word at a time when at least one board in this many is in it.
-constexpr std::uint32_t row_density_parts = 16;
+constexpr std::uint32_t row_density_parts = 32;
 
 // 64 bits of a bit array from bit n on (the array has a word to spare at its end).
 std::uint64_t bits_at(const std::uint64_t* words, std::uint64_t n) {
@@ -33,40 +32,6 @@ void or_at(std::uint64_t* words, std::uint64_t n, std::uint64_t bits) {
     std::atomic_ref<std::uint64_t>(words[i]).fetch_or(bits << s, std::memory_order_relaxed);
     if (s && (bits >> (64 - s)))
         std::atomic_ref<std::uint64_t>(words[i + 1]).fetch_or(bits >> (64 - s), std::memory_order_relaxed);
-}
-
-std::vector<std::uint64_t> high_mask_of(auto&& holds) {
-    std::vector<std::uint64_t> mask(mask_words);
-    for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
-        if (!holds(h)) continue;
-        const std::uint32_t n = DenseIndex::high_number(h);
-        mask[n >> 6] |= std::uint64_t{1} << (n & 63);
-    }
-    return mask;
-}
-
-// For each jump with holes among the high ones, the high parts of positions it may be made on;
-// for boards, or for the complements of the boards.
-struct LegalMasks {
-    std::vector<std::vector<std::uint64_t>> of_jump;
-    explicit LegalMasks(bool complement) {
-        for (const Jump& j : geometry().jumps) {
-            const Bits need = j.need >> low_holes, empty = j.to_bit >> low_holes;
-            if (!need && !empty) {
-                of_jump.emplace_back();
-                continue;
-            }
-            of_jump.push_back(high_mask_of([&](Bits h) {
-                const Bits p = complement ? ~h & high_mask : h;
-                return (p & need) == need && !(p & empty);
-            }));
-        }
-    }
-};
-
-const LegalMasks& legal_masks(bool complement) {
-    static const LegalMasks boards(false), complements(true);
-    return complement ? complements : boards;
 }
 
 // Each high part's place among the high parts of its kind, in two lookups of tables small
@@ -98,6 +63,20 @@ public:
         for (Bits h = 0; h < DenseIndex::high_parts; ++h)
             if (place(kind_of(h << low_holes), h) != DenseIndex::place_of_high(h))
                 throw std::logic_error("two numberings of the high parts differ");
+        std::array<std::uint32_t, kinds> size{};
+        for (Bits h = 0; h < DenseIndex::high_parts; ++h) ++size[kind_of(h << low_holes)];
+        for (std::size_t k = 0; k < kinds; ++k) {
+            first_word_[k] = words_;
+            words_ += (size[k] + 63) / 64;
+        }
+    }
+    // Masks of high parts number them kind by kind, each kind from the start of a word, so
+    // that the words of a row's masks line up with the words of the row.
+    std::uint32_t mask_words() const { return words_ + 1; }  // one word of zeros after
+    std::uint32_t first_word(std::uint32_t kind) const { return first_word_[kind]; }
+    std::uint32_t mask_bit(Bits h) const {
+        const std::uint32_t k = kind_of(h << low_holes);
+        return first_word_[k] * 64 + place(k, h);
     }
     // The table for high parts of kind k: place(b_table, h).
     const std::uint16_t* of_kind(std::uint32_t k) const { return below_b_[k].data(); }
@@ -110,12 +89,49 @@ private:
     static std::uint32_t kind_of(Bits b) { return static_cast<std::uint32_t>(peg_count(b) * 16 + position_class(b)); }
     std::array<std::uint16_t, std::size_t{1} << a_holes> a_place_{};
     std::vector<std::array<std::uint16_t, std::size_t{1} << b_holes>> below_b_;
+    std::array<std::uint32_t, kinds> first_word_{};
+    std::uint32_t words_ = 0;
 };
 
 const HighPlaces& high_places() {
     static const HighPlaces places;
     return places;
 }
+
+std::vector<std::uint64_t> high_mask_of(auto&& holds) {
+    std::vector<std::uint64_t> mask(high_places().mask_words());
+    for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
+        if (!holds(h)) continue;
+        const std::uint32_t n = high_places().mask_bit(h);
+        mask[n >> 6] |= std::uint64_t{1} << (n & 63);
+    }
+    return mask;
+}
+
+// For each jump with holes among the high ones, the high parts of positions it may be made on;
+// for boards, or for the complements of the boards.
+struct LegalMasks {
+    std::vector<std::vector<std::uint64_t>> of_jump;
+    explicit LegalMasks(bool complement) {
+        for (const Jump& j : geometry().jumps) {
+            const Bits need = j.need >> low_holes, empty = j.to_bit >> low_holes;
+            if (!need && !empty) {
+                of_jump.emplace_back();
+                continue;
+            }
+            of_jump.push_back(high_mask_of([&](Bits h) {
+                const Bits p = complement ? ~h & high_mask : h;
+                return (p & need) == need && !(p & empty);
+            }));
+        }
+    }
+};
+
+const LegalMasks& legal_masks(bool complement) {
+    static const LegalMasks boards(false), complements(true);
+    return complement ? complements : boards;
+}
+
 
 }  // namespace
 
@@ -127,10 +143,11 @@ RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complem
         p.low = set & low_mask;
         p.need = reduction.need[i];
         p.high_size = peg_count(high);
-        p.at_least.assign(static_cast<std::size_t>(p.high_size), std::vector<std::uint64_t>(mask_words));
+        p.at_least.assign(static_cast<std::size_t>(p.high_size),
+                          std::vector<std::uint64_t>(high_places().mask_words()));
         for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
             const int pegs = peg_count((complement_ ? ~h & high_mask : h) & high);
-            const std::uint32_t n = DenseIndex::high_number(h);
+            const std::uint32_t n = high_places().mask_bit(h);
             for (int t = 1; t <= pegs; ++t)
                 p.at_least[static_cast<std::size_t>(t - 1)][n >> 6] |= std::uint64_t{1} << (n & 63);
         }
@@ -147,8 +164,10 @@ RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complem
         parts.low_flip = j.mask & low_mask;
         parts.high_flip = j.mask >> low_holes;
         if (!legal.of_jump[m].empty()) parts.high_legal = legal.of_jump[m].data();
-        for (Bits set : reduction.pagodas)
-            parts.drop.push_back(peg_count(j.need & set) - peg_count(j.to_bit & set));
+        for (std::size_t i = 0; i < pagodas_.size(); ++i) {
+            const int drop = peg_count(j.need & reduction.pagodas[i]) - peg_count(j.to_bit & reduction.pagodas[i]);
+            if (drop > 0) parts.takes.emplace_back(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(drop));
+        }
         auto same = std::find_if(by_low_.begin(), by_low_.end(),
                                  [&](const SameLow& g) { return g.low_flip == parts.low_flip; });
         if (same == by_low_.end()) same = by_low_.insert(by_low_.end(), SameLow{parts.low_flip, {}});
@@ -172,7 +191,7 @@ const RowTables& RowTables::of(const Reduction& reduction) {
 
 std::size_t RowTables::bytes() const {
     std::size_t n = 0;
-    for (const PagodaParts& p : pagodas_) n += p.at_least.size() * mask_words * sizeof(std::uint64_t);
+    for (const PagodaParts& p : pagodas_) n += p.at_least.size() * high_places().mask_words() * sizeof(std::uint64_t);
     return n;
 }
 
@@ -180,47 +199,56 @@ template <class Take>
 bool RowChildren::each_jump(const DenseIndex::Row& row, const std::vector<RowTables::JumpParts>& jumps,
                             Take&& take) {
     const Bits low = tables_.complement_ ? ~row.low & low_mask : row.low;
-    const std::uint64_t* parent_words = parents_.words();
     const std::uint32_t words = (row.length + 63) / 64;
-    const std::uint64_t last_word = row.length % 64 ? (std::uint64_t{1} << (row.length % 64)) - 1 : ~std::uint64_t{0};
+    const std::uint64_t* parent = parent_row_.data();
+    const std::uint32_t mask_at = high_places().first_word(row.high_kind);
     for (const RowTables::JumpParts& j : jumps) {
         if ((low & j.low_need) != j.low_need || (low & j.low_empty)) continue;
         masks_.clear();
-        if (j.high_legal) masks_.push_back(j.high_legal);
+        if (j.high_legal) masks_.push_back(j.high_legal + mask_at);
         bool none = false;
-        for (std::size_t i = 0; i < tables_.pagodas_.size(); ++i) {
-            // Every board of a dense level was kept by these sets: only those the jump takes
-            // pegs from can refuse its child.
-            if (j.drop[i] == 0) continue;
+        for (const auto& [i, drop] : j.takes) {
             const RowTables::PagodaParts& p = tables_.pagodas_[i];
             // The child's pegs in the set are the parent's less the jump's drop: the high part
             // must make up what the low part leaves short.
-            const int t = p.need + j.drop[i] - peg_count(low & p.low);
+            const int t = short_[i] + drop;
             if (t > p.high_size) none = true;
-            if (t > 0 && !none) masks_.push_back(p.at_least[static_cast<std::size_t>(t - 1)].data());
+            if (t > 0 && !none) masks_.push_back(p.at_least[static_cast<std::size_t>(t - 1)].data() + mask_at);
         }
         if (none) continue;
         for (std::uint32_t w = 0; w < words; ++w) {
-            std::uint64_t bits = bits_at(parent_words, row.first + std::uint64_t{w} * 64);
-            if (w + 1 == words) bits &= last_word;
-            for (const std::uint64_t* m : masks_) {
-                if (!bits) break;
-                bits &= bits_at(m, row.high_first + std::uint64_t{w} * 64);
-            }
+            std::uint64_t bits = parent[w];
+            for (const std::uint64_t* m : masks_) bits &= m[w];
             if (bits && take(j, w, bits)) return true;
         }
     }
     return false;
 }
 
-bool RowChildren::worth_it(const DenseIndex::Row& row) const {
+// The row's boards a word at a time, from the row's first number on.
+void RowChildren::read_row(const DenseIndex::Row& row) {
+    if (row.first == read_first_ && row.length == read_length_) return;
+    read_first_ = row.first;
+    read_length_ = row.length;
     const std::uint32_t words = (row.length + 63) / 64;
+    if (parent_row_.size() < words) parent_row_.resize(words);
+    for (std::uint32_t w = 0; w < words; ++w) parent_row_[w] = bits_at(parents_.words(), row.first + std::uint64_t{w} * 64);
+    if (row.length % 64) parent_row_[words - 1] &= (std::uint64_t{1} << (row.length % 64)) - 1;
+    const Bits low = tables_.complement_ ? ~row.low & low_mask : row.low;
+    short_.resize(tables_.pagodas_.size());
+    for (std::size_t i = 0; i < short_.size(); ++i)
+        short_[i] = tables_.pagodas_[i].need - peg_count(low & tables_.pagodas_[i].low);
+}
+
+bool RowChildren::worth_it(const DenseIndex::Row& row) {
+    read_row(row);
     std::uint32_t boards = 0;
-    for (std::uint32_t w = 0; w < words; ++w) boards += static_cast<std::uint32_t>(std::popcount(bits_at(parents_.words(), row.first + std::uint64_t{w} * 64)));
+    for (std::uint32_t w = 0; w < (row.length + 63) / 64; ++w) boards += static_cast<std::uint32_t>(std::popcount(parent_row_[w]));
     return boards * row_density_parts >= row.length;
 }
 
 void RowChildren::add(const DenseIndex::Row& row, DenseSet& children) {
+    read_row(row);
     std::uint64_t* out = children.words();
     const HighPlaces& places = high_places();
     for (const RowTables::SameLow& same : tables_.by_low_) {
@@ -258,6 +286,7 @@ void RowChildren::add(const DenseIndex::Row& row, DenseSet& children) {
 }
 
 bool RowChildren::meet(const DenseIndex::Row& row, const DenseSet& other, Bits& found) {
+    read_row(row);
     const std::uint64_t* in = other.words();
     const HighPlaces& places = high_places();
     for (const RowTables::SameLow& same : tables_.by_low_) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "solve/dense_level.h"
@@ -33,7 +34,9 @@ private:
         Bits low_need = 0, low_empty = 0, low_flip = 0;  // of the position, in the low holes
         Bits high_flip = 0;                              // the high holes it flips, shifted down
         const std::uint64_t* high_legal = nullptr;       // high parts where it may be made; none: all
-        std::vector<int> drop;                           // the pegs it takes from each pagoda set
+        // The pagoda sets it takes pegs from, and how many: those it takes none from cannot
+        // refuse its child, since every board of a dense level was kept by every set.
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> takes;
     };
     struct PagodaParts {
         Bits low = 0;
@@ -58,7 +61,7 @@ public:
     // Whether the row holds boards enough to be worked a word at a time: it is walked once a
     // jump, a word for each 64 boards, where a board at a time costs about a word's worth for
     // each board.
-    bool worth_it(const DenseIndex::Row& row) const;
+    bool worth_it(const DenseIndex::Row& row);
     // Sets the children of the row's boards in `children`.
     void add(const DenseIndex::Row& row, DenseSet& children);
     // Whether a child of the row's boards lies in `other`; gives true with the first found.
@@ -71,9 +74,15 @@ private:
     template <class Take>
     bool each_jump(const DenseIndex::Row& row, const std::vector<RowTables::JumpParts>& jumps, Take&& take);
 
+    void read_row(const DenseIndex::Row& row);
+
     const RowTables& tables_;
     const DenseSet& parents_;
     std::vector<const std::uint64_t*> masks_;
+    std::vector<std::uint64_t> parent_row_;  // the row's boards, its first at bit 0
+    std::uint64_t read_first_ = ~std::uint64_t{0};  // the row parent_row_ holds
+    std::uint32_t read_length_ = 0;
+    std::vector<int> short_;  // by pagoda set: the pegs the set needs beyond the row's low part
     std::vector<std::uint64_t> row_bits_;  // one row of children, gathered before it is set
 };
 
