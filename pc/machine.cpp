@@ -1,23 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The machine: wires the keyboard and clock to a key script or a live front end,
-// and the program entry that reads the PC_* settings.
+// The machine: wires the keyboard and clock to a key script or a live front end.
 #include "pc/machine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
 
-#include "pc/front/front_end_settings.h"
 #include "pc/dump.h"
 #include "pc/front/key_script.h"
-#include "pc/front/key_script_file.h"
-#include "pc/quoted.h"
-#include "pc/write_whole.h"
 
 namespace pc {
 
@@ -196,118 +184,6 @@ void Machine::finish() {
     display_->present(video);
     if (dumper_) dumper_->last(video);
     if (trace_ && !trace_path_.empty()) write_trace(*trace_, trace_path_);
-}
-
-namespace {
-
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-// A message of the program on standard error; false when it was lost.
-bool say(const std::string& title, const std::string& what) {
-    // What came from outside (a setting, a path, a script's bytes) may be in it.
-    return write_whole(STDERR_FILENO, quoted_for_terminal(title + ": " + what) + "\n");
-}
-
-MachineOptions read_settings(const std::string& title) {
-    MachineOptions o;
-    o.title = title;
-    const std::string adapter = env("PC_ADAPTER");
-    if (adapter.empty() || adapter == "vga") {
-        o.adapter = AdapterKind::vga;
-    } else if (adapter == "ega") {
-        o.adapter = AdapterKind::ega;
-    } else if (adapter == "cga") {
-        o.adapter = AdapterKind::cga;
-    } else if (adapter == "mono") {
-        o.adapter = AdapterKind::mono;
-    } else {
-        throw SettingError{"unknown PC_ADAPTER '" + adapter + "' (use vga, ega, cga or mono)"};
-    }
-    o.display = env("PC_DISPLAY");
-    check_front_end_settings(o.display);
-    const std::string keys = env("PC_KEYS");
-    if (!keys.empty()) {
-        o.key_script = read_key_script_file(keys);
-        try {
-            check_key_script(*o.key_script);
-        } catch (const ScriptError& e) {
-            throw SettingError{quoted_for_terminal(keys) + ": " + e.what()};
-        }
-    }
-    o.dump_prefix = env("PC_DUMP");
-    o.trace_path = env("PC_TRACE");
-    const std::string ticks = env("PC_TICKS");
-    if (!ticks.empty()) {
-        char* end = nullptr;
-        const unsigned long long t = std::strtoull(ticks.c_str(), &end, 10);
-        if (*end != '\0' || ticks[0] == '-' || t >= ticks_per_day) {
-            throw SettingError{"PC_TICKS must be a tick count from 0 to " + std::to_string(ticks_per_day - 1)};
-        }
-        o.start_ticks = static_cast<std::uint32_t>(t);
-    }
-    return o;
-}
-
-std::unique_ptr<Display> headless_only(const MachineOptions& o) {
-    if (!o.display.empty() && o.display != "headless") {
-        throw SettingError{"PC_DISPLAY=" + o.display + ": this program runs headless only"};
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-int run(int argc, char** argv, const std::string& title, const DisplayOpener& open_display, const Program& game) {
-    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-    std::unique_ptr<Machine> machine;
-    try {
-        MachineOptions options = read_settings(title);
-        auto display = open_display(options);
-        if (display && !options.trace_path.empty()) {
-            throw SettingError{"PC_TRACE=" + options.trace_path + ": a trace is kept only with PC_DISPLAY=headless"};
-        }
-        machine = std::make_unique<Machine>(std::move(options), std::move(display));
-    } catch (const SettingError& e) {
-        say(title, e.what());
-        return 2;
-    } catch (const std::bad_alloc&) {
-        say(title, "out of memory");
-        return 2;
-    }
-    int status = 0;
-    std::string failure;  // of a dump, or memory
-    try {
-        try {
-            game(*machine, args);
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-        }
-        machine->finish();
-    } catch (const DumpError& e) {
-        failure = e.what();
-        status = 2;
-    } catch (const std::bad_alloc&) {
-        failure = "out of memory";
-        status = 2;
-    }
-    // The program's own output is kept even when a dump fails.
-    std::string out = machine->dos.pending_stdout();
-    machine.reset();  // gives a terminal back before the program's own output
-    // What the program said and could not be written is a failure, as a failed dump is.
-    if (!write_whole(STDOUT_FILENO, out)) {
-        const int lost = errno;
-        status = 2;
-        say(title, std::string("cannot write to standard output: ") + std::strerror(lost));
-    }
-    if (!failure.empty() && !say(title, failure)) status = 2;
-    return status;
-}
-
-int run(int argc, char** argv, const std::string& title, const Program& game) {
-    return run(argc, argv, title, headless_only, game);
 }
 
 }  // namespace pc

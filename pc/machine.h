@@ -4,10 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,23 +100,5 @@ private:
 // it), after empty_polls empty tests in a row, with or without a clock read since
 // the last one.
 int idle_nap_ms(int empty_polls, bool clock_watched);
-
-// A setting that cannot be followed; run reports it and returns 2.
-struct SettingError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-using Program = std::function<void(Machine&, const std::vector<std::string>& args)>;
-// Opens the front end the settings ask for; nullptr: headless. Throws SettingError
-// when it cannot. The games pass pc::display_opener (pc/front/front_ends.h).
-using DisplayOpener = std::function<std::unique_ptr<Display>(const MachineOptions&)>;
-
-// The entry every game's main goes through: reads PC_DISPLAY, PC_ADAPTER, PC_KEYS,
-// PC_DUMP, PC_TRACE and PC_TICKS, builds the machine, runs the game and returns the exit
-// status (2 with a message on standard error for bad settings).
-int run(int argc, char** argv, const std::string& title, const DisplayOpener& open_display, const Program& game);
-// The same for a program that runs headless only (tests, benchmarks): it refuses
-// PC_DISPLAY=window or terminal.
-int run(int argc, char** argv, const std::string& title, const Program& game);
 
 }  // namespace pc

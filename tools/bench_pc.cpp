@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "pc/machine.h"
+#include "pc/run.h"
 
 namespace {
 

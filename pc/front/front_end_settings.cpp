@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "pc/front/front_end_list.h"
-#include "pc/machine.h"
+#include "pc/settings.h"
 
 namespace pc {
 

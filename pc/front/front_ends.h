@@ -9,7 +9,7 @@
 
 #include "pc/display.h"
 #include "pc/front/front_end_list.h"
-#include "pc/machine.h"
+#include "pc/run.h"
 
 namespace pc {
 

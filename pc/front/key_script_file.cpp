@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "pc/machine.h"
+#include "pc/settings.h"
 #include "pc/quoted.h"
 
 namespace pc {

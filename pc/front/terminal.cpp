@@ -30,7 +30,7 @@
 #include "pc/front/sixel_picture.h"
 #include "pc/front/terminal_query.h"
 #include "pc/front/terminal_restore.h"
-#include "pc/machine.h"
+#include "pc/settings.h"
 #include "pc/quoted.h"
 
 #define NCURSES_WIDECHAR 1

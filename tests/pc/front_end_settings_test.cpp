@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "pc/front/front_end_list.h"
-#include "pc/machine.h"
+#include "pc/settings.h"
 #include "tests/support/counted_texts.h"
 
 namespace pc {

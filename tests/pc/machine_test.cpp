@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whole headless runs through pc::run: scripts, dumps, the virtual clock, settings.
-#include "pc/machine.h"
+#include "pc/run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "pc/machine.h"
+#include "pc/run.h"
 #include "tests/support/case_folder.h"
 #include "tests/support/own_folder.h"
 #include "tests/support/scripted_machine.h"
