@@ -59,10 +59,13 @@ async function keep(name, got, build = serving) {
   }
 }
 
+// A kept copy of a build's file, or null. Storage that is full or failing may take long to
+// answer, or never answer: after cacheWaitMs there is no copy.
+const cacheWaitMs = 1000;
 async function kept(name, build = serving) {
   try {
-    const cache = await caches.open(cacheOf(build));
-    return (await cache.match(keyOf(name))) || null;
+    const copy = caches.match(keyOf(name), {cacheName: cacheOf(build)});
+    return (await Promise.race([copy, sleep(cacheWaitMs).then(() => null)])) || null;
   } catch (e) {
     return null;
   }
@@ -76,7 +79,7 @@ async function keepBuild(build, all) {
   const done = await Promise.all(Object.keys(build.files).map(async name => {
     if (await kept(name, build)) return true;
     try {
-      const old = await caches.match(keyOf(name));
+      const old = await Promise.race([caches.match(keyOf(name)), sleep(cacheWaitMs).then(() => null)]);
       if (old) {
         const body = await old.arrayBuffer();
         if (hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name] &&
@@ -133,14 +136,15 @@ async function newerBuild(ms) {
   }
 }
 
-async function page(request, name) {
+// The answers never wait for a copy to be kept: a full storage may take long to refuse it.
+async function page(request, name, e) {
   const copy = await kept(name);
   const host = fromHost(request.url, name);
   host.catch(() => {});
   if (!copy) {
     // Nothing kept: what the host says (a login page, say) is all there is.
     const got = await host;
-    if (got.same) keep(name, got);
+    if (got.same) e.waitUntil(keep(name, got));
     return answer(got);
   }
   // The host is asked for the page and for its build at once; a host that answers within a
@@ -157,11 +161,11 @@ async function page(request, name) {
   return copy;
 }
 
-async function file(request, name) {
+async function file(request, name, e) {
   const copy = await kept(name);
   if (copy) return copy;
   const got = await fromHost(request.url, name);
-  if (got.same) await keep(name, got);
+  if (got.same) e.waitUntil(keep(name, got));
   return answer(got);
 }
 
@@ -170,5 +174,5 @@ self.addEventListener('fetch', e => {
   if (request.method !== 'GET') return;
   const name = siteName(request.url);
   if (name === null) return;  // not a file of this build: the browser's own way
-  e.respondWith(request.mode === 'navigate' ? page(request, name) : file(request, name));
+  e.respondWith(request.mode === 'navigate' ? page(request, name, e) : file(request, name, e));
 });
