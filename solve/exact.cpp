@@ -87,6 +87,17 @@ std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_b
 // from the other side.
 constexpr int probe_gap = 4;
 
+// Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
+// projection of the rest has come within 1.4 times of what the search takes, and from 16
+// million within 1.2 times (measured on the hardest losses known): a search projected past its
+// cap by more than that is refused then, not once its levels have grown to the cap.
+bool firmly_over(std::size_t made, double projected_bytes, std::size_t usable_bytes) {
+    const double usable = static_cast<double>(usable_bytes);
+    if (made >= std::size_t{16} << 20) return projected_bytes > usable * 1.25;
+    if (made >= std::size_t{4} << 20) return projected_bytes > usable * 1.5;
+    return false;
+}
+
 // A win usually passes through many positions of each level, so a few of them, followed all
 // the way to the other side, often find one long before the levels in between are built
 // whole. A probe takes a sample of the side's last level (its first slice or few: slices are
@@ -244,6 +255,11 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             // Nothing on this level: no game from the board gets this far, or none gets from here
             // to the endgame.
             if (empty) return finish(false);
+            // Refused before the probe: waiting for it (two to four levels from the other side)
+            // would take most of the time the levels take to fill the cap.
+            if (const std::size_t projected = projected_bytes();
+                firmly_over(made, static_cast<double>(projected), budget.usable()))
+                throw OutOfMemory(budget.resident_for(projected), budget.cap(), true);
         }
     } catch (const OutOfMemory& e) {
         throw OutOfMemory(std::max(e.needed_bytes, budget.resident_for(projected_bytes())), e.cap_bytes, true);

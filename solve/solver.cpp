@@ -332,6 +332,7 @@ std::vector<Move> from_mirror(const std::vector<Move>& moves) { return {moves.rb
 // boards, and neither can be told beforehand, so they take turns with equal budgets.
 class QuickSearch {
 public:
+    std::size_t dead_entries() const { return dead_.entries(); }
     QuickSearch(Bits start, Bits end, std::size_t dead_entries, std::size_t back_level_limit, Counter& counter)
         : back_level_limit_(back_level_limit),
           dead_(dead_entries),
@@ -476,7 +477,10 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
 
     ExactOptions options;
     options.threads = limits.threads;
-    options.memory_bytes = limits.memory_bytes - dead_most * sizeof(Bits);
+    // The exact search's budget counts what the process holds when it starts, the depth-first
+    // searches' table as it is by then among it: only the room the table may still grow by is
+    // kept from the levels.
+    options.memory_bytes = limits.memory_bytes - (dead_most - std::min(dead_most, quick ? quick->dead_entries() : 0)) * sizeof(Bits);
     options.probe_positions = limits.probe_positions;
     options.dense_levels = limits.dense_levels;
     options.cancel = &quick_won;

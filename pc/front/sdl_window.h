@@ -31,7 +31,9 @@ inline constexpr int largest_window_w = largest_picture_w, largest_window_h = la
 
 class SdlWindow final : public WindowDisplay {
 public:
-    SdlWindow(std::string title, Options options) : title_(std::move(title)), options_(std::move(options)) {}
+    SdlWindow(std::string title, Options options) : title_(std::move(title)), options_(std::move(options)) {
+        if (!options_.now_ms) options_.now_ms = real_clock_ms;
+    }
     ~SdlWindow() override;
 
     bool open();
@@ -39,15 +41,13 @@ public:
     void present(const Video& video) override;
     std::optional<InputEvent> next_event(const Video& video, int wait_ms) override;
     RgbImage read_back(const Video& video) override;
-    void resize(int w, int h) override;
-    std::string title() const override { return SDL_GetWindowTitle(window_); }
     int frames_shown() const override { return frames_shown_; }
     bool offscreen() const override { return offscreen_; }
 
 private:
     static constexpr std::size_t max_pending = 64;  // the keys a busy program may lag behind
 
-    std::uint64_t now() const { return options_.now_ms ? options_.now_ms() : sdl_now_ms(); }
+    std::uint64_t now() const { return options_.now_ms(); }
     void pump(const Video& video);
     void handle(const SDL_Event& event, const Video& video);
     void key_down(const SDL_Keysym& keysym, bool repeat, const Video& video);

@@ -21,3 +21,4 @@ set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp APPEND PROPERTY
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp APPEND PROPERTY
   COMPILE_OPTIONS ${CURSES_CFLAGS})
 target_link_libraries(pc_terminal PUBLIC pc PRIVATE ${CURSES_LIBRARIES})
+set_property(GLOBAL APPEND PROPERTY PC_LIVE_FRONT_ENDS pc_terminal)

@@ -5,3 +5,4 @@ add_library(pc_window STATIC ${CMAKE_CURRENT_LIST_DIR}/window.cpp ${CMAKE_CURREN
   ${CMAKE_CURRENT_LIST_DIR}/window_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_scale.cpp)
 target_link_libraries(pc_window PUBLIC pc PRIVATE SDL2::SDL2)
+set_property(GLOBAL APPEND PROPERTY PC_LIVE_FRONT_ENDS pc_window)

@@ -59,6 +59,8 @@ std::string file_stem(const std::string& title) {
 
 }  // namespace
 
+std::uint64_t real_clock_ms() { return sdl_now_ms(); }
+
 SdlWindow::~SdlWindow() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
@@ -274,11 +276,6 @@ void SdlWindow::keep_within_largest_size(int w, int h) {
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
     if (w > largest_window_w || h > largest_window_h)
         SDL_SetWindowSize(window_, std::min(w, largest_window_w), std::min(h, largest_window_h));
-}
-
-void SdlWindow::resize(int w, int h) {
-    SDL_SetWindowSize(window_, w, h);
-    frame_dirty_ = true;
 }
 
 void SdlWindow::toggle_fullscreen() {

@@ -14,7 +14,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/installed_checks.sh"
 
 rm -rf "$work" && mkdir -p "$work"
-# Under umask 022, the reference that the reproducibility test compares its umask-002 build with.
 (umask 022 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; exit 1; }
 arch="$(dpkg --print-architecture)"

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The same bytes whoever builds them. Against the packages of this build (PACKAGES_DIR, by
-# the package test) and the source release made from SOURCE_DIR under umask 022 on its own
-# disk: under umask 002 on a tmpfs folder, the source release made from a clone is the same
-# file; the release unpacked there and built by the release preset (no git, its time from
-# the release itself) gives the same tarnok and tarnok-dbgsym packages, and the same source
-# release again.
-# usage: reproducible_test.sh SOURCE_DIR PACKAGES_DIR WORK_DIR VERSION -D NAME=... -D RELEASE_DATE=...
+# The same bytes whoever builds them. Against the packages of BUILD_DIR and the source
+# release of SOURCE_DIR, made under umask 022 on their own disk: under umask 002 on a tmpfs
+# folder, the source release made from a clone is the same file; the release unpacked there
+# and built by the release preset (no git, its time from the release itself) gives the same
+# tarnok and tarnok-dbgsym packages, and the same source release again.
+# usage: reproducible_test.sh SOURCE_DIR BUILD_DIR WORK_DIR VERSION -D NAME=... -D RELEASE_DATE=...
 set -euo pipefail
 src="$1"
-packages="$2"
+build="$2"
 work="$3"
 version="$4"
 shift 4
@@ -30,7 +29,10 @@ release() {  # release FROM OUT_DIR
 }
 
 rm -rf "$work" && mkdir -p "$work/ref"
-(umask 022 && release "$src" "$work/ref")
+packages="$work/ref"
+(umask 022 && release "$src" "$work/ref" &&
+   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$packages" >"$work/ref/cpack.log" 2>&1) ||
+  { cat "$work/ref/cpack.log" >&2; exit 1; }
 
 # The other builder: a tmpfs folder where there is one, another umask, a path of another length.
 other_disk=/dev/shm

@@ -37,15 +37,19 @@ TEST(FrontEndSettings, UnknownNamesAndValuesAreRefusedWithTheChoices) {
         const char* display;
         const char* variable;  // set to value for the case, nullptr: none
         const char* value;
-        const char* message;  // empty: accepted
+        std::string message;  // empty: accepted
     };
+    // The list's names as the message offers them: "window, terminal or headless".
+    std::string names;
+    for (std::size_t i = 0; i < std::size(front_end_names); ++i)
+        names += (i == 0 ? "" : i + 1 == std::size(front_end_names) ? " or " : ", ") + std::string(front_end_names[i]);
     const Case cases[] = {
         {"", nullptr, nullptr, ""},
         {"window", nullptr, nullptr, ""},
         {"terminal", nullptr, nullptr, ""},
         {"headless", nullptr, nullptr, ""},
-        {"braille", nullptr, nullptr, "unknown PC_DISPLAY 'braille' (use window, terminal or headless)"},
-        {"Window", nullptr, nullptr, "unknown PC_DISPLAY 'Window' (use window, terminal or headless)"},
+        {"braille", nullptr, nullptr, "unknown PC_DISPLAY 'braille' (use " + names + ")"},
+        {"Window", nullptr, nullptr, "unknown PC_DISPLAY 'Window' (use " + names + ")"},
         {"headless", "PC_SCALE", "sharp", ""},
         {"headless", "PC_SCALE", "nearest", ""},
         {"headless", "PC_SCALE", "", ""},

@@ -146,6 +146,16 @@ TEST(WindowFactory, OffscreenDriversAreNoDisplay) {
     EXPECT_TRUE(window->offscreen());
 }
 
+// The window opened last: SDL numbers its windows as it makes them.
+SDL_Window* last_window() {
+    SDL_Window* found = nullptr;
+    for (Uint32 id = 1; id < (1u << 16); ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) found = w;
+    return found;
+}
+
+std::string shown_title() { return SDL_GetWindowTitle(last_window()); }
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { reopen(Scale::sharp); }
@@ -166,7 +176,7 @@ protected:
     }
 
     void resize(int w, int h) {
-        display->resize(w, h);
+        SDL_SetWindowSize(last_window(), w, h);
         display->next_event(video, 0);  // takes in the resize
     }
 
@@ -510,7 +520,7 @@ TEST_F(WindowTest, TextWithBrightBackgroundsAndTheBlinkingCursor) {
 
 TEST_F(WindowTest, FramesOnlyForChangesAndAtMostOnePerRefresh) {
     ASSERT_TRUE(video.set_mode(16));
-    EXPECT_EQ(display->title(), "tarnok");
+    EXPECT_EQ(shown_title(), "tarnok");
     display->present(video);
     EXPECT_EQ(display->frames_shown(), 1);
     clock_ms += 100;
@@ -689,10 +699,10 @@ TEST_F(WindowTest, ScreenshotNeverOverwritesAndSaysSoInTheTitle) {
     EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 640);
     EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 350);
 
-    EXPECT_EQ(display->title(), "tarnok - saved tarnok-screenshot-2.png");
+    EXPECT_EQ(shown_title(), "tarnok - saved tarnok-screenshot-2.png");
     clock_ms += title_note_ms;
     display->present(video);
-    EXPECT_EQ(display->title(), "tarnok");
+    EXPECT_EQ(shown_title(), "tarnok");
 }
 
 // A neighbour who puts a link to a file of theirs in the place of each screenshot the
@@ -731,7 +741,7 @@ TEST_F(WindowTest, AScreenshotIsNeverWrittenThroughALinkPutInItsPlace) {
     EXPECT_GT(swapped, 0) << "the neighbour never got in";
     std::ifstream theirs("theirs");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs") << "written through the link";
-    EXPECT_EQ(display->title(), "tarnok - saved tarnok-screenshot-10.png");
+    EXPECT_EQ(shown_title(), "tarnok - saved tarnok-screenshot-10.png");
 }
 
 // The window as a machine's front end: typed keys reach the program as the BIOS gives
