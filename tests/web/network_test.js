@@ -68,8 +68,11 @@ async function started(page, game, timeoutMs = 20000) {
   try {
     return await page.until('window.pc && pc.framesDrawn() > 0 && pc.firstFrameMs()', timeoutMs);
   } catch (e) {
-    const text = await page.eval('document.body ? document.body.innerText.slice(0, 200) : ""').catch(() => '');
-    throw new Error(`${game} did not start (the page shows ${JSON.stringify(text)})`);
+    const text = await page.eval('document.body ? document.body.innerText.slice(0, 80) : ""').catch(() => '');
+    // What the page loaded, and how long each took: the one that did not come is the cause.
+    const loaded = await page.eval(`performance.getEntriesByType('resource').map(r =>
+      r.name.replace(/.*\\//, '') + ' ' + r.duration.toFixed(0) + ' ms').join(', ')`).catch(() => '');
+    throw new Error(`${game} did not start (the page shows ${JSON.stringify(text)}; it loaded ${loaded})`);
   }
 }
 
