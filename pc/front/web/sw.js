@@ -7,9 +7,10 @@
 // and the new build's worker takes over. A cache write that fails (storage full) loses
 // nothing but the copy: the file is still served.
 'use strict';
-// Written by the build (site_files.cmake) as JSON: every file with its SHA-256 (hex), and
-// each game's own files, fetched once that game has started rather than at the first visit.
-const site = {stamp: '', files: {}, games: {}};  // the build's list
+// Written by the build (site_files.cmake) as JSON: every file with its SHA-256 (hex), each
+// game's own files, fetched once that game has started rather than at the first visit, and
+// the files fetched only when the page asks for them.
+const site = {stamp: '', files: {}, games: {}, whenAsked: []};  // the build's list
 const cachePrefix = 'dos-games';
 // How long a page waits for the host before the kept copy is served, and how much longer
 // it waits, once the host has answered, for a new build's files.
@@ -44,8 +45,15 @@ async function fromHost(url, name, build = serving) {
   if (same) same = hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name];
   return {response, body, same};
 }
-const answer = ({response, body}) => new Response(body, {status: response.status, statusText: response.statusText,
-                                                          headers: response.headers});
+// Every answer carries the headers that isolate the site from other origins (it loads
+// nothing from them), so that from the second visit on tarnok's hint may run its search on
+// every core, in memory its threads share.
+const answer = ({response, body}) => {
+  const headers = new Headers(response.headers);
+  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
+  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
+  return new Response(body, {status: response.status, statusText: response.statusText, headers});
+};
 
 // Keeps a build's file; a write that fails (no room, storage refused) keeps nothing and is
 // no failure of the request. True once it is kept.
@@ -72,10 +80,12 @@ async function kept(name, build = serving) {
 }
 
 // Keeps every file of a build not kept yet: from an older build's cache when the build did
-// not change it, else from the host, but for the games' own files unless `all`. True when
-// all of those are kept.
+// not change it, else from the host, but for the games' own files unless `all`, and never
+// those fetched only when asked for (tarnok's solver, kept once a hint has loaded it). True
+// when all of those are kept.
 async function keepBuild(build, all) {
   const own = new Set(Object.values(build.games).flat());
+  const asked = new Set(build.whenAsked || []);
   const done = await Promise.all(Object.keys(build.files).map(async name => {
     if (await kept(name, build)) return true;
     try {
@@ -85,7 +95,7 @@ async function keepBuild(build, all) {
         if (hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name] &&
             (await keep(name, {response: old, body}, build))) return true;
       }
-      if (!all && own.has(name)) return true;
+      if (asked.has(name) || (!all && own.has(name))) return true;
       const got = await fromHost(keyOf(name), name, build);
       return got.same && (await keep(name, got, build));
     } catch (e) {
