@@ -189,7 +189,8 @@ async function fullStorage(ctx) {
         await page.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: quota});
         for (const game of ['gusherquest', 'tarnok', 'tarnok']) {
           await page.goto(`${origin}/${game}.html`);
-          await started(page, game);
+          // Storage this full may be slow to answer (each of its steps is given 5 s).
+          await started(page, game, 40000);
         }
         await page.eval('pc.idle()');
         const note = await page.eval('pc.note()');

@@ -52,15 +52,16 @@
     }
   }
   build(layouts[page.game] || layouts.gusherquest);
-  const rowWeights = [...panel.querySelectorAll('.row')].map(row => [...row.children]
+  // Keys a row holds (a wide key counts two); another script may add keys later.
+  const weights = () => [...panel.querySelectorAll('.row')].map(row => [...row.children]
     .reduce((sum, b) => sum + (b.classList.contains('wide') ? 2 : 1), 0));
-
-  // Lines of keys when perLine keys of minKeyPx fit beside each other.
-  const lines = perLine => rowWeights.reduce((sum, w) => sum + Math.ceil(w / perLine), 0);
   // Sizes the keys: beside the picture (landscape) the narrowest column of keys that fits
   // the height, so that the picture has the rest; below it as many a line as fit the width.
   function fitKeys() {
     if (panel.hidden) return;
+    const rowWeights = weights();
+    // Lines of keys when perLine keys of minKeyPx fit beside each other.
+    const lines = perLine => rowWeights.reduce((sum, w) => sum + Math.ceil(w / perLine), 0);
     const landscape = innerWidth > innerHeight;
     let perLine;
     if (landscape) {
@@ -160,10 +161,12 @@
     fitKeys();
     page.layout();
   }
-  window.addEventListener('resize', () => {
+  const refit = () => {
     fitKeys();
     page.layout();
-  });
+  };
+  window.addEventListener('resize', refit);
+  new MutationObserver(refit).observe(panel, {childList: true, subtree: true});
   const touchScreen = (window.matchMedia && matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
   show(touchScreen);
   toggle.addEventListener('click', () => {
