@@ -89,10 +89,12 @@ async function keepBuild(build, all) {
   const done = await Promise.all(Object.keys(build.files).map(async name => {
     if (await kept(name, build)) return true;
     try {
-      const old = await Promise.race([caches.match(keyOf(name)), sleep(cacheWaitMs).then(() => null)]);
+      // This worker's own copy was checked as it was kept: the same bytes need no new check.
+      const mine = build !== site && site.files[name] === build.files[name] ? await kept(name, site) : null;
+      const old = mine || (await Promise.race([caches.match(keyOf(name)), sleep(cacheWaitMs).then(() => null)]));
       if (old) {
         const body = await old.arrayBuffer();
-        if (hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name] &&
+        if ((mine || hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name]) &&
             (await keep(name, {response: old, body}, build))) return true;
       }
       if (asked.has(name) || (!all && own.has(name))) return true;
