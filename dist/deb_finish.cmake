@@ -92,7 +92,17 @@ file(REMOVE "${deb}")
 build_deb("${root}" "${deb}")
 
 # tarnok-dbgsym, as Debian's build tools make a -dbgsym package: the debugging data by
-# build id, for this very version of tarnok.
+# build id, for this very version of tarnok. CPack copies its own package out afterwards;
+# this one goes there at once (and one of an earlier build goes away when there is none).
+string(REGEX MATCH "\nArchitecture: ([^\n]+)" _ "\n${control}")
+set(arch "${CMAKE_MATCH_1}")
+set(name "${CPACK_DEBIAN_PACKAGE_NAME}")
+if(NOT name)
+  string(TOLOWER "${CPACK_PACKAGE_NAME}" name)
+endif()
+set(version "${CPACK_PACKAGE_VERSION}")
+set(dbgsym_deb "${CPACK_PACKAGE_DIRECTORY}/${name}-dbgsym_${version}_${arch}.deb")
+file(REMOVE "${dbgsym_deb}")
 set(dbgsym "${CPACK_TOPLEVEL_DIRECTORY}/dbgsym")
 if(NOT IS_DIRECTORY "${dbgsym}/usr/lib/debug/.build-id")
   return()
@@ -105,13 +115,6 @@ foreach(f ${debug_files})
 endforeach()
 list(SORT build_ids)
 list(JOIN build_ids " " build_ids)
-string(REGEX MATCH "\nArchitecture: ([^\n]+)" _ "\n${control}")
-set(arch "${CMAKE_MATCH_1}")
-set(name "${CPACK_DEBIAN_PACKAGE_NAME}")
-if(NOT name)
-  string(TOLOWER "${CPACK_PACKAGE_NAME}" name)
-endif()
-set(version "${CPACK_PACKAGE_VERSION}")
 set(root "${work}/dbgsym")
 file(COPY "${dbgsym}/usr" DESTINATION "${root}")
 # Debian's dbgsym packages keep their documents under the name of the package they serve.
@@ -133,7 +136,5 @@ Description: debug symbols for ${name}
 Build-Ids: ${build_ids}
 ")
 md5sums("${root}")
-# CPack copies its own package out afterwards; this one goes there at once.
-set(dbgsym_deb "${CPACK_PACKAGE_DIRECTORY}/${name}-dbgsym_${version}_${arch}.deb")
 build_deb("${root}" "${dbgsym_deb}")
 message(STATUS "CPack: - package: ${dbgsym_deb} generated.")

@@ -35,11 +35,12 @@ using Clock = std::chrono::steady_clock;
 // The board's holes and its centre in the usage's example: all but the centre.
 const std::string usage_text = [] {
     const std::string last = std::to_string(peg::hole_count);
-    return "usage: tarnok-solve [--memory SIZE] [FILE]                     solve a saved game (default tarnok.sav)\n"
+    return "usage: tarnok-solve [--memory SIZE] [--hint] [FILE]            solve a saved game (default tarnok.sav)\n"
            "       tarnok-solve [--memory SIZE] --start HOLES --end HOLES  solve from one board to another\n"
            "       tarnok-solve --builtin                                  decide the built-in boards and patterns\n"
            "       tarnok-solve [--memory SIZE] --count [--start HOLES]    count positions after each number of jumps\n"
            "       tarnok-solve --help | --version\n"
+           "--hint: the answer in one sentence, as tarnok's page gives it (for a file or --start/--end).\n"
            "HOLES lists hole numbers 1 to " + last + " and ranges, as in 1-" + std::to_string(peg::centre_hole - 1) +
            "," + std::to_string(peg::centre_hole + 1) + "-" + last + ".\n"
            "SIZE caps the memory a search takes, in bytes or with K, M, G or T (powers of 1024); by default\n"
@@ -80,34 +81,6 @@ std::string short_reason(Reason reason) {
     }
 }
 
-// A size for people: bytes below a KiB, KiB below a MiB, MiB below a GiB, else GiB with one
-// decimal, all but bytes rounded up.
-std::string size_text(std::size_t bytes) {
-    constexpr double mib = 1024.0 * 1024.0;
-    const double in_mib = static_cast<double>(bytes) / mib;
-    std::ostringstream s;
-    if (bytes < 1024) {
-        s << counted(bytes, "byte");
-    } else if (bytes < 1024 * 1024) {
-        s << (bytes + 1023) / 1024 << " KiB";
-    } else if (in_mib < 1024) {
-        s << static_cast<std::uint64_t>(std::ceil(in_mib)) << " MiB";
-    } else {
-        s << std::fixed << std::setprecision(1) << std::ceil(in_mib / 1024 * 10) / 10 << " GiB";
-    }
-    return s.str();
-}
-
-// "12345678" as "12,345,678".
-std::string grouped(std::uint64_t n) {
-    std::string digits = std::to_string(n), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // Rewrites one line on the terminal a few times a second; erases it when done.
 class ProgressLine {
 public:
@@ -130,54 +103,15 @@ public:
 
     void search(const SearchProgress& p) {
         if (!enabled_) return;
-        std::ostringstream s;
-        if (p.phase == Phase::depth_first) {
-            const double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
-            s << "depth-first search: " << grouped(p.positions) << " positions";
-            if (seconds > 0)
-                s << ", " << grouped(static_cast<std::uint64_t>(static_cast<double>(p.positions) / seconds))
-                  << " a second";
-            show(s.str());
-            return;
-        }
-        if (!exact_started_) {
+        const auto now = Clock::now();
+        if (p.phase != Phase::depth_first && !exact_started_) {
             exact_started_ = true;
-            exact_start_ = Clock::now();
+            exact_start_ = now;
         }
-        if (p.phase == Phase::probe) {
-            s << "exact search, a sample followed to the other side from " << p.pegs << " pegs";
-        } else if (p.phase == Phase::meeting_level) {
-            s << "exact search, meeting on the level of " << p.pegs << " pegs";
-        } else {
-            s << "exact search, " << (p.phase == Phase::forward_level ? "forward" : "backward") << " level of "
-              << p.pegs << " pegs: " << grouped(p.positions) << " positions";
-        }
-        show(s.str() + long_search(p.share_done));
-    }
-
-    // A search that will take a while says so: what is left, as the levels so far tell.
-    std::string long_search(double share_done) const {
-        const double spent = std::chrono::duration<double>(Clock::now() - exact_start_).count();
-        if (spent < 1 || share_done < 0.01) return "";
-        // The share is of positions, and the projection of those to come runs ahead of what the
-        // levels come to; measured on the hardest losses, the share of the time spent is about
-        // the share of positions to the power 0.6 (within 1.5 times of the truth after the
-        // first tenth of the run, where the plain share said 2 to 10 times too long).
-        const double share_of_time = std::pow(share_done, 0.6);
-        const double left = spent * (1 - share_of_time) / share_of_time;
-        if (spent + left < 10) return "";
-        std::ostringstream s;
-        s << ", ";
-        // To the nearest second, 5 s or minute: rounded up, a few seconds left would read twice
-        // as long.
-        if (left < 20)
-            s << std::max(1L, std::lround(left)) << " s";
-        else if (left < 90)
-            s << std::lround(left / 5) * 5 << " s";
-        else
-            s << std::lround(left / 60) << " min";
-        s << " to go";
-        return s.str();
+        std::string text = progress_text(p, std::chrono::duration<double>(now - started_).count());
+        if (p.phase != Phase::depth_first)
+            text += time_left_text(p.share_done, std::chrono::duration<double>(now - exact_start_).count());
+        show(text);
     }
 
     void clear() {
@@ -250,6 +184,7 @@ struct Settings {
     std::size_t address_limit = SIZE_MAX;  // ulimit -v, when it is what caps memory_bytes
     bool memory_given = false;             // --memory, else the machine's room
     const CliOptions* options = nullptr;
+    bool hint = false;  // the answer as one sentence, not every jump
 };
 
 int solve_and_print(Bits start, Bits end, std::ostream& out, std::ostream& err, const Settings& settings) {
@@ -258,6 +193,10 @@ int solve_and_print(Bits start, Bits end, std::ostream& out, std::ostream& err, 
     limits.memory_bytes = settings.memory_bytes;
     const SolveResult r = solve_board(start, end, limits, [&](const SearchProgress& p) { line.search(p); });
     line.clear();
+    if (settings.hint) {
+        out << verdict_sentence(r) << '\n';
+        return r.winnable ? status_winnable : status_no_win;
+    }
     if (!r.winnable) {
         out << no_win_text << '\n' << reason_text(r) << '\n';
         return status_no_win;
@@ -331,6 +270,8 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
             builtin = true;
         } else if (a == "--count") {
             count = true;
+        } else if (a == "--hint") {
+            settings.hint = true;
         } else if (a.rfind("--start", 0) == 0) {
             if (have_start || !value_of("--start", start_text))
                 return bad_input(err, "--start needs one hole list", true);
@@ -353,6 +294,7 @@ int run_modes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const int modes = (builtin ? 1 : 0) + (count ? 1 : 0) + (have_start || have_end ? 1 : 0) + (file.empty() ? 0 : 1);
     if (modes > 1 && !(count && have_start && !have_end && !builtin && file.empty()))
         return bad_input(err, "choose one of a saved game, --start/--end, --builtin and --count", true);
+    if (settings.hint && (builtin || count)) return bad_input(err, "--hint answers for one board", true);
 
     settings.memory_given = have_memory;
     if (have_memory && !parse_size(memory_text, settings.memory_bytes))
@@ -400,11 +342,7 @@ int run_solve(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         status = run_modes(args, answer, err, settings);
     } catch (const OutOfMemory& e) {
-        err << "tarnok-solve: out of memory: this "
-            << (e.whole_estimate
-                    ? "search would need about " + size_text(e.needed_bytes) + " (estimated from its levels)"
-                    : "needs at least " + size_text(e.needed_bytes))
-            << ", more than the " << size_text(e.cap_bytes);
+        err << "tarnok-solve: out of memory: " << memory_need_text(e);
         if (settings.address_limit != SIZE_MAX)
             err << " that the address-space limit (ulimit -v) of " << size_text(settings.address_limit)
                 << " leaves; a higher limit allows more\n";

@@ -18,6 +18,11 @@
 
 namespace solve {
 
+// Relaxed reads and ors of a word that many threads write: the compiler's own atomics, as
+// std::atomic_ref does them (the browser build's standard library has no atomic_ref).
+inline std::uint64_t load_shared(const std::uint64_t& w) { return __atomic_load_n(&w, __ATOMIC_RELAXED); }
+inline void or_shared(std::uint64_t& w, std::uint64_t bits) { __atomic_fetch_or(&w, bits, __ATOMIC_RELAXED); }
+
 // When a level of the exact search is held as a bit set: when that takes at most twice the
 // memory of its keys (and fits), whenever it fits, or never.
 enum class DenseLevels { when_small, when_fits, never };
@@ -145,8 +150,7 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << (at[i] & 63);
             std::uint64_t& w = (*words_)[at[i] >> 6];
-            if (!(std::atomic_ref<std::uint64_t>(w).load(std::memory_order_relaxed) & bit))
-                std::atomic_ref<std::uint64_t>(w).fetch_or(bit, std::memory_order_relaxed);
+            if (!(load_shared(w) & bit)) or_shared(w, bit);
         }
     }
     // The first of `n` keys in the set, or n when none is.

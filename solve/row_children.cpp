@@ -29,9 +29,8 @@ std::uint64_t bits_at(const std::uint64_t* words, std::uint64_t n) {
 // Sets bits n .. n + 63 of `bits` in words many threads write.
 void or_at(std::uint64_t* words, std::uint64_t n, std::uint64_t bits) {
     const std::uint64_t i = n >> 6, s = n & 63;
-    std::atomic_ref<std::uint64_t>(words[i]).fetch_or(bits << s, std::memory_order_relaxed);
-    if (s && (bits >> (64 - s)))
-        std::atomic_ref<std::uint64_t>(words[i + 1]).fetch_or(bits >> (64 - s), std::memory_order_relaxed);
+    or_shared(words[i], bits << s);
+    if (s && (bits >> (64 - s))) or_shared(words[i + 1], bits >> (64 - s));
 }
 
 // Each high part's place among the high parts of its kind, in two lookups of tables small

@@ -179,7 +179,7 @@ std::size_t machine_memory_room(const MemoryFiles& files) {
     for (std::string folder = g.folder;;) {
         std::size_t limit = 0, used = 0, inactive = 0;
         const bool limited = read_number(folder + (g.v2 ? "/memory.max" : "/memory.limit_in_bytes"), limit) &&
-                             limit < (std::size_t{1} << 60);  // version 1 writes "no limit" as a huge number
+                             std::uint64_t{limit} < (std::uint64_t{1} << 60);  // version 1 writes "no limit" as a huge number
         if (limited) {
             read_number(folder + (g.v2 ? "/memory.current" : "/memory.usage_in_bytes"), used);
             read_keyed(folder + "/memory.stat", g.v2 ? "inactive_file " : "total_inactive_file ", 1, inactive);
@@ -203,8 +203,10 @@ void reserve_little_address_space() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
     little_address_space = true;
+#ifdef M_ARENA_MAX  // glibc's; the browser build's allocator has one arena
     // One arena for all threads: each other arena would reserve 64 MiB of address space.
     mallopt(M_ARENA_MAX, 1);
+#endif
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return;
     if (pthread_attr_setstacksize(&attr, little_stack_bytes) == 0) pthread_setattr_default_np(&attr);
@@ -232,11 +234,13 @@ std::size_t address_space_room(std::size_t& limit_bytes, std::size_t threads) {
 }
 
 std::size_t worker_count() {
+#ifndef __EMSCRIPTEN__  // a browser has no such set: its count is all there is
     // The cores this process may run on (taskset), not all the machine has.
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
         return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
     const unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? n : 1;
 }

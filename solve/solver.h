@@ -51,7 +51,7 @@ struct SolveLimits {
     // The depth-first search's table of dead positions, and what it grows to once a search has
     // run long.
     std::size_t dead_table_entries = std::size_t{1} << 22;       // 32 MiB
-    std::size_t dead_table_most_entries = std::size_t{1} << 25;  // 256 MiB
+    std::size_t dead_table_most_entries = std::size_t{1} << 23;  // 64 MiB
     // The levels worked backwards from the endgame stop growing past this many positions.
     std::size_t back_level_limit = 20000;
 };

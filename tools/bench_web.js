@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The browser build's figures in headless Chromium: each game page's weight (with its
-// on-screen keys, its worker, manifest and icons), the time from load to its first frame,
+// on-screen keys, tarnok's hint control (not its solver: tools/bench_hint.js), its worker,
+// manifest and icons), the time from load to its first frame,
 // and the tab's CPU while the game waits for a key, in a desktop window and on a phone
 // (390 x 844, touch, the on-screen keys shown).
 //
@@ -43,7 +44,7 @@ async function cpuOf(browser, type) {
                                                                mobile: true});
         await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
       }
-      const files = [`${game}.html`, 'page.css', 'store.js', 'pc.js', 'touch.js', `${game}.js`, 'sw.js',
+      const files = [`${game}.html`, 'page.css', 'store.js', 'pc.js', 'touch.js', 'hint.js', `${game}.js`, 'sw.js',
                      `${game}.webmanifest`, `icons/${game}-32.png`, `icons/${game}-256.png`];
       const bytes = files.reduce((sum, f) => sum + (fs.existsSync(path.join(site, f)) ? fs.statSync(path.join(site, f)).size : 0), 0);
       const url = `file://${site}/${game}.html${query}`;

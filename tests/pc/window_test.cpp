@@ -13,11 +13,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "pc/front/front_ends.h"
 #include "pc/front/window.h"
+#include "pc/front/window_keys.h"
 #include "pc/machine.h"
 #include "tests/support/case_folder.h"
 #include "tests/support/own_folder.h"
@@ -782,6 +784,22 @@ TEST(WindowMachine, KeysAndClosingTheWindowThroughTheMachine) {
         EXPECT_EQ(end.status, 0);
     }
     EXPECT_EQ(machine.video.mode(), 3);
+}
+
+// The two-code keys the window gives whose scan code is also a letter's code are exactly
+// pc::letter_scans, from which tarnok's menu rows name the keys that pick them.
+TEST(WindowKeys, TheKeysWithALettersCodeAreTheListedOnes) {
+    std::set<int> given, listed;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        for (Uint16 mods : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT, KMOD_NUM}) {
+            const KeyPress p = translate_key(static_cast<SDL_Scancode>(sc), mods);
+            if (p.kind != KeyPress::Kind::key || !p.key.two_code()) continue;
+            const int s = p.key.scan;
+            if ((s >= 'A' && s <= 'Z') || (s >= 'a' && s <= 'z')) given.insert(s);
+        }
+    }
+    for (const NamedScan& k : letter_scans) listed.insert(k.scan);
+    EXPECT_EQ(given, listed);
 }
 
 }  // namespace

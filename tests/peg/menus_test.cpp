@@ -384,6 +384,10 @@ TEST_F(Menus, KeysAreLettersInEitherCaseOrTheScanCodesOfTheSame) {
         {"<s-f3>", 0, 0, "All the pattern games begin with the Standard"},  // 86, V
         {"<ins>", 24, -1, "(ESC) to quit (M)enu (D)isplay endgame"},   // 82, R; then the title path's game
         {"<home>", 1, -1, "Tarnok"},  // 71, G: nothing, the menu stays
+        // A lower-case letter's scan code too, as the menu's rows name them.
+        {"<scan:101>", 2, -1, "STARTING BOARD:"},  // Ctrl+F8, e
+        {"<scan:117>", 6, 0, "Standard Tarnok"},  // Ctrl+End, u
+        {"<scan:105>", 0, -1, "OBJECT:"},         // Alt+F2, i
     };
     for (const Case& k : cases) {
         Session s(std::string("m") + k.key + "<dump>", pc::AdapterKind::vga, "scan");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,28 @@ TEST(SolveCli, ProvesALossBySearch) {
     EXPECT_EQ(r.status, solve::status_no_win);
     EXPECT_EQ(r.out.rfind("No win is possible from this board.\nNo sequence of jumps reaches the endgame", 0), 0u)
         << r.out;
+}
+
+// --hint: the one sentence tarnok's page says, with a first jump that the rules allow and
+// that leaves a board still won.
+TEST(SolveCli, HintSaysTheVerdictInOneSentence) {
+    const CliRun win = run({"--hint", "--start", "6,12,17-21,26,32", "--end", "19"});
+    EXPECT_EQ(win.status, solve::status_winnable) << win.err;
+    int from = 0, over = 0, to = 0;
+    ASSERT_EQ(std::sscanf(win.out.c_str(), "This board can still be won: jump %d over %d into %d.\n", &from, &over, &to), 3)
+        << win.out;
+    std::uint64_t cross = 0b1ull << 5 | 1ull << 11 | 0b11111ull << 16 | 1ull << 25 | 1ull << 31;
+    ASSERT_TRUE(solve_test::try_jump(cross, from, to)) << win.out;
+    EXPECT_EQ(cross & (1ull << (over - 1)), 0u) << "the jumped peg is " << over;
+    std::string left;
+    for (int h = 1; h <= 37; ++h)
+        if (solve_test::has_peg(cross, h)) left += (left.empty() ? "" : ",") + std::to_string(h);
+    EXPECT_EQ(run({"--start", left, "--end", "19"}).status, solve::status_winnable) << left;
+
+    const CliRun loss = run({"--hint", "--start=1-18,20-37", "--end=19"});
+    EXPECT_EQ(loss.status, solve::status_no_win);
+    EXPECT_EQ(loss.out, "This board can no longer reach the endgame.\n");
+    for (const char* other : {"--builtin", "--count"}) EXPECT_EQ(run({"--hint", other}).status, solve::status_bad_input) << other;
 }
 
 TEST(SolveCli, ReadsTheSavedGame) {

@@ -18,6 +18,8 @@ const repo = path.resolve(__dirname, '../..');
 function siteList(site) {
   const source = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
   const list = Object.fromEntries([...source.matchAll(/"([^"]+)": "([0-9a-f]{64})"/g)].map(m => [m[1], m[2]]));
+  // The files fetched only when the page asks for them (tarnok's solver) are not kept ahead.
+  for (const name of JSON.parse((/"whenAsked": (\[.*\])/.exec(source) || [0, '[]'])[1])) delete list[name];
   Object.defineProperty(list, 'stamp', {value: /"stamp": "(\w+)"/.exec(source)[1]});
   return list;
 }

@@ -549,4 +549,4 @@ async function keyboardAndAccess(ctx) {
 }
 
 module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, keyScript, typeLive,
-                  screenShows};
+                  screenShows, phonePage, tapAt, tapKeys};

@@ -36,7 +36,7 @@ add_custom_target(site_files ALL
   COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${SITE_DIR} -DSW_SOURCE=${WEB_ASSETS}/sw.js "-DGAMES=${site_game_list}"
           -P ${WEB_ASSETS}/site_files.cmake
   COMMENT "Listing the site's files for its service worker")
-foreach(target ${SITE_GAME_NAMES} site_icons)
+foreach(target ${SITE_GAME_NAMES} site_icons hint-solver hint-solver-threads)
   if(TARGET ${target})
     add_dependencies(site_files ${target})
   endif()

@@ -7,9 +7,10 @@
 // and the new build's worker takes over. A cache write that fails (storage full) loses
 // nothing but the copy: the file is still served.
 'use strict';
-// Written by the build (site_files.cmake) as JSON: every file with its SHA-256 (hex), and
-// each game's own files, fetched once that game has started rather than at the first visit.
-const site = {stamp: '', files: {}, games: {}};  // the build's list
+// Written by the build (site_files.cmake) as JSON: every file with its SHA-256 (hex), each
+// game's own files, fetched once that game has started rather than at the first visit, and
+// the files fetched only when the page asks for them.
+const site = {stamp: '', files: {}, games: {}, whenAsked: []};  // the build's list
 const cachePrefix = 'dos-games';
 // How long a page waits for the host before the kept copy is served, and how much longer
 // it waits, once the host has answered, for a new build's files.
@@ -44,8 +45,15 @@ async function fromHost(url, name, build = serving) {
   if (same) same = hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name];
   return {response, body, same};
 }
-const answer = ({response, body}) => new Response(body, {status: response.status, statusText: response.statusText,
-                                                          headers: response.headers});
+// Every answer carries the headers that isolate the site from other origins (it loads
+// nothing from them), so that from the second visit on tarnok's hint may run its search on
+// every core, in memory its threads share.
+const answer = ({response, body}) => {
+  const headers = new Headers(response.headers);
+  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
+  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
+  return new Response(body, {status: response.status, statusText: response.statusText, headers});
+};
 
 // Keeps a build's file; a write that fails (no room, storage refused) keeps nothing and is
 // no failure of the request. True once it is kept.
@@ -68,11 +76,13 @@ async function kept(name, build = serving) {
   }
 }
 
-// Keeps every file of a build not kept yet, but for the games' own files unless `all`;
+// Keeps every file of a build not kept yet, but for the games' own files unless `all`, and
+// never those fetched only when asked for (tarnok's solver, kept once a hint has loaded it);
 // true when all of them are kept.
 async function keepBuild(build, all) {
   const own = new Set(Object.values(build.games).flat());
-  const names = Object.keys(build.files).filter(name => all || !own.has(name));
+  const asked = new Set(build.whenAsked || []);
+  const names = Object.keys(build.files).filter(name => !asked.has(name) && (all || !own.has(name)));
   const done = await Promise.all(names.map(async name => {
     if (await kept(name, build)) return true;
     try {
