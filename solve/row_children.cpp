@@ -26,13 +26,6 @@ std::uint64_t bits_at(const std::uint64_t* words, std::uint64_t n) {
     return s ? (words[i] >> s) | (words[i + 1] << (64 - s)) : words[i];
 }
 
-// Sets bits n .. n + 63 of `bits` in words many threads write.
-void or_at(std::uint64_t* words, std::uint64_t n, std::uint64_t bits) {
-    const std::uint64_t i = n >> 6, s = n & 63;
-    or_shared(words[i], bits << s);
-    if (s && (bits >> (64 - s))) or_shared(words[i + 1], bits >> (64 - s));
-}
-
 // Each high part's place among the high parts of its kind, in two lookups of tables small
 // enough for the nearest cache (the place is the lookup a child costs): a high part is a
 // 10-bit part `a` below a 9-bit part `b`, kinds add up (peg counts add, classes are parities),
@@ -254,10 +247,11 @@ void RowChildren::add(const DenseIndex::Row& row, DenseSet& children) {
         const DenseIndex::Row child = children.index().row_of(row.low ^ same.low_flip);
         if (child.length == 0) continue;
         const std::uint16_t* of_kind = places.of_kind(child.high_kind);
-        // Gathered here first: the row's children land on few words, which many threads
-        // would otherwise each lock for every child.
-        const std::uint32_t child_words = (child.length + 63) / 64;
-        if (row_bits_.size() < child_words) row_bits_.resize(child_words);
+        // Gathered here first, lined up with the words of the set: the row's children land
+        // on few words, which many threads would otherwise each lock for every child.
+        const std::uint32_t shift = static_cast<std::uint32_t>(child.first & 63);
+        const std::uint32_t child_words = (shift + child.length + 63) / 64;
+        if (row_bits_.size() < child_words + 1) row_bits_.resize(child_words + 1);
         std::uint64_t* gathered = row_bits_.data();
         bool any = false;
         each_jump(row, same.jumps, [&](const RowTables::JumpParts& j, std::uint32_t w, std::uint64_t bits) {
@@ -265,20 +259,23 @@ void RowChildren::add(const DenseIndex::Row& row, DenseSet& children) {
             if (!j.high_flip) {
                 // The high parts stay: the child row numbers them as this one does.
                 if (child.highs != row.highs) throw std::logic_error("a low jump changed the kind of the high part");
-                gathered[w] |= bits;
+                gathered[w] |= bits << shift;
+                if (shift) gathered[w + 1] |= bits >> (64 - shift);
                 return false;
             }
             for (; bits; bits &= bits - 1) {
                 const std::uint32_t at = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
-                const std::uint32_t n = places.place(of_kind, row.highs[at] ^ j.high_flip);
+                const std::uint32_t n = shift + places.place(of_kind, row.highs[at] ^ j.high_flip);
                 gathered[n >> 6] |= std::uint64_t{1} << (n & 63);
             }
             return false;
         });
         if (!any) continue;
+        // Most children were found before, from other rows: a word that holds them all
+        // already is only read, not locked.
+        std::uint64_t* into = out + (child.first >> 6);
         for (std::uint32_t k = 0; k < child_words; ++k) {
-            if (!gathered[k]) continue;
-            or_at(out, child.first + std::uint64_t{k} * 64, gathered[k]);
+            if ((load_shared(into[k]) & gathered[k]) != gathered[k]) or_shared(into[k], gathered[k]);
             gathered[k] = 0;
         }
     }

@@ -497,15 +497,18 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     } catch (const OutOfMemory& e) {
         // The depth-first searches' table is held beside the levels: the cap is the caller's.
         const OutOfMemory out(e.needed_bytes + dead_most * sizeof(Bits), limits.memory_bytes, e.whole_estimate);
-        if (!beside) throw out;
+        if (!quick) throw out;
         // The levels do not fit, but the depth-first searches need little memory: a win from a
         // nearly full board, whose middle levels are the widest, is often theirs. They go on
         // alone, on this thread, for twice as long again as the levels took (a minute at
-        // most) before the levels' need is reported.
+        // most) before the levels' need is reported; also where they had no thread of their
+        // own beside the levels (a single-threaded browser page, a system that refused it).
         exact_done = true;
-        beside->join();
-        beside.reset();
-        if (beside_outcome != Outcome::out_of_budget) return quick->finish(beside_outcome, result);
+        if (beside) {
+            beside->join();
+            beside.reset();
+            if (beside_outcome != Outcome::out_of_budget) return quick->finish(beside_outcome, result);
+        }
         const auto now = std::chrono::steady_clock::now();
         counter.progress = &progress;
         counter.cancel = nullptr;

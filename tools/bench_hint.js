@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // tarnok's hint in headless Chromium: the time from asking to the answer (and the solver's
 // memory) for the positions of a typical game, the built-in boards and patterns, on one
-// thread (a page without cross-origin isolation) and on one a core (isolated), on the
-// desktop and with the CPU throttled 4x as a mid-range phone; and the solver's download.
+// thread (a page without cross-origin isolation) and on one a core (isolated); and the
+// solver's download. DevTools' CPU throttling reaches pages, not their workers, so
+// tools/bench_hint.sh runs this again with the processor's time cut to a quarter (a CPU
+// quota) for the figures of a phone 4x slower.
 //
-//   node tools/bench_hint.js [SITE_DIR] [NATIVE_BUILD_DIR]   (after scripts/build_web.sh and the native build)
+//   node tools/bench_hint.js [SITE_DIR] [NATIVE_BUILD_DIR] [LABEL] [one|several|one,several]   (after scripts/build_web.sh and the native build)
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
@@ -14,6 +16,9 @@ const {Browser} = require('../tests/web/browser');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const native = path.resolve(process.argv[3] || 'build');
+const label = process.argv[4] || 'the CPU as it is';
+// 'one' (not isolated: one thread), 'several' (isolated: one a core), or both.
+const modes = (process.argv[5] || 'one,several').split(',');
 
 // The 37 holes by grid row and column, and the jumps between them.
 const cells = [[1, 3, 5], [2, 2, 6], [3, 1, 7], [4, 1, 7], [5, 1, 7], [6, 2, 6], [7, 3, 5]]
@@ -105,22 +110,15 @@ const ask = (boards) => `new Promise(done => {
               `${kb(['hint_worker.js', 'hint-solver.js', 'hint-solver.wasm'])} kB on one thread, ` +
               `${kb(['hint_worker.js', 'hint-solver-threads.js', 'hint-solver-threads.wasm', 'hint-solver-threads.worker.js'])} kB on several`);
   for (const isolated of [false, true]) {
-    for (const throttle of [1, 4]) {
+    if (!modes.includes(isolated ? 'several' : 'one')) continue;
+    {
       const server = await serve(isolated);
       const browser = await Browser.launch();
       try {
         const page = await browser.newPage();
         await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-        // Throttling reaches the page's workers through the targets they attach as.
-        await page.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: false, flatten: true});
-        browser.listeners.push(msg => {
-          if (msg.method === 'Target.attachedToTarget' && msg.params.targetInfo.type === 'worker') {
-            browser.send('Emulation.setCPUThrottlingRate', {rate: throttle}, msg.params.sessionId).catch(() => {});
-          }
-        });
-        await page.send('Emulation.setCPUThrottlingRate', {rate: throttle});
         const isolatedNow = await page.eval('crossOriginIsolated');
-        console.log(`\n${isolatedNow ? 'several threads (cross-origin isolated)' : 'one thread'}, CPU ${throttle === 1 ? 'not throttled' : `throttled ${throttle}x`}:`);
+        console.log(`\n${isolatedNow ? 'several threads (cross-origin isolated)' : 'one thread'}, ${label}:`);
         for (const p of positions) {
           const r = await page.eval(ask(p.start.join('') + p.end.join('')));
           console.log(`  ${p.name.padEnd(46)} ${(r.ms / 1000).toFixed(2).padStart(6)} s  ${r.kind.split(' ')[0].padEnd(5)} ` +

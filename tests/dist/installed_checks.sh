@@ -76,8 +76,9 @@ run_game() {
     fail "$program with keys $keys: its screen shows no '$expected'"
 }
 
-# check_programs BINDIR VERSION: the installed games play; tarnok-desktop keeps the saved
-# game in the user's data folder; tarnok-solve answers and knows its version.
+# check_programs BINDIR VERSION: the installed games play and answer --help and --version;
+# tarnok-desktop keeps the saved game in the user's data folder; tarnok-solve answers and
+# knows its version.
 check_programs() {
   local bin="$1" version="$2" out status
   run_game "$bin/tarnok" '<space><left><left><ret><right><right><ret><dump><esc>' '17  -  19'

@@ -217,9 +217,11 @@ async function pictureSizes(ctx) {
   const {browser, origin, check, runNative} = ctx;
   const native = runNative({game: 'tarnok', keys: 'x'});
   // Window sizes, device pixels a pixel, and whether it is a touch screen (a tablet, with
-  // the on-screen keys beside the picture in landscape and below it in portrait).
-  const sizes = [[390, 844, 1], [390, 844, 3], [800, 600, 1], [1920, 1080, 1], [1024, 768, 1, 'touch'],
-                 [768, 1024, 1, 'touch']];
+  // the on-screen keys beside the picture in landscape and below it in portrait). 400 x 300
+  // of 2 device pixels is an 800 x 600 window zoomed to 200 %; 360 x 640 of one device pixel a
+  // small phone whose picture is too thin for every stroke.
+  const sizes = [[390, 844, 1], [390, 844, 3], [800, 600, 1], [400, 300, 2], [1920, 1080, 1], [1024, 768, 1, 'touch'],
+                 [768, 1024, 1, 'touch'], [360, 640, 1, 'touch']];
   for (const [w, h, dpr, touch] of sizes) {
     const page = await browser.newPage(w, h);
     try {
@@ -229,22 +231,31 @@ async function pictureSizes(ctx) {
       await page.eval('pc.idle()');
       await typeLive(page, ['x']);
       const p = await page.eval('pc.picture()');
+      // The keyboard's frame (2 CSS px) goes round the picture, inside the screen's box.
       const box = await page.eval(`(() => { const r = document.getElementById("screen").getBoundingClientRect();
-        return {w: Math.round(r.width * ${dpr}), h: Math.round(r.height * ${dpr})}; })()`);
+        const c = document.getElementById("canvas").getBoundingClientRect();
+        return {w: Math.floor((r.width - 4) * ${dpr}), h: Math.floor((r.height - 4) * ${dpr}),
+                inset: Math.min(c.left - r.left, c.top - r.top, r.right - c.right, r.bottom - c.bottom),
+                offset: getComputedStyle(document.getElementById("canvas")).outlineOffset,
+                cssHeight: c.height, turn: !document.getElementById("turn").hidden}; })()`);
       const fill = Math.min(box.w, Math.floor((4 * box.h) / 3));
       let problem = p.canvasWidth !== p.w || p.canvasHeight !== p.h ? `a ${p.canvasWidth} x ${p.canvasHeight} canvas shown ${p.w} x ${p.h}`
         : Math.abs(p.w - fill) > 1 || Math.abs(p.h - (3 * p.w) / 4) > 1
-          ? `a ${p.w} x ${p.h} picture in a ${box.w} x ${box.h} box` : null;
+          ? `a ${p.w} x ${p.h} picture in a ${box.w} x ${box.h} box`
+          : box.inset < 1.5 || box.offset !== '0px' ? `the frame is ${box.offset} off a picture ${box.inset} px inside its box`
+            : dpr === 2 && box.cssHeight < 0.8 * h ? `zoomed, the picture is ${box.cssHeight} of ${h} px high`
+              : box.turn !== (w === 360) ? `the hint to turn the phone is ${box.turn ? 'shown' : 'not shown'}` : null;
       if (!problem && touch) {
-        // The picture's box is all the screen the keys leave: the whole height beside them
-        // in landscape, the whole width above them in portrait.
-        const r = await page.eval(`Object.fromEntries(['screen', 'touch'].map(id => {
+        // The picture's box is all the screen the keys leave: the whole height above the page's
+        // controls beside them in landscape, the whole width above them in portrait.
+        const r = await page.eval(`Object.fromEntries(['screen', 'touch', 'bar', 'turn'].map(id => {
           const b = document.getElementById(id).getBoundingClientRect();
           return [id, {left: b.left, top: b.top, right: b.right, bottom: b.bottom, shown: b.width > 0 && b.height > 0}];
         }))`);
         const landscape = w > h;
-        const rest = landscape ? r.screen.left === 0 && r.screen.top === 0 && r.screen.bottom === h && r.screen.right === r.touch.left
-          : r.screen.left === 0 && r.screen.top === 0 && r.screen.right === w && r.screen.bottom === r.touch.top;
+        const rest = landscape ? r.screen.left === 0 && r.screen.top === 0 && r.screen.bottom === r.bar.top &&
+            r.bar.bottom === h && r.screen.right === r.touch.left
+          : r.screen.left === 0 && r.screen.top === 0 && r.screen.right === w && r.screen.bottom === (r.turn.shown ? r.turn.top : r.touch.top);
         if (!r.touch.shown || r.touch.right > w || r.touch.bottom > h) problem = `the keys are at ${JSON.stringify(r.touch)}`;
         else if (!rest) problem = `the picture's box is ${JSON.stringify(r.screen)}, the keys ${JSON.stringify(r.touch)}`;
       }
@@ -260,7 +271,7 @@ async function pictureSizes(ctx) {
         }
         if (worst > 3) problem = `pixel (${where % p.w}, ${Math.floor(where / p.w)}) is off by ${worst}`;
       }
-      check(`the picture in a ${w} x ${h} ${touch ? `touch screen, ${w > h ? 'beside' : 'above'} the on-screen keys,` : 'window'}${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area, scaled sharp from the native screen`,
+      check(`the picture in a ${w} x ${h} ${touch ? `touch screen, ${w > h ? 'beside' : 'above'} the on-screen keys,` : 'window'}${dpr > 1 ? ` of ${dpr} device pixels a pixel` : ''} fills the largest 4:3 area inside the focus frame, scaled sharp from the native screen${w === 360 ? ', with a hint to turn the phone' : ''}`,
             problem);
     } finally {
       await page.close();
@@ -549,4 +560,4 @@ async function keyboardAndAccess(ctx) {
 }
 
 module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, keyScript, typeLive,
-                  screenShows, phonePage, tapAt, tapKeys};
+                  screenShows, phonePage, tapAt, tapKeys, tapScreen};

@@ -14,6 +14,7 @@ const {Browser} = require('./browser');
 const {decodePng, firstDifference} = require('./png');
 const pageChecks = require('./page_test');
 const networkChecks = require('./network_test');
+const touchChecks = require('./touch_test');
 const hintChecks = require('./hint_test');
 const {serve} = require('./site_server');
 
@@ -296,8 +297,8 @@ async function idleCpu(page, origin, game) {
   const browser = await Browser.launch();
   // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
   // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
-  const checks = {...pageChecks, ...networkChecks, ...hintChecks};
-  const groups = [['touchPlay'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs'],
+  const checks = {...pageChecks, ...networkChecks, ...touchChecks, ...hintChecks};
+  const groups = [['touchPlay', 'keySizes', 'quitKey', 'screenTaps'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs'],
                   ['networks', 'fullStorage'], ['hintChecks']];
   const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
   const pageParts = Promise.all(groups.map(async (parts, i) => {

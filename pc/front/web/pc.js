@@ -59,16 +59,23 @@
     return {x, y, w, h};
   }
 
-  // Draws the screen's frame f at the size the page now gives it.
+  // Draws the screen's frame f at the size the page now gives it, inside the room the
+  // keyboard's focus frame takes around it (so the frame never hides a column of text).
+  const frameCssPx = 2;
+  // Below this many device pixels a screen pixel, in portrait, the page suggests turning
+  // the phone: thinner than that, strokes of the letters are lost.
+  const turnBelow = 0.7;
+  const turnHint = document.getElementById('turn');
   function paint(run, f) {
     const dpr = window.devicePixelRatio || 1;
-    const box = screen.getBoundingClientRect();
+    const outer = screen.getBoundingClientRect();
+    const box = {width: Math.max(0, outer.width - 2 * frameCssPx), height: Math.max(0, outer.height - 2 * frameCssPx)};
     const m = run.module;
     const live = run.live && !run.ended && run === current;
     let p = {x: 0, y: 0, w: f.width, h: f.height};
     let pixels = null;
     if (live) {
-      p = placement(m, Math.round(box.width * dpr), Math.round(box.height * dpr), f.width, f.height);
+      p = placement(m, Math.floor(box.width * dpr), Math.floor(box.height * dpr), f.width, f.height);
       if (p.w > 0 && p.h > 0) pixels = scaledPicture(m, f, p.w, p.h);
     }
     if (!pixels) {
@@ -90,8 +97,9 @@
     }
     canvas.classList.toggle('stretched', !live);
     placed = {...p, dpr};
-    Object.assign(canvas.style, {left: `${p.x / dpr}px`, top: `${p.y / dpr}px`, width: `${p.w / dpr}px`,
-                                 height: `${p.h / dpr}px`});
+    Object.assign(canvas.style, {left: `${p.x / dpr + frameCssPx}px`, top: `${p.y / dpr + frameCssPx}px`,
+                                 width: `${p.w / dpr}px`, height: `${p.h / dpr}px`});
+    turnHint.hidden = !(p.w < turnBelow * f.width && innerHeight > innerWidth && live && body.classList.contains('touch'));
     placeCursor();
   }
 
@@ -596,6 +604,11 @@
     }
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  // A tap or click on the end line plays again, as a key does.
+  endedLine.addEventListener('click', () => {
+    if (current && current.ended) start();
+    canvas.focus();
+  });
 
   // A click on a control gives the keyboard back to the game once it has done its work.
   const backToGame = () => canvas.focus();
@@ -649,6 +662,7 @@
       else run.idleWaiters.push(() => { if (run === current && !run.ended) f(run.module); });
     },
     textRows: () => (current ? current.text : {rows: [], row: 0, col: 0}),
+    ended: () => !current || current.ended,
     layout,
     say,
   };

@@ -14,8 +14,8 @@ const site = {stamp: '', files: {}, games: {}, whenAsked: []};  // the build's l
 const cachePrefix = 'dos-games';
 // How long a page waits for the host before the kept copy is served, and how much longer
 // it waits, once the host has answered, for a new build's files.
-const raceMs = 400;
-const newBuildMs = 1500;
+const raceMs = 250;
+const newBuildMs = 3000;
 const scope = self.registration.scope;
 const scopePath = new URL(scope).pathname;
 
@@ -67,32 +67,37 @@ async function keep(name, got, build = serving) {
   }
 }
 
+// A kept copy of a build's file, or null. Storage that is full or failing may take long to
+// answer, or never answer: after cacheWaitMs there is no copy.
+const cacheWaitMs = 1000;
 async function kept(name, build = serving) {
   try {
-    const cache = await caches.open(cacheOf(build));
-    return (await cache.match(keyOf(name))) || null;
+    const copy = caches.match(keyOf(name), {cacheName: cacheOf(build)});
+    return (await Promise.race([copy, sleep(cacheWaitMs).then(() => null)])) || null;
   } catch (e) {
     return null;
   }
 }
 
-// Keeps every file of a build not kept yet, but for the games' own files unless `all`, and
-// never those fetched only when asked for (tarnok's solver, kept once a hint has loaded it);
-// true when all of them are kept.
+// Keeps every file of a build not kept yet: from an older build's cache when the build did
+// not change it, else from the host, but for the games' own files unless `all`, and never
+// those fetched only when asked for (tarnok's solver, kept once a hint has loaded it). True
+// when all of those are kept.
 async function keepBuild(build, all) {
   const own = new Set(Object.values(build.games).flat());
   const asked = new Set(build.whenAsked || []);
-  const names = Object.keys(build.files).filter(name => !asked.has(name) && (all || !own.has(name)));
-  const done = await Promise.all(names.map(async name => {
+  const done = await Promise.all(Object.keys(build.files).map(async name => {
     if (await kept(name, build)) return true;
     try {
-      // A file the new build did not change is taken from the old build's cache.
-      const old = await caches.match(keyOf(name));
+      // This worker's own copy was checked as it was kept: the same bytes need no new check.
+      const mine = build !== site && site.files[name] === build.files[name] ? await kept(name, site) : null;
+      const old = mine || (await Promise.race([caches.match(keyOf(name)), sleep(cacheWaitMs).then(() => null)]));
       if (old) {
         const body = await old.arrayBuffer();
-        if (hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name] &&
+        if ((mine || hex(await crypto.subtle.digest('SHA-256', body)) === build.files[name]) &&
             (await keep(name, {response: old, body}, build))) return true;
       }
+      if (asked.has(name) || (!all && own.has(name))) return true;
       const got = await fromHost(keyOf(name), name, build);
       return got.same && (await keep(name, got, build));
     } catch (e) {
@@ -143,14 +148,15 @@ async function newerBuild(ms) {
   }
 }
 
-async function page(request, name) {
+// The answers never wait for a copy to be kept: a full storage may take long to refuse it.
+async function page(request, name, e) {
   const copy = await kept(name);
   const host = fromHost(request.url, name);
   host.catch(() => {});
   if (!copy) {
     // Nothing kept: what the host says (a login page, say) is all there is.
     const got = await host;
-    if (got.same) keep(name, got);
+    if (got.same) e.waitUntil(keep(name, got));
     return answer(got);
   }
   // The host is asked for the page and for its build at once; a host that answers within a
@@ -167,11 +173,11 @@ async function page(request, name) {
   return copy;
 }
 
-async function file(request, name) {
+async function file(request, name, e) {
   const copy = await kept(name);
   if (copy) return copy;
   const got = await fromHost(request.url, name);
-  if (got.same) await keep(name, got);
+  if (got.same) e.waitUntil(keep(name, got));
   return answer(got);
 }
 
@@ -180,5 +186,5 @@ self.addEventListener('fetch', e => {
   if (request.method !== 'GET') return;
   const name = siteName(request.url);
   if (name === null) return;  // not a file of this build: the browser's own way
-  e.respondWith(request.mode === 'navigate' ? page(request, name) : file(request, name));
+  e.respondWith(request.mode === 'navigate' ? page(request, name, e) : file(request, name, e));
 });
