@@ -38,7 +38,9 @@ packages="$work/ref"
 other_disk=/dev/shm
 [ "$(stat -f -c %T "$other_disk" 2>/dev/null)" = tmpfs ] || other_disk="$work"
 other="$(mktemp -d "$other_disk/tarnok-reproducible.XXXXXX")"
+# Gone however the test ends, a timeout's signal included: a tmpfs folder holds memory.
 trap 'rm -rf "$other"' EXIT
+trap 'exit 1' INT TERM HUP
 echo "building again in $other ($(stat -f -c %T "$other")) under umask 002"
 
 failures=0
