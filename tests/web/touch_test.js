@@ -2,9 +2,11 @@
 // Touch in headless Chromium beyond whole games (page_test.js plays those): the on-screen
 // keys and page controls a thumb can hit on five screens, Esc asked twice or held, and taps
 // on the screen's text (the title, a menu line, "Press any key", a key named on the screen,
-// the end line) typed as the keys they name. Called by web_test.js.
+// the end line) typed as the keys they name, the device's keyboard fitted to the question, and
+// a steady cursor for a player who asks for less motion. Called by web_test.js.
 'use strict';
 const {phonePage, tapAt, tapScreen} = require('./page_test');
+const {decodePng} = require('./png');
 
 // Every on-screen key and page control: at least 44 x 44 CSS px, in view, apart from one
 // another; Esc not beside an arrow; the picture in what the keys leave.
@@ -157,4 +159,65 @@ async function screenTaps(ctx) {
   }
 }
 
-module.exports = {keySizes, quitKey, screenTaps};
+// The device's keyboard: up, it takes the on-screen keys' room and a control puts it away;
+// it offers digits once gusherquest's LOCATION has its column letter; pasted text is typed.
+async function deviceKeyboard(ctx) {
+  const {browser, origin, check} = ctx;
+  const page = await phonePage(browser, 390, 844);
+  const state = () => page.eval(`({keys: !!document.getElementById('touch').offsetParent,
+    away: !document.getElementById('keyboard-away').hidden, focus: document.activeElement.id,
+    mode: document.getElementById('typing').inputMode})`);
+  try {
+    await page.goto(`${origin}/gusherquest.html`);
+    await page.eval('pc.idle()');
+    await page.eval('pcPage.press("Enter"); pc.idle()');
+    const at = await keyAt(page, 'keyboard');
+    await tapAt(page, at.x, at.y);
+    const up = await state();
+    await page.eval('pcPage.press("D"); pc.idle()');
+    const asked = await state();
+    await page.eval('pcPage.press("H"); pc.idle()');
+    const letter = await state();
+    await page.eval('pc.typed()');
+    await page.eval(`(() => { const data = new DataTransfer(); data.setData('text/plain', '8' + String.fromCharCode(10));
+      document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
+                                                                                  cancelable: true})); })()`);
+    const pasted = await page.eval('pc.typed()');
+    await page.eval('document.getElementById("keyboard-away").click()');
+    const down = await state();
+    check("the device's keyboard: the on-screen keys make room, digits after LOCATION's letter, paste typed, put away",
+          up.keys || !up.away || up.focus !== 'typing' ? `with it up: ${JSON.stringify(up)}`
+            : asked.mode !== 'text' || letter.mode !== 'numeric' ? `it offers ${asked.mode} then ${letter.mode}`
+              : JSON.stringify(pasted) !== JSON.stringify([{text: '8'}, {text: ' '}]) ? `the paste typed ${JSON.stringify(pasted)}`
+                : !down.keys || down.away || down.focus !== 'canvas' ? `put away: ${JSON.stringify(down)}` : null);
+  } finally {
+    await page.close();
+  }
+}
+
+// A player who asks for less motion: gusherquest's cursor shown steady, never blinking.
+async function steadyCursor(ctx) {
+  const {browser, origin, check} = ctx;
+  const page = await browser.newPage();
+  try {
+    await page.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]});
+    await page.goto(`${origin}/gusherquest.html`);
+    await page.eval('pc.idle()');
+    const box = await page.eval(`(() => { const c = document.getElementById('cursor');
+      if (c.hidden) return null; const r = c.getBoundingClientRect(); return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()`);
+    const seen = [];
+    for (let i = 0; box && i < 6; ++i) {
+      const {data} = await page.send('Page.captureScreenshot', {format: 'png'});
+      const png = decodePng(Buffer.from(data, 'base64'));
+      const at = 3 * (Math.floor(box.y) * png.width + Math.floor(box.x));
+      seen.push([...png.rgb.subarray(at, at + 3)].join());
+      await new Promise(r => setTimeout(r, 120));
+    }
+    check('with prefers-reduced-motion the cursor is steady', !box ? 'no cursor is shown'
+      : seen.some(s => s !== '170,170,170') ? `its place shows ${seen.join(' ')}` : null);
+  } finally {
+    await page.close();
+  }
+}
+
+module.exports = {keySizes, quitKey, screenTaps, deviceKeyboard, steadyCursor};

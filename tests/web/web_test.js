@@ -168,6 +168,12 @@ const keyCases = [
   {key: 'F5', keyCode: 116, want: null},
   {key: 'r', code: 'KeyR', keyCode: 82, modifiers: ctrl, want: null},
   {key: 'c', code: 'KeyC', keyCode: 67, modifiers: ctrl, want: 'break'},
+  // Dvorak: every Ctrl key by the letter the layout types, C and R too.
+  {key: 'j', code: 'KeyC', keyCode: 74, modifiers: ctrl, want: {code: 10}},
+  {key: 'c', code: 'KeyI', keyCode: 67, modifiers: ctrl, want: 'break'},
+  {key: 'p', code: 'KeyR', keyCode: 80, modifiers: ctrl, want: {code: 16}},
+  {key: 'r', code: 'KeyO', keyCode: 82, modifiers: ctrl, want: null},
+  {key: 'v', code: 'KeyV', keyCode: 86, modifiers: ctrl, want: null},  // paste: the browser's, its text typed
 ];
 
 async function keyMapping(page, origin) {
@@ -298,7 +304,7 @@ async function idleCpu(page, origin, game) {
   // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
   // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
   const checks = {...pageChecks, ...networkChecks, ...touchChecks, ...hintChecks};
-  const groups = [['touchPlay', 'keySizes', 'quitKey', 'screenTaps'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs'],
+  const groups = [['touchPlay', 'keySizes', 'quitKey', 'screenTaps', 'deviceKeyboard', 'steadyCursor'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs'],
                   ['networks', 'fullStorage'], ['hintChecks']];
   const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
   const pageParts = Promise.all(groups.map(async (parts, i) => {

@@ -154,14 +154,15 @@
         ctx.fillRect(0, 0, 1, 1);
       }
     };
-    // Shows the cursor in colour (a CSS colour) from the start of its on phase, or none.
-    return colour_ => {
+    // Shows the cursor in colour (a CSS colour) from the start of its on phase, or none;
+    // steady, it does not blink.
+    return (colour_, steady) => {
       clearInterval(timer);
       timer = 0;
       colour = colour_;
       on = !!colour;
       draw();
-      if (on) {
+      if (on && !steady) {
         timer = setInterval(() => {
           on = !on;
           draw();
@@ -175,7 +176,7 @@
         let show = null;
         onmessage = e => {
           if (e.data.canvas) show = blinker(e.data.canvas.getContext('2d'), e.data.phaseMs);
-          else show(e.data.colour);
+          else show(e.data.colour, e.data.steady);
         };`;
       const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
       let worker = null;
@@ -188,13 +189,21 @@
       if (worker) {
         const offscreen = cursorBox.transferControlToOffscreen();
         worker.postMessage({canvas: offscreen, phaseMs: blinkPhaseMs}, [offscreen]);
-        return colour => worker.postMessage({colour});
+        return (colour, steady) => worker.postMessage({colour, steady});
       }
     }
     return cursorBlinker(cursorBox.getContext('2d'), blinkPhaseMs);
   })();
 
   let cursorShown = null;  // the cursor now blinking
+  // A player who asks for less motion gets a steady cursor.
+  const reducedMotion = window.matchMedia ? matchMedia('(prefers-reduced-motion: reduce)') : {matches: false};
+  if (reducedMotion.addEventListener) {
+    reducedMotion.addEventListener('change', () => {
+      cursorShown = null;
+      placeCursor();
+    });
+  }
   function placeCursor() {
     const c = current && !current.ended ? current.cursor : null;
     if (!c || !screenFrame || !canvas.clientWidth) {
@@ -212,7 +221,7 @@
       // A cursor that has just moved (or just appeared) starts its blink afresh, shown at
       // once, as when typing.
       cursorShown = c;
-      blinkCursor(`#${c.rgb.toString(16).padStart(6, '0')}`);
+      blinkCursor(`#${c.rgb.toString(16).padStart(6, '0')}`, reducedMotion.matches);
     }
     cursorBox.hidden = false;
   }
@@ -222,8 +231,10 @@
   let textTimer = 0;
   let spokenRows = [];
   const rowsShown = [];  // every row the screen has shown lately, for tests
+  const textListeners = [];
   function showText(run, text, row, col) {
     run.text = {rows: text.split('\n').slice(0, 25), row, col};
+    for (const f of textListeners) f(run.text);
     for (const r of run.text.rows) {
       const t = r.trimEnd();
       if (t && rowsShown[rowsShown.length - 1] !== t) rowsShown.push(t);
@@ -316,7 +327,8 @@
       // The browser may clear a site's data when it needs room, unless asked not to.
       if (navigator.storage && navigator.storage.persist) {
         navigator.storage.persist().then(granted => {
-          if (!granted) say('Saved. The browser may still clear saved games when it runs short of room: ' +
+          if (!granted) say('Saved. The browser may still clear saved games when it runs short of room, and ' +
+                            'in a private window the save lasts only until the window is closed: ' +
                             '"Download save file" keeps a copy.');
         }, () => {});
       }
@@ -515,18 +527,20 @@
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     const ctrl = e.ctrlKey && !altGraph;
     if (e.metaKey || (e.altKey && !altGraph)) return null;
-    // The browser keeps reload (F5, Ctrl+R) and its Ctrl+Shift shortcuts.
-    if (e.key === 'F5' || (ctrl && (e.code === 'KeyR' || e.shiftKey))) return null;
-    if (ctrl && (e.code === 'KeyC' || e.key === 'Pause' || e.key === 'Cancel')) return BREAK * UNIT;
+    // Ctrl with a letter: the layout's letter (Ctrl+Z is Z wherever the layout puts it, for
+    // every letter); the key's place for layouts whose keys type no Latin letter.
+    const letter = !ctrl ? null
+      : /^[a-z]$/i.test(e.key) ? e.key.toUpperCase() : (/^Key([A-Z])$/.exec(e.code) || [])[1];
+    // The browser keeps reload (F5, Ctrl+R), paste (Ctrl+V: the text reaches the game) and
+    // its Ctrl+Shift shortcuts.
+    if (e.key === 'F5' || (ctrl && (letter === 'R' || letter === 'V' || e.shiftKey))) return null;
+    if (ctrl && (letter === 'C' || e.key === 'Pause' || e.key === 'Cancel')) return BREAK * UNIT;
     const codes = named[e.key];
     if (codes) {
       const code = codes[ctrl ? 2 : e.shiftKey ? 1 : 0];
       return KEY * UNIT + code;
     }
     if (ctrl) {
-      // The layout's letter (Ctrl+Z is Z wherever the layout puts it); the key's place
-      // for layouts whose keys type no Latin letter.
-      const letter = /^[a-z]$/i.test(e.key) ? e.key.toUpperCase() : (/^Key([A-Z])$/.exec(e.code) || [])[1];
       if (letter) return KEY * UNIT + one(letter.charCodeAt(0) - 64);
       const code = ctrlCodes[e.code];
       return code === undefined ? null : KEY * UNIT + code;
@@ -563,6 +577,16 @@
     for (const ch of typing.value) if (current && !current.ended) push(TEXT * UNIT + ch.codePointAt(0));
     typing.value = '';
   });
+  // Pasted text is typed into the game, as far as its line takes it (the game's own limit).
+  const longestPaste = 255;
+  const onPaste = e => {
+    if (!current || current.ended) return;
+    const text = e.clipboardData ? e.clipboardData.getData('text') : '';
+    e.preventDefault();
+    for (const ch of [...text.replace(/[\r\n\t]+/g, ' ')].slice(0, longestPaste)) push(TEXT * UNIT + ch.codePointAt(0));
+  };
+  canvas.addEventListener('paste', onPaste);
+  typing.addEventListener('paste', onPaste);
   const onKey = e => {
     if (e.key === 'F11') {
       e.preventDefault();
@@ -663,6 +687,8 @@
     },
     textRows: () => (current ? current.text : {rows: [], row: 0, col: 0}),
     ended: () => !current || current.ended,
+    // Calls f with the screen's text rows each time they change.
+    onText: f => textListeners.push(f),
     layout,
     say,
   };

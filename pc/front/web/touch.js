@@ -153,6 +153,32 @@
     if (b && b.dataset.key === 'keyboard') page.typing.focus();
   });
 
+  // ---- The device's own keyboard: while it is up the on-screen keys make room for it, and
+  // a control puts it away; it offers digits where the game's question wants a number next
+  // (gusherquest's LOCATION once its column letter is typed).
+  const away = document.getElementById('keyboard-away');
+  const numberNext = {gusherquest: /LOCATION \? [A-Za-z]$/};
+  page.typing.addEventListener('focus', () => {
+    body.classList.add('device-keyboard');
+    away.hidden = false;
+    page.layout();
+  });
+  page.typing.addEventListener('blur', () => {
+    body.classList.remove('device-keyboard');
+    away.hidden = true;
+    fitKeys();
+    page.layout();
+  });
+  away.addEventListener('click', () => {
+    page.typing.blur();
+    page.canvas.focus();
+  });
+  page.onText(({rows, row, col}) => {
+    const asks = numberNext[page.game];
+    const mode = asks && asks.test((rows[row] || '').slice(0, col)) ? 'numeric' : 'text';
+    if (page.typing.inputMode !== mode) page.typing.inputMode = mode;
+  });
+
   function show(on) {
     panel.hidden = !on;
     body.classList.toggle('touch', on);
