@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "peg/geometry.h"
 #include "peg/save_format.h"
 #include "peg/tap_routing.h"
 
@@ -61,4 +62,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarnok_boards_in_play() {
     for (const peg::BoardBytes* b : {&g->board.cur_board, &g->board.end_board})
         for (const std::uint8_t hole : *b) boards += hole == 1 ? '1' : '0';
     return peg::answer(boards);
+}
+
+// The pointer's hole and the selected peg's hole (0 for none), as "POINTER SELECTED", for the
+// page's words for screen readers. Empty unless the game waits for a key at its pointer.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarnok_pointer_and_selection() {
+    const peg::Tarnok* g = peg::answered;
+    if (g == nullptr || !g->view.waiting_at_pointer) return peg::answer("");
+    const int selected = g->view.selected ? peg::hole_at(*g->view.selected) : 0;
+    return peg::answer(std::to_string(peg::hole_at(g->view.pointer())) + ' ' + std::to_string(selected));
 }

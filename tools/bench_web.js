@@ -44,7 +44,7 @@ async function cpuOf(browser, type) {
                                                                mobile: true});
         await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
       }
-      const files = [`${game}.html`, 'page.css', 'store.js', 'pc.js', 'touch.js', 'hint.js', `${game}.js`, 'sw.js',
+      const files = [`${game}.html`, 'page.css', 'store.js', 'pc.js', 'touch.js', 'reader.js', 'hint.js', `${game}.js`, 'sw.js',
                      `${game}.webmanifest`, `icons/${game}-32.png`, `icons/${game}-256.png`];
       const bytes = files.reduce((sum, f) => sum + (fs.existsSync(path.join(site, f)) ? fs.statSync(path.join(site, f)).size : 0), 0);
       const url = `file://${site}/${game}.html${query}`;

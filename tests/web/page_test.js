@@ -559,5 +559,47 @@ async function keyboardAndAccess(ctx) {
   }
 }
 
-module.exports = {cursorBlink, keyboardAndAccess, touchPlay, pictureSizes, storageFailures, twoTabs, keyScript, typeLive,
+// What a screen reader hears: tarnok's board in words (pegs left, the pointer's hole and what
+// is in it, the selection, the jump made) in graphics and text; gusherquest's map once when it
+// appears and again on request, a redraw saying only what changed; no padding anywhere.
+async function liveRegion(ctx) {
+  const {browser, origin, check} = ctx;
+  const page = await browser.newPage();
+  const heard = async keys => {
+    for (const k of keys) await page.eval(`pcPage.press(${JSON.stringify(k)}); pc.idle()`);
+    await new Promise(r => setTimeout(r, 400));
+    await page.eval('pc.idle()');
+    return page.eval('pc.spokenText()');
+  };
+  const padded = text => text.split('\n').find(l => /\s{2,}|^\s|\s$/.test(l));
+  try {
+    for (const [mode, query] of [['graphics', ''], ['text', '?args=/C']]) {
+      await page.goto(`${origin}/tarnok.html${query}`);
+      await page.eval('pc.idle()');
+      const selected = await heard(['x', 'ArrowUp', 'ArrowUp', ' ']);
+      const jumped = await heard(['ArrowDown', 'ArrowDown', 'Enter']);
+      const want = ['35 pegs left. The pointer is on hole 19, with a peg. No peg selected.', 'jump from 6 to 19'];
+      check(`tarnok in ${mode}: the live region says the board in words, the selection and the jump`,
+            !selected.includes('Selected: the peg in hole 6.') ? `with a peg selected it says ${JSON.stringify(selected)}`
+              : want.some(w => !jumped.includes(w)) ? `after the jump it says ${JSON.stringify(jumped)}`
+                : /^[!.\s]+$/m.test(jumped) || padded(jumped) ? `it says ${JSON.stringify(jumped)}` : null);
+    }
+    await page.goto(`${origin}/gusherquest.html`);
+    await page.eval('pc.idle()');
+    const map = await heard(['Enter']);
+    const redrawn = await heard([' ']);
+    await page.eval('document.getElementById("read-screen").click()');
+    const asked = await heard([]);
+    const mapSaid = /The map, row by row: 16( \d){17}; 15/;
+    check("gusherquest's map: said when it appears and on request, not at a redraw; no padding",
+          !mapSaid.test(map) ? `as it appears: ${JSON.stringify(map.slice(0, 200))}`
+            : /The map/.test(redrawn) || !/BALANCE/.test(redrawn) ? `at a redraw: ${JSON.stringify(redrawn.slice(0, 200))}`
+              : !mapSaid.test(asked) ? `asked: ${JSON.stringify(asked.slice(0, 200))}`
+                : padded(map) || padded(asked) ? `padded: ${JSON.stringify(padded(map) || padded(asked))}` : null);
+  } finally {
+    await page.close();
+  }
+}
+
+module.exports = {cursorBlink, keyboardAndAccess, liveRegion, touchPlay, pictureSizes, storageFailures, twoTabs, keyScript, typeLive,
                   screenShows, phonePage, tapAt, tapKeys, tapScreen};

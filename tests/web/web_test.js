@@ -304,7 +304,7 @@ async function idleCpu(page, origin, game) {
   // The page's checks on phones, storage and tabs run meanwhile in browsers of their own
   // (a tab out of sight is slowed down, so each browser plays in one tab at a time).
   const checks = {...pageChecks, ...networkChecks, ...touchChecks, ...hintChecks};
-  const groups = [['touchPlay', 'keySizes', 'quitKey', 'screenTaps', 'deviceKeyboard', 'steadyCursor'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'storageFailures', 'twoTabs'],
+  const groups = [['touchPlay', 'keySizes', 'quitKey', 'screenTaps', 'deviceKeyboard', 'steadyCursor'], ['pictureSizes', 'cursorBlink', 'keyboardAndAccess', 'liveRegion', 'storageFailures', 'twoTabs'],
                   ['networks', 'fullStorage'], ['hintChecks']];
   const pageBrowsers = await Promise.all(groups.map(() => Browser.launch()));
   const pageParts = Promise.all(groups.map(async (parts, i) => {

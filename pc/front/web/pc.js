@@ -226,10 +226,8 @@
     cursorBox.hidden = false;
   }
 
-  // ---- The screen's text rows, for screen readers: a live region that says the
-  // rows that changed, a moment after the screen settles.
-  let textTimer = 0;
-  let spokenRows = [];
+  // ---- The screen's text rows, for screen readers (reader.js says them) and taps
+  // (touch.js reads them).
   const rowsShown = [];  // every row the screen has shown lately, for tests
   const textListeners = [];
   function showText(run, text, row, col) {
@@ -240,14 +238,6 @@
       if (t && rowsShown[rowsShown.length - 1] !== t) rowsShown.push(t);
     }
     if (rowsShown.length > 4000) rowsShown.splice(0, rowsShown.length - 4000);
-    clearTimeout(textTimer);
-    textTimer = setTimeout(() => {
-      if (run !== current) return;
-      const rows = run.text.rows.map(r => r.replace(/\s+$/, ''));
-      const changed = rows.filter((r, i) => r !== '' && r !== spokenRows[i]);
-      spokenRows = rows;
-      if (changed.length) screenText.textContent = changed.join('\n');
-    }, 250);
   }
 
   // ---- Saved files: the folder in memory, kept by store.js. A save is kept before

@@ -21,7 +21,7 @@ foreach(entry ${SITE_GAMES})
     configure_file(${WEB_ASSETS}/game.webmanifest.in ${SITE_DIR}/${GAME}.webmanifest @ONLY)
   endif()
 endforeach()
-foreach(asset index.html pc.js store.js touch.js page.css)
+foreach(asset index.html pc.js store.js touch.js reader.js page.css)
   configure_file(${WEB_ASSETS}/${asset} ${SITE_DIR}/${asset} COPYONLY)
 endforeach()
 
