@@ -34,10 +34,12 @@
   cancel.id = 'hint-cancel';
   cancel.textContent = 'Cancel';
   for (const b of [play, cancel]) {
-    b.style.marginLeft = '8px';
+    b.style.marginRight = '8px';
     b.hidden = true;
   }
-  panel.append(text, play, cancel);
+  // The buttons first: the progress line that follows them changes as it goes, and a button
+  // after it would move under the finger.
+  panel.append(play, cancel, text);
   // After the link to the other games, which F9 still reaches first.
   const first = bar.querySelector('a');
   if (first) first.after(panel);
@@ -75,11 +77,6 @@
     page.layout();
   }
 
-  function cString(m, p) {
-    let s = '';
-    for (let i = p; p && m.HEAPU8[i]; ++i) s += String.fromCharCode(m.HEAPU8[i]);
-    return s;
-  }
 
   // The board in play and its endgame, as the game holds them ('' when the board is not in
   // play), asked once the program waits for a key.
@@ -88,7 +85,7 @@
       let answered = false;
       page.whenIdle(m => {
         answered = true;
-        resolve(typeof m._tarnok_boards_in_play === 'function' ? cString(m, m._tarnok_boards_in_play()) : '');
+        resolve(typeof m._tarnok_boards_in_play === 'function' ? page.answerText(m, m._tarnok_boards_in_play()) : '');
       });
       setTimeout(() => { if (!answered) resolve(''); }, 2000);
     });
@@ -182,7 +179,7 @@
       return;
     }
     page.whenIdle(m => {
-      const keys = typeof m._tarnok_keys_for_jump === 'function' ? cString(m, m._tarnok_keys_for_jump(a.from, a.to)) : '';
+      const keys = typeof m._tarnok_keys_for_jump === 'function' ? page.answerText(m, m._tarnok_keys_for_jump(a.from, a.to)) : '';
       const named = {U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight', E: 'Enter'};
       for (const k of keys) page.press(named[k]);
       play.hidden = true;

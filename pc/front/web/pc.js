@@ -658,6 +658,12 @@
     canvas,
     typing,
     screenPoint,
+    // The program's answer to a question of the page: the text its function put at p.
+    answerText(m, p) {
+      let s = '';
+      for (let i = p; p && m.HEAPU8[i]; ++i) s += String.fromCharCode(m.HEAPU8[i]);
+      return s;
+    },
     // Types one key as the keyboard would give it: a key name of `named` or one character.
     press(key, {ctrl = false, shift = false} = {}) {
       if (!current || current.ended) {

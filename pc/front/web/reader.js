@@ -18,16 +18,11 @@
     return fields.map(f => (f === '!' ? 'peg' : f === '.' ? 'empty' : f === '\u2193' ? 'pointer' : plain(f))).join(', ');
   }
 
-  function cString(m, p) {
-    let s = '';
-    for (let i = p; p && m.HEAPU8[i]; ++i) s += String.fromCharCode(m.HEAPU8[i]);
-    return s;
-  }
   // tarnok's board as the game holds it, while it waits at its pointer; '' otherwise.
   function tarnokBoard(m) {
     if (typeof m._tarnok_boards_in_play !== 'function' || typeof m._tarnok_pointer_and_selection !== 'function') return '';
-    const boards = cString(m, m._tarnok_boards_in_play());
-    const [pointer, selected] = cString(m, m._tarnok_pointer_and_selection()).split(' ').map(Number);
+    const boards = page.answerText(m, m._tarnok_boards_in_play());
+    const [pointer, selected] = page.answerText(m, m._tarnok_pointer_and_selection()).split(' ').map(Number);
     if (boards.length < 37 || !pointer) return '';
     const board = boards.slice(0, 37);
     const pegs = [...board].filter(c => c === '1').length;

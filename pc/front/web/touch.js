@@ -202,17 +202,12 @@
 
   // ---- Taps on the picture.
   const keyOfLetter = {U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight', E: 'Enter'};
-  function cString(m, p) {
-    let s = '';
-    for (let i = p; p && m.HEAPU8[i]; ++i) s += String.fromCharCode(m.HEAPU8[i]);
-    return s;
-  }
   const taps = {
     // The program answers with the keys that take its pointer to the hole and press
     // RETURN there, or with none when the tap is not on a hole or it is not waiting.
     tarnok(m, at) {
       if (typeof m._tarnok_keys_for_tap !== 'function') return [];
-      return [...cString(m, m._tarnok_keys_for_tap(at.x, at.y))].map(k => keyOfLetter[k]);
+      return [...page.answerText(m, m._tarnok_keys_for_tap(at.x, at.y))].map(k => keyOfLetter[k]);
     },
     // A map cell while the game asks "LOCATION": the reply cleared (ESC, as the game
     // reads it), then the column letter, the row number and RETURN.
