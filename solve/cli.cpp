@@ -183,6 +183,7 @@ struct Settings {
     std::size_t memory_bytes = 0;
     std::size_t address_limit = SIZE_MAX;  // ulimit -v, when it is what caps memory_bytes
     bool memory_given = false;             // --memory, else the machine's room
+    bool counting = false;                 // --count: no search, levels one after another
     const CliOptions* options = nullptr;
     bool hint = false;  // the answer as one sentence, not every jump
 };
@@ -226,10 +227,11 @@ int run_builtin(std::ostream& out, std::ostream& err, const Settings& settings) 
     return status_winnable;
 }
 
-int run_count(Bits start, std::ostream& out, std::ostream& err, const Settings& settings) {
+int run_count(Bits start, std::ostream& out, std::ostream& err, Settings& settings) {
     ProgressLine line(err, settings.options->show_progress);
     CountLimits limits;
     limits.memory_bytes = settings.memory_bytes;
+    settings.counting = true;
     const auto counts = count_levels(start, limits, [&](int jumps, std::uint64_t n) {
         line.show("counting level " + std::to_string(jumps) + " (positions after " + counted(jumps, "jump") +
                   "): " + grouped(n) + " so far");
@@ -342,7 +344,14 @@ int run_solve(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         status = run_modes(args, answer, err, settings);
     } catch (const OutOfMemory& e) {
-        err << "tarnok-solve: out of memory: " << memory_need_text(e);
+        // A count knows only the levels it has made: the one it stopped on, and no wider one
+        // after it.
+        if (settings.counting)
+            err << "tarnok-solve: out of memory: this count would need about " << size_text(e.needed_bytes)
+                << " for the level it was making (a later level may need more), more than the "
+                << size_text(e.cap_bytes);
+        else
+            err << "tarnok-solve: out of memory: " << memory_need_text(e);
         if (settings.address_limit != SIZE_MAX)
             err << " that the address-space limit (ulimit -v) of " << size_text(settings.address_limit)
                 << " leaves; a higher limit allows more\n";

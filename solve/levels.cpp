@@ -357,6 +357,14 @@ void children_in_batches(Visit&& visit, const Reduction& reduction, ChildMaker& 
     take(keys.data(), n);
 }
 
+// Whether the children of `parents` are made a row at a time: a new set of row tables takes
+// tens of milliseconds to build (seconds without optimisation), which only a level of some
+// size wins back; a smaller one goes a board at a time.
+constexpr std::size_t rows_pay_from_positions = std::size_t{1} << 18;
+bool rows_pay(const Level& parents, const Reduction& reduction) {
+    return parents.dense && RowTables::serve(reduction) && parents.size() >= rows_pay_from_positions;
+}
+
 // The children of `parents` as a bit set over `index`.
 Level make_dense_children(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
                           MemoryBudget& budget, const DenseIndex& index) {
@@ -368,7 +376,7 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     const ParentPieces pieces(parents);
     const std::size_t threads = threads_for(parents, options);
     const ChildTables tables = child_tables(reduction);
-    const RowTables* rows = parents.dense && RowTables::serve(reduction) ? &RowTables::of(reduction) : nullptr;
+    const RowTables* rows = rows_pay(parents, reduction) ? &RowTables::of(reduction) : nullptr;
     if (rows) budget.need(options.kept_bytes + parents.bytes() + set.bytes() + rows->bytes());
     std::vector<std::unique_ptr<ChildMaker>> makers(threads);
     for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t t) {
@@ -402,8 +410,7 @@ bool meets_directly(const Level& parents, const Reduction& reduction, const Expa
     std::atomic<bool> met{false};
     std::atomic<Bits> met_key{0};
     const ChildTables tables = child_tables(reduction);
-    const RowTables* rows =
-        parents.dense && other.dense && RowTables::serve(reduction) ? &RowTables::of(reduction) : nullptr;
+    const RowTables* rows = other.dense && rows_pay(parents, reduction) ? &RowTables::of(reduction) : nullptr;
     for_pieces(pieces.count(), threads_for(parents, options), options.cancel, [&](std::size_t k, std::size_t) {
         if (met.load(std::memory_order_relaxed)) return;
         ChildMaker maker(reduction, tables);

@@ -38,25 +38,25 @@ public:
 
     HighPlaces() : below_b_(kinds) {
         std::array<std::uint32_t, kinds> a_count{};
-        std::array<std::uint32_t, std::size_t{1} << b_holes> b_kind{};
         for (Bits a = 0; a < a_place_.size(); ++a) {
-            const std::uint32_t k = kind_of(a << low_holes);
-            a_place_[a] = static_cast<std::uint16_t>(a_count[k]++);
+            a_kind_[a] = static_cast<std::uint16_t>(kind_of(a << low_holes));
+            a_place_[a] = static_cast<std::uint16_t>(a_count[a_kind_[a]]++);
         }
-        for (Bits b = 0; b < b_kind.size(); ++b) b_kind[b] = kind_of(b << (low_holes + a_holes));
+        for (Bits b = 0; b < b_kind_.size(); ++b)
+            b_kind_[b] = static_cast<std::uint16_t>(kind_of(b << (low_holes + a_holes)));
         for (std::size_t k = 0; k < kinds; ++k) {
             std::uint32_t n = 0;
-            for (std::size_t b = 0; b < b_kind.size(); ++b) {
+            for (std::size_t b = 0; b < b_kind_.size(); ++b) {
                 below_b_[k][b] = static_cast<std::uint16_t>(n);
-                const int pegs = static_cast<int>(k / 16) - static_cast<int>(b_kind[b] / 16);
-                if (pegs >= 0) n += a_count[static_cast<std::size_t>(pegs) * 16 + ((k ^ b_kind[b]) & 15)];
+                const int pegs = static_cast<int>(k / 16) - static_cast<int>(b_kind_[b] / 16);
+                if (pegs >= 0) n += a_count[static_cast<std::size_t>(pegs) * 16 + ((k ^ b_kind_[b]) & 15)];
             }
         }
         for (Bits h = 0; h < DenseIndex::high_parts; ++h)
-            if (place(kind_of(h << low_holes), h) != DenseIndex::place_of_high(h))
+            if (kind(h) != kind_of(h << low_holes) || place(kind(h), h) != DenseIndex::place_of_high(h))
                 throw std::logic_error("two numberings of the high parts differ");
         std::array<std::uint32_t, kinds> size{};
-        for (Bits h = 0; h < DenseIndex::high_parts; ++h) ++size[kind_of(h << low_holes)];
+        for (Bits h = 0; h < DenseIndex::high_parts; ++h) ++size[kind(h)];
         for (std::size_t k = 0; k < kinds; ++k) {
             first_word_[k] = words_;
             words_ += (size[k] + 63) / 64;
@@ -67,7 +67,7 @@ public:
     std::uint32_t mask_words() const { return words_ + 1; }  // one word of zeros after
     std::uint32_t first_word(std::uint32_t kind) const { return first_word_[kind]; }
     std::uint32_t mask_bit(Bits h) const {
-        const std::uint32_t k = kind_of(h << low_holes);
+        const std::uint32_t k = kind(h);
         return first_word_[k] * 64 + place(k, h);
     }
     // The table for high parts of kind k: place(b_table, h).
@@ -79,7 +79,15 @@ public:
 private:
     std::uint32_t place(std::uint32_t k, Bits h) const { return place(of_kind(k), h); }
     static std::uint32_t kind_of(Bits b) { return static_cast<std::uint32_t>(peg_count(b) * 16 + position_class(b)); }
+    // A high part's kind from the kinds of its two parts, as kind_of would give it: the masks
+    // of every new set of tables ask it of each high part, too often to work out the class.
+    std::uint32_t kind(Bits h) const {
+        const std::uint32_t a = a_kind_[h & ((Bits{1} << a_holes) - 1)], b = b_kind_[h >> a_holes];
+        return (a / 16 + b / 16) * 16 + ((a ^ b) & 15);
+    }
     std::array<std::uint16_t, std::size_t{1} << a_holes> a_place_{};
+    std::array<std::uint16_t, std::size_t{1} << a_holes> a_kind_{};
+    std::array<std::uint16_t, std::size_t{1} << b_holes> b_kind_{};
     std::vector<std::array<std::uint16_t, std::size_t{1} << b_holes>> below_b_;
     std::array<std::uint32_t, kinds> first_word_{};
     std::uint32_t words_ = 0;
@@ -91,10 +99,11 @@ const HighPlaces& high_places() {
 }
 
 std::vector<std::uint64_t> high_mask_of(auto&& holds) {
-    std::vector<std::uint64_t> mask(high_places().mask_words());
+    const HighPlaces& places = high_places();
+    std::vector<std::uint64_t> mask(places.mask_words());
     for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
         if (!holds(h)) continue;
-        const std::uint32_t n = high_places().mask_bit(h);
+        const std::uint32_t n = places.mask_bit(h);
         mask[n >> 6] |= std::uint64_t{1} << (n & 63);
     }
     return mask;
@@ -129,6 +138,7 @@ const LegalMasks& legal_masks(bool complement) {
 
 RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complement_keys) {
     if (!serve(reduction)) throw std::logic_error("rows of a level keyed under symmetries");
+    const HighPlaces& places = high_places();
     for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
         PagodaParts p;
         const Bits set = reduction.pagodas[i], high = set >> low_holes;
@@ -136,16 +146,16 @@ RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complem
         p.need = reduction.need[i];
         p.high_size = peg_count(high);
         p.at_least.assign(static_cast<std::size_t>(p.high_size),
-                          std::vector<std::uint64_t>(high_places().mask_words()));
+                          std::vector<std::uint64_t>(places.mask_words()));
         for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
             const int pegs = peg_count((complement_ ? ~h & high_mask : h) & high);
-            const std::uint32_t n = high_places().mask_bit(h);
+            if (pegs == 0) continue;
+            const std::uint32_t n = places.mask_bit(h);
             for (int t = 1; t <= pegs; ++t)
                 p.at_least[static_cast<std::size_t>(t - 1)][n >> 6] |= std::uint64_t{1} << (n & 63);
         }
         pagodas_.push_back(std::move(p));
     }
-    high_places();
     const LegalMasks& legal = legal_masks(complement_);
     const std::vector<Jump>& jumps = geometry().jumps;
     for (std::size_t m = 0; m < jumps.size(); ++m) {

@@ -135,11 +135,15 @@ async function hintChecks(ctx) {
             ? `on the standard board the page says ${JSON.stringify(atStart)}, tarnok-solve ${JSON.stringify(nativeStart)}`
             : afterJump !== nativeAfter ? `at the lost Letter E the page says ${JSON.stringify(afterJump)}, tarnok-solve ${JSON.stringify(nativeAfter)}` : null);
 
-    // Again, from the cache: at once.
-    const t0 = Date.now();
+    // Again, from the session's answers: no search, so the panel never says it is looking.
+    await page.eval(`window.hintTexts = [];
+      new MutationObserver(() => hintTexts.push(document.getElementById('hint-text').textContent))
+        .observe(document.getElementById('hint-text'), {childList: true, characterData: true, subtree: true}); 1`);
     const again = await askHint(page);
-    check("a board asked about again is answered from the session's answers, at once",
-          again !== afterJump ? `it says ${JSON.stringify(again)}` : Date.now() - t0 > 1000 ? `it took ${Date.now() - t0} ms` : null);
+    const seen = await page.eval('hintTexts');
+    check("a board asked about again is answered from the session's answers, without a search",
+          again !== afterJump ? `it says ${JSON.stringify(again)}`
+            : seen.some(t => /^Looking|^Searching/.test(t)) ? `it searched again: ${JSON.stringify(seen)}` : null);
 
     // The next visit: isolated by the service worker, so the solver runs on every core.
     await page.goto(`${origin}/tarnok.html`);
