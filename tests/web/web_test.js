@@ -181,6 +181,11 @@ async function keyMapping(page, origin) {
   await page.eval('pc.idle()');
   await page.eval('pcRecorded.typed()');
   for (const c of keyCases) {
+    // Ctrl+Break ends the program: the next case plays again.
+    if (await page.eval('pc.ended() !== null')) {
+      await page.goto(`${origin}/tarnok.html?args=/C`);
+      await page.eval('pc.idle()');
+    }
     await page.press(c.key, {code: c.code || c.key, keyCode: c.keyCode, text: c.text, modifiers: c.modifiers || 0});
     await page.eval('pc.idle()');
     const got = await page.eval('pcRecorded.typed()');
