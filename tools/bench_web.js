@@ -38,7 +38,7 @@ async function cpuOf(browser, type) {
     // (a closed page's renderer goes on working for a while as it winds down).
     const browser = await Browser.launch();
     try {
-      const page = await browser.newPage(phone ? 390 : 1024, phone ? 844 : 768);
+      const page = await browser.newPage(phone ? 390 : 1024, phone ? 844 : 768, {record: false});
       if (phone) {
         await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 1,
                                                                mobile: true});

@@ -7,6 +7,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
+const recorder = fs.readFileSync(path.join(__dirname, 'recorder.js'), 'utf8');
+
 function findChromium() {
   for (const p of [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
     if (p && fs.existsSync(p)) return p;
@@ -91,12 +93,14 @@ class Browser {
     });
   }
 
-  async newPage(width = 1024, height = 768) {
+  // A page of its own; `record`: with the tests' recorder (recorder.js) in it.
+  async newPage(width = 1024, height = 768, {record = true} = {}) {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    if (record) await page.send('Page.addScriptToEvaluateOnNewDocument', {source: recorder});
     await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
     return page;
   }

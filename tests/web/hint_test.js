@@ -86,7 +86,7 @@ async function hintChecks(ctx) {
     await page.goto(`${origin}/tarnok.html`);
     await page.eval('pc.idle()');
     // The standard board with the Cardinal points as its endgame, chosen by on-screen keys.
-    await page.eval('pc.typed()');
+    await page.eval('pcRecorded.typed()');
     await tapKeys(page, ['M', 'V', 'C', 'P']);
     let board = [...standard];
     const differences = [];
@@ -110,7 +110,7 @@ async function hintChecks(ctx) {
         break;
       }
     }
-    const typed = await page.eval('pc.typed()');
+    const typed = await page.eval('pcRecorded.typed()');
     const won = (await page.eval('pc.screenText()')).includes('Congratulations! You have won!');
     const native = runNative({game: 'tarnok', keys: keyScript(typed)});
     check('a phone: the standard board played to the Cardinal points by a hint and "Play it" at every jump, as natively with the keys they typed',
@@ -169,18 +169,18 @@ async function hintChecks(ctx) {
     const c0 = await cpu();
     await new Promise(r => setTimeout(r, 1000));
     const busy = (await cpu()) - c0;
-    await page.eval('pc.typed()');
+    await page.eval('pcRecorded.typed()');
     await tapKeys(page, ['ArrowRight']);
-    const goesOn = (await page.eval('pc.typed()')).length === 1 && (await page.eval('pc.ended()')) === null;
+    const goesOn = (await page.eval('pcRecorded.typed()')).length === 1 && (await page.eval('pc.ended()')) === null;
     check('Cancel stops the search at once, and the game goes on',
           !/cancelled/.test(cancelled) ? `the hint says ${JSON.stringify(cancelled)}` : busy > 0.2
             ? `the tab used ${busy.toFixed(2)} s of processor time in a second, half a second after` : !goesOn ? 'the game did not take a key' : null);
 
     // More memory than the page gives: the plain refusal, as tarnok-solve words it.
     const refused = await askHint(page, 120000);
-    await page.eval('pc.typed()');
+    await page.eval('pcRecorded.typed()');
     await tapKeys(page, ['ArrowLeft']);
-    const stillGoes = (await page.eval('pc.typed()')).length === 1 && (await page.eval('pc.ended()')) === null;
+    const stillGoes = (await page.eval('pcRecorded.typed()')).length === 1 && (await page.eval('pc.ended()')) === null;
     const nativeRefusal = (() => {
       try {
         execFileSync(path.join(nativeDir, 'tarnok-solve'), ['--memory', '896M', '--start', holeList(tooBig.start), '--end',

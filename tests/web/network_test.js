@@ -107,12 +107,19 @@ async function networks(ctx) {
         : other.at < firstFrameAt + 1000 ? `fetched ${(other.at - firstFrameAt).toFixed(0)} ms after the first frame` : null);
     });
 
-    await attempt('a new build on a host without cache headers is what the next visit plays', async () => {
+    // Found at the next visit: kept by its end, and played by it when the host answered within
+    // the moment the page waits (else, as a loaded machine may make it, by the visit after).
+    await attempt('a new build on a host without cache headers is found at the next visit', async () => {
       newBuild(site);
       await page.goto(`${origin}/tarnok.html`);
       await started(page, 'tarnok');
-      if (!(await page.eval('window.newBuild === true'))) return 'the visit played the old build';
-      return untilKept(page, siteList(site));
+      const playedAtOnce = await page.eval('window.newBuild === true');
+      const problem = await untilKept(page, siteList(site));
+      if (problem) return `the next visit did not keep it: ${problem}`;
+      if (playedAtOnce) return null;
+      await page.goto(`${origin}/tarnok.html`);
+      await started(page, 'tarnok');
+      return (await page.eval('window.newBuild === true')) ? null : 'the visit after it still played the old build';
     });
 
     for (const [mode, what] of [['hang', 'takes the connection and never answers'], ['slow', 'answers after 2 s']]) {

@@ -98,7 +98,7 @@ async function touchPlay(ctx) {
       const shown = await page.eval('!document.getElementById("touch").hidden');
       check(`${view}: a touch screen gets the on-screen keys`, shown ? null : 'they are hidden');
       // The menu, the built-in boards, The Cross, play it: on-screen keys alone.
-      await page.eval('pc.typed()');
+      await page.eval('pcRecorded.typed()');
       await tapKeys(page, ['M', 'U', 'T', 'P']);
       for (const [from, to] of crossWin) {
         for (const hole of [from, to]) {
@@ -106,7 +106,7 @@ async function touchPlay(ctx) {
           await tapScreen(page, c.x, c.y);
         }
       }
-      const typed = await page.eval('pc.typed()');
+      const typed = await page.eval('pcRecorded.typed()');
       const text = await page.eval('pc.screenText()');
       const native = runNative({game: 'tarnok', keys: keyScript(typed)});
       check(`${view}: tarnok's Cross won by taps on its holes, as natively with the keys they typed`,
@@ -121,7 +121,7 @@ async function touchPlay(ctx) {
         before = ticksNow();
         await page.goto(`${origin}/gusherquest.html`);
         await page.eval('pc.idle()');
-        await page.eval('pc.typed()');
+        await page.eval('pcRecorded.typed()');
         await tapKeys(page, ['Enter']);
         answered = ticksNow();
         map = rowsOf(await page.eval('pc.screenText()')).slice(0, 17);
@@ -143,7 +143,7 @@ async function touchPlay(ctx) {
       if (asked) {
         await page.eval('pc.idle()');
         await tapKeys(page, ['Y', 'Enter']);
-        script = keyScript(await page.eval('pc.typed()'));
+        script = keyScript(await page.eval('pcRecorded.typed()'));
         // The game seeds its prospect from the clock of day twice: when it starts (the map
         // shows that one) and when the display question is answered (the logs show it).
         // The native run starts at the first tick and waits for the second.
@@ -167,16 +167,16 @@ async function touchPlay(ctx) {
       // A key held on screen repeats, as a held key does, until it is let go.
       await page.goto(`${origin}/gusherquest.html`);
       await page.eval('pc.idle()');
-      await page.eval('pc.typed()');
+      await page.eval('pcRecorded.typed()');
       const one = await page.eval(`(() => { const b = [...document.querySelectorAll('#touch button')].find(b => b.dataset.key === '1');
         const r = b.getBoundingClientRect(); return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()`);
       await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [one]});
       await new Promise(r => setTimeout(r, 900));
       const pressed = await page.eval('document.querySelector("#touch button.down") !== null');
       await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-      const held = await page.eval('pc.typed()');
+      const held = await page.eval('pcRecorded.typed()');
       await new Promise(r => setTimeout(r, 300));
-      const after = await page.eval('pc.typed()');
+      const after = await page.eval('pcRecorded.typed()');
       check(`${view}: an on-screen key held looks pressed and repeats until it is let go`,
             !pressed ? 'it does not look pressed' : held.length < 3 || held.some(t => t.text !== '1')
               ? `holding it typed ${JSON.stringify(held)}` : after.length ? `it went on: ${JSON.stringify(after)}` : null);
@@ -282,7 +282,7 @@ async function pictureSizes(ctx) {
 // Types keys into the running game as the keyboard would and waits until it has taken them.
 async function typeLive(page, keys) {
   await page.send('Page.bringToFront');  // a tab out of sight draws no frames
-  await page.eval('pc.rowsShown()');  // what the keys bring is looked for from here on
+  await page.eval('pcRecorded.rowsShown()');  // what the keys bring is looked for from here on
   for (const k of keys) await page.eval(`pcPage.press(${JSON.stringify(k)}); pc.idle()`);
 }
 
@@ -290,7 +290,7 @@ async function typeLive(page, keys) {
 // the last look: a flashed message may come and go while the test looks elsewhere).
 async function screenShows(page, pattern, tries = 100) {
   for (let i = 0; i < tries; ++i) {
-    const rows = await page.eval('pc.rowsShown()');
+    const rows = await page.eval('pcRecorded.rowsShown()');
     if (rows.some(r => pattern.test(r))) return true;
     await new Promise(r => setTimeout(r, 30));
   }
@@ -518,12 +518,12 @@ async function keyboardAndAccess(ctx) {
     const start = await focus();
     check('the canvas has the keyboard at the start and shows it', start.id === 'canvas' && start.outline !== 'none'
       ? null : JSON.stringify(start));
-    await page.eval('pc.typed()');
+    await page.eval('pcRecorded.typed()');
     await page.press('F9', {keyCode: 120});
     const left = await focus();
     await page.press('Tab', {keyCode: 9});
     const tabbed = await focus();
-    const typed = await page.eval('pc.typed()');
+    const typed = await page.eval('pcRecorded.typed()');
     check('F9 leaves the game for the page controls, and Tab goes among them',
           !left.inBar || !tabbed.inBar || tabbed.id === left.id ? `${JSON.stringify(left)} then ${JSON.stringify(tabbed)}`
             : left.outline !== 'none' ? 'the canvas still shows the keyboard'
@@ -535,11 +535,11 @@ async function keyboardAndAccess(ctx) {
     }
     await page.eval('document.getElementById("touch-toggle").click()');
     // A phone's keyboard: keys that name no key, their text typed as input.
-    await page.eval('pc.typed(); document.getElementById("typing").focus()');
+    await page.eval('pcRecorded.typed(); document.getElementById("typing").focus()');
     await page.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Unidentified', code: '', windowsVirtualKeyCode: 229});
     await page.send('Input.insertText', {text: 'mY'});
     await page.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified', code: '', windowsVirtualKeyCode: 229});
-    const soft = await page.eval('pc.typed()');
+    const soft = await page.eval('pcRecorded.typed()');
     check("a phone's own keyboard types its text into the game",
           JSON.stringify(soft) === JSON.stringify([{text: 'm'}, {text: 'Y'}]) ? null : `it gave ${JSON.stringify(soft)}`);
     await page.eval('document.getElementById("canvas").focus()');

@@ -67,7 +67,7 @@ async function quitKey(ctx) {
       await page.goto(`${origin}/tarnok.html`);
       await page.eval('pc.idle()');
       await page.eval('pcPage.press(" "); pc.idle()');
-      await page.eval('pc.typed()');
+      await page.eval('pcRecorded.typed()');
       const at = await keyAt(page, 'Escape');
       let afterOne = null;
       if (way === 'held') {
@@ -77,12 +77,12 @@ async function quitKey(ctx) {
       } else {
         await tapAt(page, at.x, at.y);
         await page.eval('pc.idle()');
-        afterOne = {typed: await page.eval('pc.typed()'), label: await page.eval(
+        afterOne = {typed: await page.eval('pcRecorded.typed()'), label: await page.eval(
           `[...document.querySelectorAll('#touch button')].find(b => b.dataset.key === 'Escape').textContent`)};
         await tapAt(page, at.x, at.y);
       }
       await page.eval('pc.idle()');
-      const typed = await page.eval('pc.typed()');
+      const typed = await page.eval('pcRecorded.typed()');
       check(`tarnok's on-screen Esc ${way} ends the game${afterOne ? ', one tap only asks again' : ''}`,
             afterOne && afterOne.typed.length ? `one tap typed ${JSON.stringify(afterOne.typed)}`
               : afterOne && !/again/.test(afterOne.label) ? `after one tap the key reads ${afterOne.label}`
@@ -128,9 +128,9 @@ async function screenTaps(ctx) {
         await page.goto(`${origin}/${c.game}.html`);
         await page.eval('pc.idle()');
         for (const k of c.first) await page.eval(`pcPage.press(${JSON.stringify(k)}); pc.idle()`);
-        await page.eval('pc.typed()');
+        await page.eval('pcRecorded.typed()');
         await tapText(page, c.row, c.word);
-        const typed = await page.eval('pc.typed()');
+        const typed = await page.eval('pcRecorded.typed()');
         if (JSON.stringify(typed) !== JSON.stringify(c.want)) problem = `it typed ${JSON.stringify(typed)}`;
       } catch (e) {
         problem = e.message;
@@ -178,11 +178,11 @@ async function deviceKeyboard(ctx) {
     const asked = await state();
     await page.eval('pcPage.press("H"); pc.idle()');
     const letter = await state();
-    await page.eval('pc.typed()');
+    await page.eval('pcRecorded.typed()');
     await page.eval(`(() => { const data = new DataTransfer(); data.setData('text/plain', '8' + String.fromCharCode(10));
       document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
                                                                                   cancelable: true})); })()`);
-    const pasted = await page.eval('pc.typed()');
+    const pasted = await page.eval('pcRecorded.typed()');
     await page.eval('document.getElementById("keyboard-away").click()');
     const down = await state();
     check("the device's keyboard: the on-screen keys make room, digits after LOCATION's letter, paste typed, put away",

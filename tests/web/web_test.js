@@ -179,10 +179,16 @@ const keyCases = [
 async function keyMapping(page, origin) {
   await page.goto(`${origin}/tarnok.html?args=/C`);
   await page.eval('pc.idle()');
-  await page.eval('pc.typed()');
+  await page.eval('pcRecorded.typed()');
   for (const c of keyCases) {
+    // Ctrl+Break ends the program: the next case plays again.
+    if (await page.eval('pc.ended() !== null')) {
+      await page.goto(`${origin}/tarnok.html?args=/C`);
+      await page.eval('pc.idle()');
+    }
     await page.press(c.key, {code: c.code || c.key, keyCode: c.keyCode, text: c.text, modifiers: c.modifiers || 0});
-    const got = await page.eval('pc.typed()');
+    await page.eval('pc.idle()');
+    const got = await page.eval('pcRecorded.typed()');
     const want = c.want === null ? [] : [c.want];
     const name = `${c.modifiers & ctrl ? 'Ctrl+' : ''}${c.modifiers & shift ? 'Shift+' : ''}${c.key}`;
     check(`the key ${name} gives ${JSON.stringify(want)}`,

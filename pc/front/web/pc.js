@@ -228,16 +228,10 @@
 
   // ---- The screen's text rows, for screen readers (reader.js says them) and taps
   // (touch.js reads them).
-  const rowsShown = [];  // every row the screen has shown lately, for tests
   const textListeners = [];
   function showText(run, text, row, col) {
     run.text = {rows: text.split('\n').slice(0, 25), row, col};
     for (const f of textListeners) f(run.text);
-    for (const r of run.text.rows) {
-      const t = r.trimEnd();
-      if (t && rowsShown[rowsShown.length - 1] !== t) rowsShown.push(t);
-    }
-    if (rowsShown.length > 4000) rowsShown.splice(0, rowsShown.length - 4000);
   }
 
   // ---- Saved files: the folder in memory, kept by store.js. A save is kept before
@@ -482,11 +476,8 @@
     keepFolder(run).then(() => run.resolveDone());
   }
 
-  const typed = [];  // the last inputs the keys gave, for tests
   function push(packed) {
     const run = current;
-    typed.push(packed);
-    if (typed.length > 1000) typed.shift();
     run.queue.push(packed);
     if (run.waiter) run.waiter();
   }
@@ -737,21 +728,11 @@
         frames = framesDrawn;
       }
     },
-    // What the keys pressed since the last call gave the program, oldest first: a
-    // one-code key as {code}, a two-code key as {scan}, text as {text}, Ctrl+Break.
-    typed: () => typed.splice(0).map(p => {
-      const kind = Math.floor(p / UNIT), v = p % UNIT;
-      if (kind === KEY) return v >= 256 ? {code: v >> 8} : {scan: v};
-      if (kind === TEXT) return {text: String.fromCodePoint(v)};
-      return kind === BREAK ? 'break' : kind;
-    }),
     canvasPng: () => canvas.toDataURL('image/png'),
     screenPng,
     picture: () => ({...placed, canvasWidth: canvas.width, canvasHeight: canvas.height,
                      screenWidth: screenFrame ? screenFrame.width : 0, screenHeight: screenFrame ? screenFrame.height : 0}),
     screenText: () => (current ? current.text.rows.join('\n') : ''),
-    // The rows the screen has shown since the last call, even those shown only a moment.
-    rowsShown: () => rowsShown.splice(0),
     spokenText: () => screenText.textContent,
     ended: () => (current.ended ? endedLine.textContent : null),
     note: () => note.textContent,
