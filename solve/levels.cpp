@@ -108,7 +108,7 @@ struct Span {
 constexpr Bits key_mask = (Bits{1} << hole_count) - 1;
 constexpr Bits mix_a = 0x9e3779b97f4a7c15ull, mix_b = 0xbf58476d1ce4e5b9ull;  // odd
 
-// The inverse of an odd number modulo 2^64, and so modulo 2^37 (Newton's iteration).
+// The inverse of an odd number modulo 2^64, and so modulo 2^hole_count (Newton's iteration).
 constexpr Bits inverse_of(Bits a) {
     Bits x = a;
     for (int i = 0; i < 6; ++i) x *= 2 - a * x;
@@ -130,18 +130,21 @@ Bits key_for(Bits b, const Reduction& reduction) {
 
 Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
 
-// Multiplying by an odd number and x ^= x >> 18 can both be undone on 37 bits; the product
-// carries every bit of the key into the top ones, which pick the slice.
+// Multiplying by an odd number and x ^= x >> mix_shift can both be undone on the board's bits;
+// the product carries every bit of the key into the top ones, which pick the slice. The shift
+// is half the board, so that the top half reaches the bottom one.
+constexpr int mix_shift = (hole_count + 1) / 2;
+
 Bits mix_key(Bits key) {
     Bits m = (key * mix_a) & key_mask;
-    m ^= m >> 18;
+    m ^= m >> mix_shift;
     return (m * mix_b) & key_mask;
 }
 
 Bits unmix_key(Bits mixed) {
     Bits m = (mixed * inverse_of(mix_b)) & key_mask;
-    m ^= m >> 18;
-    m ^= m >> 36;
+    // x ^= x >> s undone: the same with s, 2s, 4s... while any bit is left to reach.
+    for (int s = mix_shift; s < hole_count; s *= 2) m ^= m >> s;
     return (m * inverse_of(mix_a)) & key_mask;
 }
 
