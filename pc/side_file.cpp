@@ -47,6 +47,20 @@ void remove_own(const std::string& side, dev_t dev, ino_t ino) {
     if (::lstat(side.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) ::unlink(side.c_str());
 }
 
+int write_and_close(int fd, const std::function<bool(std::FILE*)>& write) {
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    int err = 0;
+    errno = 0;
+    if (!write(file) || std::fflush(file) != 0 || std::ferror(file)) err = errno != 0 ? errno : EIO;
+    if (std::fclose(file) != 0 && err == 0) err = errno;
+    return err;
+}
+
 bool write_file_whole(const std::string& path, const std::function<bool(std::FILE*)>& write) {
     const IgnoreFileSizeSignal no_signal;
     std::string side;
@@ -65,16 +79,7 @@ bool write_file_whole(const std::string& path, const std::function<bool(std::FIL
         errno = err;
         return false;
     }
-    int err = 0;
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        err = errno;
-        ::close(fd);
-    } else {
-        errno = 0;
-        if (!write(file) || std::fflush(file) != 0 || std::ferror(file)) err = errno != 0 ? errno : EIO;
-        if (std::fclose(file) != 0 && err == 0) err = errno;
-    }
+    int err = write_and_close(fd, write);
     if (err == 0 && ::rename(side.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
         remove_own(side, made.st_dev, made.st_ino);

@@ -31,6 +31,10 @@ std::string side_path(const std::string& path, const std::string& suffix);
 // (device and inode as when it was made).
 void remove_own(const std::string& side, dev_t dev, ino_t ino);
 
+// Puts the bytes through fd with `write`, then closes it: 0 when every byte went through,
+// else the errno that says why (EIO where the writer gave none).
+int write_and_close(int fd, const std::function<bool(std::FILE*)>& write);
+
 // Writes the file at path whole or not at all, and never through a link: `write` puts
 // the bytes into a side file made here and now (O_EXCL: never a file that was there,
 // nor a link), which is renamed over path only when every byte went through, so that

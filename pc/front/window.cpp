@@ -13,6 +13,7 @@
 
 #include "pc/file_size_signal.h"
 #include "pc/font.h"
+#include "pc/side_file.h"
 #include "pc/front/sdl_window.h"
 #include "pc/front/window_keys.h"
 
@@ -311,20 +312,10 @@ void SdlWindow::screenshot(const Video& video) {
     struct stat made {};
     const bool known = ::fstat(fd, &made) == 0;
     const IgnoreFileSizeSignal no_signal;
-    int err = 0;
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        err = errno;
-        ::close(fd);
-    } else {
-        if (!write_png(file, render_screen(video))) err = errno != 0 ? errno : EIO;
-        if (std::fclose(file) != 0 && err == 0) err = errno;
-    }
+    const int err = write_and_close(fd, [&](std::FILE* file) { return write_png(file, render_screen(video)); });
     if (err != 0) {
         // Removed only while the name is still the file made here.
-        struct stat now {};
-        if (known && ::lstat(name.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
-            ::unlink(name.c_str());
+        if (known) remove_own(name, made.st_dev, made.st_ino);
         note_in_title("no screenshot: " + std::string(std::strerror(err)));
         return;
     }
