@@ -130,6 +130,9 @@ public:
             if ((*old)[i]) insert((*old)[i] & ~used_mark);
     }
 
+    // Starts again empty at `entries`, to give memory back: what it knew is only work to redo.
+    void forget(std::size_t entries) { allocate(entries); }
+
     bool contains(Bits key) const {
         const Bits stored = key | used_mark;
         const Bits* b = &(*slots_)[(hash_key(key) & bucket_mask_) * 4];

@@ -451,6 +451,9 @@ bool meets_directly(const Level& parents, const Reduction& reduction, const Expa
 constexpr std::size_t staged_keys = 64 / sizeof(Low);
 // Chunks beyond this many to a level make a level's build crawl.
 constexpr std::size_t most_chunks = 32;
+// Children a chunk makes at the most, in bytes: beyond it a chunk only adds to the peak (the
+// widest sparse levels come last, beside all the others) and its buffers miss the caches.
+constexpr std::size_t most_chunk_bytes = std::size_t{64} << 20;
 
 bool make_children(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
                    const LevelProgressFn& progress, Level& next, const Level* meet, Bits& found) {
@@ -472,11 +475,11 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
     std::size_t first_slice = 0;
     while (first_slice < slice_count) {
         // Unless told its size, a chunk takes a third of what memory the levels leave (the rest
-        // is for sorting and merging it), at most a quarter of all; fewer, larger chunks mean
+        // is for sorting and merging it), at most a quarter of all and `most_chunk_bytes`; fewer, larger chunks mean
         // fewer merges.
         const std::size_t held = options.kept_bytes + parents.bytes() + 2 * next.bytes();
-        const std::size_t room =
-            std::min(budget.usable() > held ? (budget.usable() - held) / 3 : 0, budget.usable() / 4);
+        const std::size_t room = std::min(
+            {budget.usable() > held ? (budget.usable() - held) / 3 : 0, budget.usable() / 4, most_chunk_bytes});
         const std::size_t chunk_children =
             options.chunk_children > 0 ? options.chunk_children : std::max<std::size_t>(room / sizeof(Low), 4096);
         const std::size_t chunk_parents =

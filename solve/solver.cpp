@@ -33,6 +33,8 @@ constexpr std::size_t most_pagodas = 12;
 constexpr std::uint64_t fallback_positions = std::uint64_t{1} << 30;
 // Rounds this long mean a hard board.
 constexpr std::uint64_t hard_budget = std::uint64_t{1} << 22;
+// The dead-position table's size once the exact search took its memory back (512 KiB).
+constexpr std::size_t forgotten_dead_entries = std::size_t{1} << 16;
 
 enum class Outcome { won, no_win, out_of_budget };
 
@@ -333,6 +335,7 @@ std::vector<Move> from_mirror(const std::vector<Move>& moves) { return {moves.rb
 class QuickSearch {
 public:
     std::size_t dead_entries() const { return dead_.entries(); }
+    void forget_dead(std::size_t entries) { dead_.forget(entries); }
     QuickSearch(Bits start, Bits end, std::size_t dead_entries, std::size_t back_level_limit, Counter& counter)
         : back_level_limit_(back_level_limit),
           dead_(dead_entries),
@@ -488,6 +491,15 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
     const auto exact_start = std::chrono::steady_clock::now();
     try {
         exact = exact_search(start, end, options, [&](ExactSide side, int pegs, std::size_t n, double share) {
+            // Once the levels far outweigh the depth-first searches' table, their memory
+            // serves the levels better (their peak is the process's): the searches beside
+            // stop and the table is given back; a fallback after the levels starts it again.
+            if (beside && resident_bytes() >= 8 * dead_most * sizeof(Bits)) {
+                exact_done = true;
+                beside->join();
+                beside.reset();
+                quick->forget_dead(forgotten_dead_entries);
+            }
             const Phase phase = side == ExactSide::forward    ? Phase::forward_level
                                 : side == ExactSide::backward ? Phase::backward_level
                                 : side == ExactSide::probe    ? Phase::probe
@@ -520,8 +532,10 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
         throw out;
     } catch (const Cancelled&) {
         exact_done = true;
-        beside->join();
-        beside.reset();
+        if (beside) {
+            beside->join();
+            beside.reset();
+        }
         return quick->finish(beside_outcome, result);
     }
     exact_done = true;
