@@ -122,20 +122,20 @@ bool main_menu(Tarnok& g) {
 
 namespace {
 
-// The title's keys, as it shows them ("I for Instructions", "M for Menu"); like the menu's,
-// they match a two-code key's scan code as a letter, and each names the keys that do.
+// The title's keys, read from the lines that offer them; like the menu's, they match a
+// two-code key's scan code as a letter, and each names the keys that do.
 struct TitleKey {
     char letter;
     std::string_view two_code_keys;
     bool (*act)(Tarnok& g);
 };
 constexpr std::array<TitleKey, 2> title_keys = {{
-    {'I', "PgUp, Alt+F2",
+    {title_key_offered(title_instructions_line), "PgUp, Alt+F2",
      [](Tarnok& g) {
          show_instructions(g);
          return false;
      }},
-    {'M', "Right, Alt+F6", main_menu},
+    {title_key_offered(title_menu_line), "Right, Alt+F6", main_menu},
 }};
 static_assert(names_its_two_code_keys(title_keys[0].letter, title_keys[0].two_code_keys) &&
                   names_its_two_code_keys(title_keys[1].letter, title_keys[1].two_code_keys),

@@ -157,8 +157,8 @@ void show_title(Tarnok& g) {
         }
     }
     g.view.text_color = look(g).hint;
-    put_text(g, "PRESS: I for Instructions", 1, 54);
-    put_text(g, "M for Menu", 2, 61);
+    put_text(g, title_instructions_line, 1, 54);
+    put_text(g, title_menu_line, 2, 61);
     put_text(g, "any key to play", 3, 61);
     put_text(g, "Standard Tarnok", 4, 61);
     show_prompt(g, PromptWait::no, 24, credit_notice);

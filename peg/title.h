@@ -19,6 +19,17 @@ struct BannerLetter {
 inline constexpr int banner_top_row = 8;
 const std::array<BannerLetter, 6>& banner();
 
+// The title's lines that offer its keys, as it shows them.
+inline constexpr std::string_view title_instructions_line = "PRESS: I for Instructions";
+inline constexpr std::string_view title_menu_line = "M for Menu";
+// The key a title line offers: the letter before " for ", 'I' in "I for Instructions". A
+// line that offers none this way stops the build.
+constexpr char title_key_offered(std::string_view line) {
+    const std::size_t at = line.find(" for ");
+    if (at == std::string_view::npos || at == 0) throw "the title line offers no key";
+    return line[at - 1];
+}
+
 inline constexpr std::string_view credit_notice =
     "Tarnok, peg solitaire for the PC, by Harriet Quillby of Pegworks Software";
 

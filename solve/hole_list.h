@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Hole lists on the command line: numbers 1 to 37 and ranges, "1-18,20-37".
+// Hole lists on the command line: hole numbers and ranges, "1-18,20-37".
 #pragma once
 
 #include <string>
