@@ -10,9 +10,9 @@
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const {Browser} = require('../tests/web/browser');
+const {serve} = require('../tests/web/site_server');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const native = path.resolve(process.argv[3] || 'build');
@@ -65,24 +65,8 @@ positions.push(
   {name: 'Cardinal points', start: standard, end: withPegs([1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37])},
   {name: 'Letter E', start: standard, end: letterE});
 
-function serve(isolated) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css'};
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    const file = path.join(site, name || 'index.html');
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream'};
-    // The headers the site's service worker adds from the second visit on.
-    if (isolated) Object.assign(headers, {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'});
-    res.writeHead(200, headers);
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// The headers the site's service worker adds from the second visit on.
+const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
 
 // Asks a fresh hint worker about one board: the time to load the solver, then to the answer.
 const ask = (boards) => `new Promise(done => {
@@ -112,11 +96,11 @@ const ask = (boards) => `new Promise(done => {
   for (const isolated of [false, true]) {
     if (!modes.includes(isolated ? 'several' : 'one')) continue;
     {
-      const server = await serve(isolated);
+      const server = await serve(site, {headers: isolated ? isolation : {}});
       const browser = await Browser.launch();
       try {
         const page = await browser.newPage();
-        await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+        await page.goto(`${server.origin}/index.html`);
         const isolatedNow = await page.eval('crossOriginIsolated');
         console.log(`\n${isolatedNow ? 'several threads (cross-origin isolated)' : 'one thread'}, ${label}:`);
         for (const p of positions) {
@@ -128,7 +112,7 @@ const ask = (boards) => `new Promise(done => {
         console.log(`  CPU seconds of the renderer: ${processInfo.filter(p => p.type === 'renderer').reduce((s, p) => s + p.cpuTime, 0).toFixed(1)}`);
       } finally {
         await browser.close();
-        server.close();
+        await server.stop();
       }
     }
   }

@@ -9,11 +9,12 @@ const http = require('http');
 const path = require('path');
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-               '.webmanifest': 'application/manifest+json'};
+               '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json'};
 const loginPage = '<!doctype html><title>Wi-Fi</title><p>Please log in to the hotel Wi-Fi</p>';
 
-// mode: 'plain', 'hang', 'slow' (delayMs), 'login'; lastModifiedDays: the files' date.
-function serve(dir, {lastModifiedDays = 0} = {}) {
+// mode: 'plain', 'hang', 'slow' (delayMs), 'login'; lastModifiedDays: the files' date;
+// headers: more headers for every file.
+function serve(dir, {lastModifiedDays = 0, headers: extraHeaders = {}} = {}) {
   const hung = new Set();
   const server = http.createServer((req, res) => {
     const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
@@ -34,7 +35,7 @@ function serve(dir, {lastModifiedDays = 0} = {}) {
         res.end();
         return;
       }
-      const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream'};
+      const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...extraHeaders};
       if (lastModifiedDays) headers['Last-Modified'] = new Date(Date.now() - lastModifiedDays * 86400e3).toUTCString();
       res.writeHead(200, headers);
       fs.createReadStream(file).pipe(res);
