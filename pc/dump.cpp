@@ -20,7 +20,7 @@ bool put_text(std::FILE* file, const std::string& text) {
 
 void write_or_throw(const std::string& what, const std::string& path, const std::function<bool(std::FILE*)>& bytes) {
     if (!write_file_whole(path, bytes))
-        throw DumpError("cannot write the " + what + " " + quoted_for_terminal(path) + ": " + std::strerror(errno));
+        throw DumpError("cannot write the " + what + " " + quoted_text::for_terminal(path) + ": " + std::strerror(errno));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // Outside bytes shown as \xNN in messages.
 #include "pc/quoted.h"
 
-namespace pc {
+namespace quoted_text {
 
-std::string quoted_for_terminal(std::string_view text) {
+std::string for_terminal(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
@@ -21,4 +21,4 @@ std::string quoted_for_terminal(std::string_view text) {
     return out;
 }
 
-}  // namespace pc
+}  // namespace quoted_text

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Outside bytes (a script's text, a path) as a message may show them on a terminal.
+// Outside bytes (a script's text, a path) as a message may show them on a terminal: a small
+// library that the machine and tarnok-solve both link.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace quoted_text {
 
 // text with every byte outside printable ASCII as \xNN, so that no control byte or
 // escape sequence from a file reaches the terminal the message is read on.
-std::string quoted_for_terminal(std::string_view text);
+std::string for_terminal(std::string_view text);
 
-}  // namespace pc
+}  // namespace quoted_text

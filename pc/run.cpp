@@ -19,7 +19,7 @@ namespace {
 // A message of the program on standard error; false when it was lost.
 bool say(const std::string& title, const std::string& what) {
     // What came from outside (a setting, a path, a script's bytes) may be in it.
-    return write_whole(STDERR_FILENO, quoted_for_terminal(title + ": " + what) + "\n");
+    return write_whole(STDERR_FILENO, quoted_text::for_terminal(title + ": " + what) + "\n");
 }
 
 std::unique_ptr<Display> headless_only(const MachineOptions& o) {

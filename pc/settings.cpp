@@ -49,7 +49,7 @@ void read_keys(const std::string& value, MachineOptions& o) {
     try {
         check_key_script(*o.key_script);
     } catch (const ScriptError& e) {
-        throw SettingError{quoted_for_terminal(value) + ": " + e.what()};
+        throw SettingError{quoted_text::for_terminal(value) + ": " + e.what()};
     }
 }
 

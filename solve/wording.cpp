@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "pc/quoted.h"
 #include "peg/geometry.h"
 
 namespace solve {
@@ -19,20 +20,8 @@ constexpr std::size_t most_shown = 64;
 }  // namespace
 
 std::string shown(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == most_shown) return out + "…";
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    if (text.size() > most_shown) return quoted_text::for_terminal(std::string_view(text).substr(0, most_shown)) + "…";
+    return quoted_text::for_terminal(text);
 }
 
 std::string counted(std::uint64_t n, const std::string& word) {

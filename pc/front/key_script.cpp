@@ -129,7 +129,7 @@ std::optional<ScriptItem> ScriptReader::next() {
         if (!item) {
             const bool cut = name.size() > longest_token;
             throw ScriptError(line_, column_,
-                              "unknown token <" + quoted_for_terminal(name.substr(0, longest_token)) +
+                              "unknown token <" + quoted_text::for_terminal(name.substr(0, longest_token)) +
                                   (cut ? "...>" : ">"));
         }
         column_ += static_cast<int>(close - pos_ + 1);

@@ -34,7 +34,7 @@ private:
 }  // namespace
 
 std::string read_key_script_file(const std::string& path) {
-    const std::string setting = "PC_KEYS=" + quoted_for_terminal(path);
+    const std::string setting = "PC_KEYS=" + quoted_text::for_terminal(path);
     const std::string cannot = "cannot read the key script " + setting;
     const std::string too_long =
         setting + ": a key script may be at most " + std::to_string(longest_key_script >> 20) + " MiB";

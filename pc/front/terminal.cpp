@@ -68,7 +68,7 @@ std::optional<winsize> terminal_size() {
 // TERM as a message names it.
 std::string named_terminal() {
     const char* term = std::getenv("TERM");
-    return term != nullptr && *term != '\0' ? "TERM=" + quoted_for_terminal(term) : "TERM (unset)";
+    return term != nullptr && *term != '\0' ? "TERM=" + quoted_text::for_terminal(term) : "TERM (unset)";
 }
 
 constexpr std::string_view what_to_set =

@@ -4,7 +4,7 @@
 # when a player first asks. hint-solver.js runs on the worker's one thread; hint-solver-threads.js,
 # for pages that may share memory (cross-origin isolated), runs the search on one thread a
 # core. Both may take up to 1 GiB: the cap the worker gives the search.
-set(SOLVER_WEB_SOURCES ${SOLVE_SEARCH_SOURCES} web_solver.cpp)
+set(SOLVER_WEB_SOURCES ${SOLVE_SEARCH_SOURCES} web_solver.cpp ${CMAKE_SOURCE_DIR}/pc/quoted.cpp)
 set(SOLVER_WEB_LINK
   -sMODULARIZE -sEXPORT_NAME=createSolver -sENVIRONMENT=worker
   -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=1GB -sINITIAL_MEMORY=64MB
