@@ -176,7 +176,8 @@ public:
         std::uint64_t n = row.first;
         const std::uint64_t end = row.first + row.length;
         while (n < end) {
-            std::uint64_t w = word(n) >> (n & 63);
+            // Read as the threads that clear bits of a shared word write it.
+            std::uint64_t w = load_shared((*words_)[n >> 6]) >> (n & 63);
             const std::uint64_t span = std::min<std::uint64_t>(64 - (n & 63), end - n);
             if (span < 64) w &= (std::uint64_t{1} << span) - 1;
             for (; w; w &= w - 1) {
