@@ -66,7 +66,7 @@ Level as_keys(const Level& dense, std::size_t threads) {
 
 Level as_bits(const Level& sparse, const DenseIndex& index, std::size_t threads) {
     Level level;
-    level.dense = std::make_shared<DenseSet>(index);
+    level.dense = std::make_shared<DenseSet>(index, std::max<std::size_t>(1, threads));
     DenseSet& set = *level.dense;
     for_each_shared(slice_count, threads, [&](std::size_t s) {
         std::array<Bits, DenseSet::batch> keys;
