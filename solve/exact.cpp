@@ -264,7 +264,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             const std::size_t held = forward.bytes() + backward.bytes() + DenseIndex::table_bytes;
             if ((done.dense || options.dense_levels != DenseLevels::never) &&
                 keep_smaller(done, DenseIndex(grow_forward ? pegs + 1 : pegs - 1, board_class), expand_options.threads,
-                             budget, held))
+                             budget, held, options.cancel))
                 dense_tables_made = true;
             // Refused before the probe: waiting for it (two to four levels from the other side)
             // would take most of the time the levels take to fill the cap.

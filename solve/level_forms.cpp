@@ -12,18 +12,22 @@ namespace solve {
 
 namespace {
 
-// Runs work(k) for k = 0 .. n - 1 on `threads` threads, each taking the next k left.
+// Runs work(k) for k = 0 .. n - 1 on `threads` threads, each taking the next k left, and
+// checks the stop flag before each.
 template <class F>
-void for_each_shared(std::size_t n, std::size_t threads, F&& work) {
+void for_each_shared(std::size_t n, std::size_t threads, const std::atomic<bool>* cancel, F&& work) {
     std::atomic<std::size_t> next{0};
     run_threads(std::max<std::size_t>(1, std::min(threads, n)), [&](std::size_t) {
-        for (std::size_t k = next++; k < n; k = next++) work(k);
+        for (std::size_t k = next++; k < n; k = next++) {
+            check_stop(cancel);
+            work(k);
+        }
     });
 }
 
 }  // namespace
 
-Level as_keys(const Level& dense, std::size_t threads) {
+Level as_keys(const Level& dense, std::size_t threads, const std::atomic<bool>* cancel) {
     const DenseSet& set = *dense.dense;
     const std::vector<DenseIndex::Piece> pieces = set.index().pieces(std::uint64_t{1} << 16);
     // A few runs of pieces a thread, so that threads that finish early take another.
@@ -34,12 +38,12 @@ Level as_keys(const Level& dense, std::size_t threads) {
     };
     // at[run * slice_count + s]: first the keys the run sends to slice s, then where in it they go.
     std::vector<std::size_t> at(runs * slice_count);
-    for_each_shared(runs, threads, [&](std::size_t run) {
+    for_each_shared(runs, threads, cancel, [&](std::size_t run) {
         std::size_t* count = &at[run * slice_count];
         for_each_key(run, [&](Bits key) { ++count[slice_of_mixed(mix_key(key))]; });
     });
     Level level;
-    for_each_shared(slice_count, threads, [&](std::size_t s) {
+    for_each_shared(slice_count, threads, cancel, [&](std::size_t s) {
         std::size_t total = 0;
         for (std::size_t run = 0; run < runs; ++run) {
             const std::size_t n = at[run * slice_count + s];
@@ -48,7 +52,7 @@ Level as_keys(const Level& dense, std::size_t threads) {
         }
         level.slices[s].resize(total);
     });
-    for_each_shared(runs, threads, [&](std::size_t run) {
+    for_each_shared(runs, threads, cancel, [&](std::size_t run) {
         std::size_t* place = &at[run * slice_count];
         for_each_key(run, [&](Bits key) {
             const Bits m = mix_key(key);
@@ -57,18 +61,19 @@ Level as_keys(const Level& dense, std::size_t threads) {
         });
     });
     // A scratch of the slice's own size: the sort may leave the slice in it.
-    for_each_shared(slice_count, threads, [&](std::size_t s) {
+    for_each_shared(slice_count, threads, cancel, [&](std::size_t s) {
         std::vector<Low> scratch;
         sort_lows(level.slices[s], scratch);
     });
     return level;
 }
 
-Level as_bits(const Level& sparse, const DenseIndex& index, std::size_t threads) {
+Level as_bits(const Level& sparse, const DenseIndex& index, std::size_t threads,
+              const std::atomic<bool>* cancel) {
     Level level;
     level.dense = std::make_shared<DenseSet>(index, std::max<std::size_t>(1, threads));
     DenseSet& set = *level.dense;
-    for_each_shared(slice_count, threads, [&](std::size_t s) {
+    for_each_shared(slice_count, threads, cancel, [&](std::size_t s) {
         std::array<Bits, DenseSet::batch> keys;
         const auto& slice = sparse.slices[s];
         for (std::size_t i = 0; i < slice.size(); i += keys.size()) {
@@ -82,11 +87,11 @@ Level as_bits(const Level& sparse, const DenseIndex& index, std::size_t threads)
 }
 
 bool keep_smaller(Level& level, const DenseIndex& index, std::size_t threads, MemoryBudget& budget,
-                  std::size_t held) {
+                  std::size_t held, const std::atomic<bool>* cancel) {
     const std::size_t other = level.dense ? level.size() * sizeof(Low) : DenseSet::bytes_for(index);
     if (other >= level.bytes() || held + other > budget.usable()) return false;
     budget.need(held + other);
-    level = level.dense ? as_keys(level, threads) : as_bits(level, index, threads);
+    level = level.dense ? as_keys(level, threads, cancel) : as_bits(level, index, threads, cancel);
     return true;
 }
 
