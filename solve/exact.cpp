@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "solve/level_costs.h"
+#include "solve/level_forms.h"
 
 namespace solve {
 
@@ -246,9 +247,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             x.excess = 1 + (x.excess - 1) * 0.88;
             growing = nullptr;
         }
-        // The meeting level looks its children up and keeps none: about nine tenths of a level.
+        // The meeting level looks its children up and keeps none, in about the time a level takes.
         const double meeting = cost(a[next_size(a[0]) <= next_size(a[1]) ? 0 : 1]);
-        return meeting < 0 ? -1.0 : left + meeting * 0.9;
+        return meeting < 0 ? -1.0 : left + meeting;
     };
     auto share_done = [&](const Side* growing) {
         const double left = seconds_left(growing);
@@ -306,9 +307,6 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             });
             const std::size_t before = side.levels.back().size();
             const bool dense_parents = side.levels.back().dense != nullptr;
-            costs.add({!grow_forward, dense_parents},
-                      level_work(static_cast<double>(before), dense_parents, boards(pegs)),
-                      std::chrono::duration<double>(Clock::now() - level_began).count());
             side.growth =
                 before > 0 ? std::max(0.05, static_cast<double>(next.size()) / static_cast<double>(before)) : 1;
             const bool empty = next.size() == 0;
@@ -317,6 +315,19 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             // Nothing on this level: no game from the board gets this far, or none gets from here
             // to the endgame.
             if (empty) return finish(false);
+            // The level before is only walked back through from now on: it is kept in whichever
+            // form is smaller (a bit set of few boards as keys), when the change fits beside the
+            // others.
+            Level& done = side.levels[side.levels.size() - 2];
+            const std::size_t held = forward.bytes() + backward.bytes() + DenseIndex::table_bytes;
+            if ((done.dense || options.dense_levels != DenseLevels::never) &&
+                keep_smaller(done, DenseIndex(grow_forward ? pegs + 1 : pegs - 1, board_class), expand_options.threads,
+                             budget, held, options.cancel))
+                dense_tables_made = true;
+            // What the level cost, the change of form of the one before included.
+            costs.add({!grow_forward, dense_parents},
+                      level_work(static_cast<double>(before), dense_parents, boards(pegs)),
+                      std::chrono::duration<double>(Clock::now() - level_began).count());
             // Refused before the probe: waiting for it (two to four levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();

@@ -3,6 +3,7 @@
 #include "solve/level_costs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace solve {
 
@@ -51,7 +52,7 @@ LevelCosts::Rate LevelCosts::rate(const std::vector<Made>& taken) {
     // A straight line through them: each level also costs some time of its own, whatever its
     // size (its bit sets mapped and given back, its threads started), so that the time a unit
     // falls as levels widen. Its slope is kept between a fifth of the mean rate and all of it,
-    // so that a level costs at least nothing and no noise makes it free.
+    // so that a level costs at least nothing and no noise makes work free.
     double work = 0, seconds = 0;
     for (const Made& m : taken) {
         work += m.work;
@@ -68,36 +69,29 @@ LevelCosts::Rate LevelCosts::rate(const std::vector<Made>& taken) {
     return {slope, mean_seconds - slope * mean_work};
 }
 
-LevelCosts::Rate LevelCosts::rate(bool dense_parents, bool backward) const {
+double LevelCosts::seconds_of_form(bool dense_parents, bool backward, double work) const {
     // A side's own levels once it has two (one cannot tell a level's own time from its work's);
     // before that, both sides' together.
     std::vector<Made> taken;
     take_latest(made_[backward][dense_parents], taken);
-    if (taken.size() >= 2) return rate(taken);
-    taken.clear();
-    for (const auto& side : made_) take_latest(side[dense_parents], taken);
-    return rate(taken);
+    if (taken.size() < 2) {
+        taken.clear();
+        for (const auto& side : made_) take_latest(side[dense_parents], taken);
+    }
+    if (taken.empty()) return -1;
+    // One level alone: the time grows as the work to the power 0.75, between all of it being
+    // the level's own and all of it being its work's (both seen on the hardest losses).
+    if (taken.size() == 1) return taken.front().seconds * std::pow(work / taken.front().work, 0.75);
+    const Rate r = rate(taken);
+    return r.per_level + r.per_work * work;
 }
 
 double LevelCosts::seconds_for(LevelKind kind, double work) const {
-    Rate r = rate(kind.dense_parents, kind.backward);
-    if (r.per_work >= 0 && r.per_level == 0) {
-        // One level of its form: its own time is as the other form's levels show it (up to
-        // half of the level's), the rest its work's.
-        std::vector<Made> taken;
-        for (const auto& side : made_) take_latest(side[kind.dense_parents], taken);
-        const Rate other = rate(!kind.dense_parents, kind.backward);
-        if (taken.size() == 1 && other.per_work >= 0) {
-            const Made& m = taken.front();
-            const double own = std::min(other.per_level, m.seconds / 2);
-            r = {(m.seconds - own) / m.work, own};
-        }
-    }
-    if (r.per_work < 0) {
-        r = rate(!kind.dense_parents, kind.backward);
-        r.per_work = kind.dense_parents ? r.per_work * dense_over_sparse : r.per_work / dense_over_sparse;
-    }
-    return r.per_work < 0 ? -1 : r.per_level + r.per_work * work;
+    const double own = seconds_of_form(kind.dense_parents, kind.backward, work);
+    if (own >= 0) return own;
+    const double other = seconds_of_form(!kind.dense_parents, kind.backward, work);
+    if (other < 0) return -1;
+    return kind.dense_parents ? other * dense_over_sparse : other / dense_over_sparse;
 }
 
 }  // namespace solve

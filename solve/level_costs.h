@@ -42,7 +42,7 @@ private:
         double per_work, per_level;  // per_work below 0: no level says
     };
     static Rate rate(const std::vector<Made>& taken);
-    Rate rate(bool dense_parents, bool backward) const;
+    double seconds_of_form(bool dense_parents, bool backward, double work) const;
     std::vector<Made> made_[2][2];  // [backward][dense_parents]
 };
 

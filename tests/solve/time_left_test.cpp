@@ -54,11 +54,15 @@ TEST(LevelCosts, UntilALevelOfItsKindIsMadeTheOthersSayAndNoneSaysNothing) {
     costs.add(forward_sparse, 1000, 1.0);  // a level of a few parents: its threads' start, passed over
     EXPECT_LT(costs.seconds_for(forward_sparse, 1e6), 0);
     costs.add(forward_sparse, 1e6, 0.2);
-    EXPECT_DOUBLE_EQ(costs.seconds_for(forward_sparse, 2e6), 0.4);
-    EXPECT_DOUBLE_EQ(costs.seconds_for(backward_sparse, 2e6), 0.4);
+    // One level: its own work takes its time; twice the work takes more, but not all of twice
+    // (some of its time was its own), on either side.
+    EXPECT_DOUBLE_EQ(costs.seconds_for(forward_sparse, 1e6), 0.2);
+    const double twice = costs.seconds_for(backward_sparse, 2e6);
+    EXPECT_GT(twice, 0.2);
+    EXPECT_LT(twice, 0.4);
     const double dense = costs.seconds_for(forward_dense, 2e6);
     EXPECT_GT(dense, 0);
-    EXPECT_LT(dense, 0.4);  // a dense parent is cheaper than a sorted one
+    EXPECT_LT(dense, twice);  // a dense parent is cheaper than a sorted one
     costs.add(backward_sparse, 1e6, 0.4);
     costs.add(backward_sparse, 2e6, 0.6);
     EXPECT_DOUBLE_EQ(costs.seconds_for(backward_sparse, 4e6), 1.0);  // its own side's, once it has two
