@@ -374,10 +374,10 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     budget.need(options.kept_bytes + parents.bytes() + DenseSet::bytes_for(index));
     check_stop(options.cancel);
     Level next;
-    next.dense = std::make_shared<DenseSet>(index);
+    const std::size_t threads = threads_for(parents, options);
+    next.dense = std::make_shared<DenseSet>(index, threads);
     DenseSet& set = *next.dense;
     const ParentPieces pieces(parents);
-    const std::size_t threads = threads_for(parents, options);
     const ChildTables tables = child_tables(reduction);
     const RowTables* rows = rows_pay(parents, reduction) ? &RowTables::of(reduction) : nullptr;
     if (rows) budget.need(options.kept_bytes + parents.bytes() + set.bytes() + rows->bytes());
