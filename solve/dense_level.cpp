@@ -82,10 +82,10 @@ std::vector<DenseIndex::Piece> DenseIndex::pieces(std::uint64_t bits) const {
     return out;
 }
 
-DenseSet::DenseSet(const DenseIndex& index)
+DenseSet::DenseSet(const DenseIndex& index, std::size_t threads)
     : index_(index),
       words_count_((index.size() + 63) / 64),
-      words_(std::make_unique<SlotMemory>(words_count_ + 1, SlotMemory::Use::filled)) {}
+      words_(std::make_unique<SlotMemory>(words_count_ + 1, SlotMemory::Use::filled, threads)) {}
 
 std::size_t DenseSet::count(std::size_t threads) const {
     std::vector<std::size_t> counts(threads);

@@ -120,9 +120,10 @@ private:
 // A level held as a bit set over a DenseIndex. Bits are set by many threads at once.
 class DenseSet {
 public:
-    // The memory is mapped whole at once: threads that each took their first touches of it a
-    // page at a time would wait on each other in the system (see SlotMemory).
-    explicit DenseSet(const DenseIndex& index);
+    // The memory is mapped whole before it is used, shared out among `threads`: threads that
+    // each took their first touches of it a page at a time would wait on each other in the
+    // system (see SlotMemory).
+    explicit DenseSet(const DenseIndex& index, std::size_t threads = 1);
     const DenseIndex& index() const { return index_; }
     std::size_t bytes() const { return words_count_ * sizeof(std::uint64_t); }
 

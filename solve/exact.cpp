@@ -11,6 +11,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "solve/level_forms.h"
+
 namespace solve {
 
 namespace {
@@ -265,6 +267,15 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             // Nothing on this level: no game from the board gets this far, or none gets from here
             // to the endgame.
             if (empty) return finish(false);
+            // The level before is only walked back through from now on: it is kept in whichever
+            // form is smaller (a bit set of few boards as keys), when the change fits beside the
+            // others.
+            Level& done = side.levels[side.levels.size() - 2];
+            const std::size_t held = forward.bytes() + backward.bytes() + DenseIndex::table_bytes;
+            if ((done.dense || options.dense_levels != DenseLevels::never) &&
+                keep_smaller(done, DenseIndex(grow_forward ? pegs + 1 : pegs - 1, board_class), expand_options.threads,
+                             budget, held, options.cancel))
+                dense_tables_made = true;
             // Refused before the probe: waiting for it (two to four levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();

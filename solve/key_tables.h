@@ -26,22 +26,26 @@ inline std::size_t hash_key(Bits key) {
 // Zeroed memory straight from the system. A hash table is only paid for when touched, so a
 // big table that a short search hardly uses costs nothing; large ones ask for huge pages, since
 // lookups land all over them and small pages would miss the address cache on nearly every one.
-// Memory that many threads write all over (`filled`) is mapped whole at once instead: threads
-// that each took their first touches of it a page at a time would wait on each other in the
-// system, and huge pages may first need the system to compact its memory, which can take
-// longer than the whole search.
+// Memory that many threads write all over (`filled`) is mapped whole before it is used
+// instead: threads that each took their first touches of it a page at a time would wait on
+// each other in the system, and huge pages may first need the system to compact its memory,
+// which can take longer than the whole search. One core maps about 3 GB a second, so a bit
+// set of a hundred megabytes is shared out among `threads`, each mapping a range of its own.
 class SlotMemory {
 public:
     static constexpr std::size_t huge_page = std::size_t{2} << 20;
     enum class Use { hash_table, filled };
-    explicit SlotMemory(std::size_t n, Use use = Use::hash_table) : bytes_(n * sizeof(Bits)) {
+    explicit SlotMemory(std::size_t n, Use use = Use::hash_table, std::size_t threads = 1) : bytes_(n * sizeof(Bits)) {
         const bool huge = use == Use::hash_table && bytes_ >= huge_page;
         if (huge) bytes_ = (bytes_ + huge_page - 1) / huge_page * huge_page;
-        const int populate = use == Use::filled ? MAP_POPULATE : 0;
+        const bool shared_out =
+            use == Use::filled && threads > 1 && bytes_ >= shared_populate_bytes && can_populate_in_parts();
+        const int populate = use == Use::filled && !shared_out ? MAP_POPULATE : 0;
         void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         if (huge) madvise(p, bytes_, MADV_HUGEPAGE);
         data_ = static_cast<Bits*>(p);
+        if (shared_out) populate_on(threads);
     }
     SlotMemory(const SlotMemory&) = delete;
     SlotMemory& operator=(const SlotMemory&) = delete;
@@ -50,6 +54,13 @@ public:
     const Bits& operator[](std::size_t i) const { return data_[i]; }
 
 private:
+    // Below this, one thread maps the memory sooner than others are started.
+    static constexpr std::size_t shared_populate_bytes = std::size_t{8} << 20;
+    // Whether the system maps a range of a mapping on request (Linux 5.14 on); else the whole
+    // is mapped at once by one thread as before.
+    static bool can_populate_in_parts();
+    void populate_on(std::size_t threads);
+
     std::size_t bytes_;
     Bits* data_;
 };

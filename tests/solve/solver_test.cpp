@@ -53,6 +53,15 @@ void expect_sound(Bits start, Bits end, const solve::SolveResult& r, const char*
     EXPECT_EQ(final_board, end) << what << ": the jumps do not end on the endgame";
 }
 
+// The holes of the board's first `rows` rows and `columns` columns.
+Bits corner_holes(int rows, int columns) {
+    Bits holes = 0;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            if (const int h = solve_test::hole_at(r, c)) holes |= Bits{1} << (h - 1);
+    return holes;
+}
+
 // One problem for each of tarnok's built-in boards and endgame patterns, in the game's order.
 TEST(SolveBuiltin, EveryBoardAndPatternDecidedAndReplayed) {
     std::vector<std::string> titles;
@@ -249,10 +258,7 @@ TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
 // tests let through (the losses the position classes and pagoda sets allow), each decided by
 // the exact search alone and by the whole solver, against the plain breadth-first search.
 TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
-    Bits corner = 0;  // a 4 by 5 window of the board
-    for (int r = 1; r <= 4; ++r)
-        for (int c = 1; c <= 5; ++c)
-            if (const int h = solve_test::hole_at(r, c)) corner |= Bits{1} << (h - 1);
+    const Bits corner = corner_holes(4, 5);
     solve::SolveLimits exact_only;
     exact_only.quick_search_positions = 0;
     exact_only.threads = 2;
@@ -276,6 +282,27 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     }
     EXPECT_GT(wins, 50);
     EXPECT_GT(losses, 20);
+}
+
+// Once its children are made, a level is kept in whichever form is smaller: with bit sets
+// wherever they fit, as here, every level before the sides' last becomes keys again, and the
+// wins' jumps are walked back through them. Starts of 13 to 15 pegs in a corner, wins and
+// losses, against the plain search.
+TEST(SolveExact, LevelsTurnedIntoKeysAgreeWithPlainSearch) {
+    const Bits corner = corner_holes(5, 5);
+    solve::SolveLimits limits;
+    limits.quick_search_positions = 0;
+    limits.threads = 3;
+    limits.dense_levels = solve::DenseLevels::when_fits;
+    for (const solve::EndKind kind : {solve::EndKind::played_out, solve::EndKind::lost}) {
+        const solve::SampleClass sample_class{solve::StartKind::random_board, kind, 13, 15, 1, 3, corner};
+        for (const solve::SampleProblem& p : solve::sample_problems(sample_class, 3, 2027)) {
+            const bool expected = plain_breadth_first(p.start, p.end);
+            const solve::SolveResult r = solve::solve_board(p.start, p.end, limits);
+            ASSERT_EQ(r.winnable, expected) << "start " << p.start << " end " << p.end;
+            expect_sound(p.start, p.end, r, "levels turned into keys");
+        }
+    }
 }
 
 // Levels of the two searches meet on a board of the standard game's middle: the exact search
