@@ -73,9 +73,30 @@ const JumpImages& jump_images() {
     return t;
 }
 
-// Sorts a slice's keys (27 bits) in three passes of 9 bits: linear, and quicker than a
-// comparison sort on the many keys a chunk brings.
-void radix_sort(std::vector<Low>& keys, std::vector<Low>& scratch) {
+// Pieces of the parents taken in one chunk: part of a slice.
+struct Span {
+    const Low* data;
+    std::size_t size;
+    std::size_t slice;
+};
+
+void give_back_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+Bits key_for(Bits b, const Reduction& reduction) {
+    return reduction.complement_keys ? canonical(all_holes & ~b, reduction.group) : canonical(b, reduction.group);
+}
+
+Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
+
+// Three passes of 9 bits: linear, and quicker than a comparison sort on the many keys a chunk
+// brings.
+void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch) {
     if (keys.size() < 4096) {
         std::sort(keys.begin(), keys.end());
         return;
@@ -96,56 +117,6 @@ void radix_sort(std::vector<Low>& keys, std::vector<Low>& scratch) {
         for (Low k : keys) scratch[count[(k >> shift) & (digits - 1)]++] = k;
         keys.swap(scratch);
     }
-}
-
-// Pieces of the parents taken in one chunk: part of a slice.
-struct Span {
-    const Low* data;
-    std::size_t size;
-    std::size_t slice;
-};
-
-constexpr Bits key_mask = (Bits{1} << hole_count) - 1;
-constexpr Bits mix_a = 0x9e3779b97f4a7c15ull, mix_b = 0xbf58476d1ce4e5b9ull;  // odd
-
-// The inverse of an odd number modulo 2^64, and so modulo 2^hole_count (Newton's iteration).
-constexpr Bits inverse_of(Bits a) {
-    Bits x = a;
-    for (int i = 0; i < 6; ++i) x *= 2 - a * x;
-    return x;
-}
-static_assert(inverse_of(mix_a) * mix_a == 1 && inverse_of(mix_b) * mix_b == 1);
-
-void give_back_free_memory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
-
-Bits key_for(Bits b, const Reduction& reduction) {
-    return reduction.complement_keys ? canonical(all_holes & ~b, reduction.group) : canonical(b, reduction.group);
-}
-
-Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
-
-// Multiplying by an odd number and x ^= x >> mix_shift can both be undone on the board's bits;
-// the product carries every bit of the key into the top ones, which pick the slice. The shift
-// is half the board, so that the top half reaches the bottom one.
-constexpr int mix_shift = (hole_count + 1) / 2;
-
-Bits mix_key(Bits key) {
-    Bits m = (key * mix_a) & key_mask;
-    m ^= m >> mix_shift;
-    return (m * mix_b) & key_mask;
-}
-
-Bits unmix_key(Bits mixed) {
-    Bits m = (mixed * inverse_of(mix_b)) & key_mask;
-    // x ^= x >> s undone: the same with s, 2s, 4s... while any bit is left to reach.
-    for (int s = mix_shift; s < hole_count; s *= 2) m ^= m >> s;
-    return (m * inverse_of(mix_a)) & key_mask;
 }
 
 Level Level::of(Bits key) {
@@ -574,7 +545,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                     got.insert(got.end(), buffers[u][s].begin(), buffers[u][s].end());
                     std::vector<Low>().swap(buffers[u][s]);
                 }
-                radix_sort(got, scratch);
+                sort_lows(got, scratch);
                 got.erase(std::unique(got.begin(), got.end()), got.end());
                 if (meet) {
                     const auto& other = meet->slices[s];
@@ -638,28 +609,35 @@ bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& opti
 }
 
 Level sample_of(const Level& level, std::size_t want, std::size_t threads) {
+    // The keys whose mixed form lies below a cut, the same whether the level is a bit set or
+    // sorted slices: those of whole slices and the first part of one.
+    const std::size_t size = level.size();
+    constexpr Bits all_mixed = Bits{1} << hole_count;
+    const Bits cut = want >= size ? all_mixed
+                                  : static_cast<Bits>(static_cast<double>(all_mixed) * static_cast<double>(want) /
+                                                      static_cast<double>(size));
+    const std::size_t cut_slice = slice_of_mixed(cut);
     Level sample;
     if (!level.dense) {
-        for (std::size_t s = 0, n = 0; s < slice_count && n < want; ++s) {
-            sample.slices[s] = level.slices[s];
-            n += level.slices[s].size();
+        for (std::size_t s = 0; s < cut_slice; ++s) sample.slices[s] = level.slices[s];
+        if (cut_slice < slice_count) {
+            const auto& s = level.slices[cut_slice];
+            sample.slices[cut_slice].assign(s.begin(), std::lower_bound(s.begin(), s.end(), low_of_mixed(cut)));
         }
         return sample;
     }
-    // The slices a sparse level's keys would go to, as many as hold about `want` of them.
-    const std::size_t size = std::max<std::size_t>(level.size(), 1);
-    const std::size_t slices = std::clamp<std::size_t>(want * slice_count / size, 1, slice_count);
     const ParentPieces pieces(level);
     std::vector<std::vector<Bits>> picked(threads);
     for_pieces(pieces.count(), threads, nullptr, [&](std::size_t k, std::size_t t) {
         pieces.visit(k, [&](Bits key) {
             const Bits m = mix_key(key);
-            if (slice_of_mixed(m) < slices) picked[t].push_back(m);
+            if (m < cut) picked[t].push_back(m);
         });
     });
     for (const auto& p : picked)
         for (Bits m : p) sample.slices[slice_of_mixed(m)].push_back(low_of_mixed(m));
-    for (std::size_t s = 0; s < slices; ++s) std::sort(sample.slices[s].begin(), sample.slices[s].end());
+    for (std::size_t s = 0; s <= std::min(cut_slice, slice_count - 1); ++s)
+        std::sort(sample.slices[s].begin(), sample.slices[s].end());
     return sample;
 }
 

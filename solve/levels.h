@@ -28,11 +28,43 @@ inline constexpr int low_bits = hole_count - slice_bits;
 using Low = std::uint32_t;
 static_assert(low_bits <= 32);
 
-Bits mix_key(Bits key);
-Bits unmix_key(Bits mixed);
+// Multiplying by an odd number and x ^= x >> shift can both be undone on the board's bits;
+// the product carries every bit of the key into the top ones, which pick the slice. The shift
+// is half the board, so that the top half reaches the bottom one. Inline: every child is mixed.
+namespace key_mixing {
+// The inverse of an odd number modulo 2^64, and so modulo 2^hole_count (Newton's iteration).
+constexpr Bits inverse_of(Bits odd) {
+    Bits x = odd;
+    for (int i = 0; i < 6; ++i) x *= 2 - odd * x;
+    return x;
+}
+inline constexpr Bits mask = (Bits{1} << hole_count) - 1;
+inline constexpr Bits a = 0x9e3779b97f4a7c15ull, b = 0xbf58476d1ce4e5b9ull;  // odd
+inline constexpr Bits a_inverse = inverse_of(a), b_inverse = inverse_of(b);
+static_assert(a_inverse * a == 1 && b_inverse * b == 1);
+inline constexpr int shift = (hole_count + 1) / 2;
+}  // namespace key_mixing
+
+inline Bits mix_key(Bits key) {
+    using namespace key_mixing;
+    Bits m = (key * a) & mask;
+    m ^= m >> shift;
+    return (m * b) & mask;
+}
+
+inline Bits unmix_key(Bits mixed) {
+    using namespace key_mixing;
+    Bits m = (mixed * b_inverse) & mask;
+    // x ^= x >> s undone: the same with s, 2s, 4s... while any bit is left to reach.
+    for (int s = shift; s < hole_count; s *= 2) m ^= m >> s;
+    return (m * a_inverse) & mask;
+}
+
 inline std::size_t slice_of_mixed(Bits mixed) { return static_cast<std::size_t>(mixed >> low_bits); }
 inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} << low_bits) - 1)); }
 inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
+// Sorts a slice's keys (27 bits); `scratch` is room it may reuse.
+void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch);
 
 // A wide level may instead be a bit set over every board of its peg count and class (`dense`,
 // then the slices stay empty): at more than one board in 64 of those, that takes at most twice
@@ -92,7 +124,8 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
            const Level& other, Bits& key);
 
-// About `want` keys of `level`, picked by their hash so that they are spread over the whole of it.
+// About `want` keys of `level` (all of them when it holds no more), picked by their hash so
+// that they are spread over the whole of it.
 Level sample_of(const Level& level, std::size_t want, std::size_t threads);
 
 }  // namespace solve

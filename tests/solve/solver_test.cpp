@@ -53,6 +53,15 @@ void expect_sound(Bits start, Bits end, const solve::SolveResult& r, const char*
     EXPECT_EQ(final_board, end) << what << ": the jumps do not end on the endgame";
 }
 
+// The holes of the board's first `rows` rows and `columns` columns.
+Bits corner_holes(int rows, int columns) {
+    Bits holes = 0;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            if (const int h = solve_test::hole_at(r, c)) holes |= Bits{1} << (h - 1);
+    return holes;
+}
+
 // One problem for each of tarnok's built-in boards and endgame patterns, in the game's order.
 TEST(SolveBuiltin, EveryBoardAndPatternDecidedAndReplayed) {
     std::vector<std::string> titles;
@@ -170,8 +179,9 @@ Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
 // The exact search alone (no depth-first search first), on boards the plain search can take:
 // wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
 // through, with either end symmetric or neither. Each is decided twice: as a board this small
-// is, with full levels only, and with a probe from a sample before every level, as the wide
-// levels of the standard board are, whose win comes back through the probe's levels.
+// is, with full levels only, and with a probe as soon as one may start, as the wide levels of
+// the standard board are: on boards this small its levels are thinned to a position or a few,
+// and many of its wins come back through those thinned levels.
 TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
     std::mt19937_64 rng(37);
     solve::SolveLimits exact_only;
@@ -248,10 +258,7 @@ TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
 // tests let through (the losses the position classes and pagoda sets allow), each decided by
 // the exact search alone and by the whole solver, against the plain breadth-first search.
 TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
-    Bits corner = 0;  // a 4 by 5 window of the board
-    for (int r = 1; r <= 4; ++r)
-        for (int c = 1; c <= 5; ++c)
-            if (const int h = solve_test::hole_at(r, c)) corner |= Bits{1} << (h - 1);
+    const Bits corner = corner_holes(4, 5);
     solve::SolveLimits exact_only;
     exact_only.quick_search_positions = 0;
     exact_only.threads = 2;
@@ -275,6 +282,27 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     }
     EXPECT_GT(wins, 50);
     EXPECT_GT(losses, 20);
+}
+
+// Once its children are made, a level is kept in whichever form is smaller: with bit sets
+// wherever they fit, as here, every level before the sides' last becomes keys again, and the
+// wins' jumps are walked back through them. Starts of 13 to 15 pegs in a corner, wins and
+// losses, against the plain search.
+TEST(SolveExact, LevelsTurnedIntoKeysAgreeWithPlainSearch) {
+    const Bits corner = corner_holes(5, 5);
+    solve::SolveLimits limits;
+    limits.quick_search_positions = 0;
+    limits.threads = 3;
+    limits.dense_levels = solve::DenseLevels::when_fits;
+    for (const solve::EndKind kind : {solve::EndKind::played_out, solve::EndKind::lost}) {
+        const solve::SampleClass sample_class{solve::StartKind::random_board, kind, 13, 15, 1, 3, corner};
+        for (const solve::SampleProblem& p : solve::sample_problems(sample_class, 3, 2027)) {
+            const bool expected = plain_breadth_first(p.start, p.end);
+            const solve::SolveResult r = solve::solve_board(p.start, p.end, limits);
+            ASSERT_EQ(r.winnable, expected) << "start " << p.start << " end " << p.end;
+            expect_sound(p.start, p.end, r, "levels turned into keys");
+        }
+    }
 }
 
 // Levels of the two searches meet on a board of the standard game's middle: the exact search
@@ -519,6 +547,48 @@ TEST(SolveTables, DenseLevelsNumberEveryBoardOnce) {
             EXPECT_EQ(back, expected) << pegs << " pegs, class " << cls;
             EXPECT_EQ(set.count(2), expected.size());
         }
+    }
+}
+
+// A sample is about the size asked for (the whole level when that is no smaller) and a part
+// of the level, and the same keys give the same sample whether they are held as sorted slices
+// or as a bit set: the probe's thinned levels must be parts of the true ones.
+TEST(SolveTables, SamplesArePartsOfTheirLevelOfTheSizeAskedFor) {
+    solve::Reduction r;
+    r.group = {0, 1, 2, 3, 4, 5, 6, 7};
+    solve::ExpandOptions options;
+    options.threads = 2;
+    solve::MemoryBudget budget(std::size_t{1} << 30, options.threads);
+    const Bits start = solve::standard_board();
+    solve::Level level = solve::Level::of(solve::key_for(start, r));
+    for (int jumps = 0; jumps < 7; ++jumps) level = solve::expand(level, r, options, budget);
+    const solve::DenseIndex index(solve::peg_count(start) - 8, solve::position_class(start));
+    options.dense = &index;
+    const solve::Level dense = solve::expand(level, r, options, budget);
+    options.dense = nullptr;
+    const solve::Level sparse = solve::expand(level, r, options, budget);
+    ASSERT_EQ(sparse.size(), 27948u);
+    ASSERT_EQ(dense.size(), sparse.size());
+    auto keys_of = [](const solve::Level& l) {
+        std::vector<Bits> keys;
+        for (std::size_t s = 0; s < solve::slice_count; ++s)
+            for (solve::Low low : l.slices[s]) keys.push_back(solve::key_at(s, low));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (const std::size_t want : {std::size_t{1}, std::size_t{200}, std::size_t{5000}, std::size_t{27948},
+                                   std::size_t{100000}}) {
+        const solve::Level sample = solve::sample_of(sparse, want, options.threads);
+        const std::vector<Bits> keys = keys_of(sample);
+        EXPECT_EQ(keys, keys_of(solve::sample_of(dense, want, options.threads))) << "want " << want;
+        for (Bits k : keys) ASSERT_TRUE(sparse.contains(k)) << "want " << want << ": a key not on the level";
+        if (want >= sparse.size())
+            EXPECT_EQ(keys.size(), sparse.size()) << "want " << want;
+        else if (want >= 200)
+            EXPECT_NEAR(static_cast<double>(keys.size()), static_cast<double>(want), 0.25 * static_cast<double>(want))
+                << "want " << want;
+        else
+            EXPECT_LE(keys.size(), 10u) << "want " << want;
     }
 }
 
