@@ -257,9 +257,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             // Nothing on this level: no game from the board gets this far, or none gets from here
             // to the endgame.
             if (empty) return finish(false);
-            // The level before is only walked back through from now on: it is kept in whichever
-            // form is smaller (a bit set of few boards as keys), when the change fits beside the
-            // others.
+            // The level before is only walked back through from now on: it is made a thin set of
+            // its boards when that is smaller and the change fits beside the others.
             Level& done = side.levels[side.levels.size() - 2];
             const std::size_t held = forward.bytes() + backward.bytes() + DenseIndex::table_bytes;
             if ((done.dense || options.dense_levels != DenseLevels::never) &&

@@ -63,16 +63,17 @@ inline Bits unmix_key(Bits mixed) {
 inline std::size_t slice_of_mixed(Bits mixed) { return static_cast<std::size_t>(mixed >> low_bits); }
 inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} << low_bits) - 1)); }
 inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
-// Sorts a slice's keys (27 bits); `scratch` is room it may reuse.
-void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch);
 
 // A wide level may instead be a bit set over every board of its peg count and class (`dense`,
 // then the slices stay empty): at more than one board in 64 of those, that takes at most twice
-// the memory of its keys, and it is made and searched without sorting.
+// the memory of its keys, and it is made and searched without sorting. A level that is only
+// looked up from then on may be a thin set of those boards' numbers (`thin`, the only form
+// then), which takes less than either.
 struct Level {
     std::array<std::vector<Low>, slice_count> slices;
     std::shared_ptr<DenseSet> dense;
     std::size_t dense_size = 0;
+    std::shared_ptr<const ThinSet> thin;
 
     static Level of(Bits key);  // a level of one key
     std::size_t size() const;
