@@ -115,8 +115,8 @@ std::size_t ThinSet::bytes_for(const DenseIndex& index, std::size_t count) {
     return bytes_with(index, count, block_bits_for(index, count));
 }
 
-ThinSet::ThinSet(const DenseSet& set, std::size_t threads, const std::atomic<bool>* cancel)
-    : index_(set.index()), block_bits_(block_bits_for(index_, set.count(threads))) {
+ThinSet::ThinSet(const DenseSet& set, std::size_t count, std::size_t threads, const std::atomic<bool>* cancel)
+    : index_(set.index()), block_bits_(block_bits_for(index_, count)) {
     if (index_.size() >> 32) throw std::logic_error("a thin set of more numbers than its starts count");
     const std::size_t blocks = static_cast<std::size_t>((index_.size() >> block_bits_) + 1);
     const std::size_t words = set.bytes() / sizeof(std::uint64_t);
@@ -143,6 +143,7 @@ ThinSet::ThinSet(const DenseSet& set, std::size_t threads, const std::atomic<boo
     });
     for (std::size_t b = 0; b < blocks; ++b) starts_[b + 1] += starts_[b];
     count_ = starts_[blocks];
+    if (count_ != count) throw std::logic_error("a thin set of another count than its bit set's");
     if (block_bits_ == 8)
         places8_.resize(count_);
     else

@@ -199,8 +199,9 @@ private:
 // sixth of its bit set, a third of its keys, and is made from the set in one pass.
 class ThinSet {
 public:
-    // Made from the set's words on `threads` threads; checks the stop flag and `cancel`.
-    ThinSet(const DenseSet& set, std::size_t threads, const std::atomic<bool>* cancel = nullptr);
+    // Made from the words of `set`, which holds `count` numbers, on `threads` threads; checks
+    // the stop flag and `cancel`.
+    ThinSet(const DenseSet& set, std::size_t count, std::size_t threads, const std::atomic<bool>* cancel = nullptr);
     // What one of `count` numbers over `index` would take.
     static std::size_t bytes_for(const DenseIndex& index, std::size_t count);
     std::size_t size() const { return count_; }

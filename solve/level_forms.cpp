@@ -41,7 +41,7 @@ bool keep_smaller(Level& level, const DenseIndex& index, std::size_t threads, Me
     budget.need(held + on_the_way + thin);
     const Level bits = level.dense ? Level{} : as_bits(level, index, threads, cancel);
     Level made;
-    made.thin = std::make_shared<const ThinSet>(level.dense ? *level.dense : *bits.dense,
+    made.thin = std::make_shared<const ThinSet>(level.dense ? *level.dense : *bits.dense, level.size(),
                                                 std::max<std::size_t>(1, threads), cancel);
     level = std::move(made);
     return true;

@@ -65,7 +65,7 @@ TEST(LevelForms, BitSetsBecomeThinSetsOfTheSameBoards) {
     for (const auto& c : cases) {
         const solve::DenseIndex index(c.pegs, c.position_class);
         const solve::Level bits = random_bits(index, c.share, seed++);
-        const solve::ThinSet thin(*bits.dense, c.threads);
+        const solve::ThinSet thin(*bits.dense, bits.size(), c.threads);
         EXPECT_EQ(thin.size(), bits.size()) << c.pegs << " pegs, share " << c.share;
         EXPECT_EQ(thin.bytes(), solve::ThinSet::bytes_for(index, bits.size())) << c.pegs << " pegs, share " << c.share;
         for_each_board(index, [&](Bits b) {
