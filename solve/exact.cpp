@@ -96,13 +96,16 @@ constexpr std::size_t probe_share = 256;
 constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 16;
 
 // Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
-// projection of the rest has come within 1.4 times of what the search takes, and from 16
-// million within 1.2 times (measured on the hardest losses known): a search projected past its
-// cap by more than that is refused then, not once its levels have grown to the cap.
+// projection of the rest has come within 2 times of what the search takes, from 16 million
+// within 1.65 times and from 64 million within 1.35 (measured on the hardest losses known,
+// whose thin levels take memory in step with the positions the projection overrates): a
+// search projected past its cap by more than that is refused then, not once its levels have
+// grown to the cap.
 bool firmly_over(std::size_t made, double projected_bytes, std::size_t usable_bytes) {
     const double usable = static_cast<double>(usable_bytes);
-    if (made >= std::size_t{16} << 20) return projected_bytes > usable * 1.25;
-    if (made >= std::size_t{4} << 20) return projected_bytes > usable * 1.5;
+    if (made >= std::size_t{64} << 20) return projected_bytes > usable * 1.4;
+    if (made >= std::size_t{16} << 20) return projected_bytes > usable * 1.8;
+    if (made >= std::size_t{4} << 20) return projected_bytes > usable * 2.2;
     return false;
 }
 
@@ -178,12 +181,21 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     auto level_bytes = [&](double positions, int pegs) {
         return std::min(positions * sizeof(Low), static_cast<double>(DenseSet::bytes_for(DenseIndex(pegs, board_class))));
     };
+    // A level before its side's last is thin, when that is smaller.
+    auto thin_bytes = [&](double held_bytes, double positions, int pegs) {
+        return std::min(held_bytes, static_cast<double>(ThinSet::bytes_for(DenseIndex(pegs, board_class),
+                                                                           static_cast<std::size_t>(positions))));
+    };
     auto project = [&] {
         double f = static_cast<double>(forward.levels.back().size()), gf = forward.growth;
         double b = static_cast<double>(backward.levels.back().size()), gb = backward.growth;
         int f_pegs = forward.pegs(), b_pegs = backward_pegs();
         Projection p;
         p.bytes = static_cast<double>(forward.bytes() + backward.bytes());
+        // Each side's last level as it is held, and once it is thin.
+        double last[2] = {static_cast<double>(forward.levels.back().bytes()),
+                          static_cast<double>(backward.levels.back().bytes())};
+        double last_thin[2] = {thin_bytes(last[0], f, f_pegs), thin_bytes(last[1], b, b_pegs)};
         for (int gap = f_pegs - b_pegs; gap > 1; --gap) {
             const bool grow_f = f * gf <= b * gb;
             double& grown = grow_f ? f : b;
@@ -191,7 +203,12 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             grown *= rate;
             rate = 1 + (rate - 1) * 0.9;
             p.to_come += grown;
-            p.bytes += level_bytes(grown, grow_f ? --f_pegs : ++b_pegs);
+            const int pegs = grow_f ? --f_pegs : ++b_pegs;
+            const int k = grow_f ? 0 : 1;
+            p.bytes += last_thin[k] - last[k];
+            last[k] = level_bytes(grown, pegs);
+            last_thin[k] = thin_bytes(last[k], grown, pegs);
+            p.bytes += last[k];
         }
         p.meeting = std::min(f * gf, b * gb);
         return p;
