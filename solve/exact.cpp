@@ -85,9 +85,15 @@ std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_b
     return path;
 }
 
-// A probe's levels grow several times over at each step, so it starts at most this many levels
-// from the other side.
-constexpr int probe_gap = 4;
+// A probe may start this many levels from the other side: its levels are thinned, so a long
+// way costs no more than a few levels of the search.
+constexpr int probe_gap = 10;
+// A probe's levels hold at most this share of the level the side would grow next, so that the
+// probe costs a few per cent of the levels still to come.
+constexpr std::size_t probe_share = 256;
+// Positions of a probe's level a thread: a small level is made quicker by one thread than by
+// many, each with its buffers for every slice.
+constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 16;
 
 // Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
 // projection of the rest has come within 1.4 times of what the search takes, and from 16
@@ -102,23 +108,26 @@ bool firmly_over(std::size_t made, double projected_bytes, std::size_t usable_by
 
 // A win usually passes through many positions of each level, so a few of them, followed all
 // the way to the other side, often find one long before the levels in between are built
-// whole. A probe takes a sample of the side's last level (its first slice or few: slices are
-// picked by a hash, so a slice is spread over the whole level), grows it `gap` - 1 levels and
-// looks its children up in `other`. Its levels hold only positions of the side's true levels,
-// so a win's jumps come back through them; finding nothing proves nothing, and the search goes
-// on.
-bool probe(const Side& side, const Level& other, int gap, ExpandOptions options, MemoryBudget& budget,
+// whole. A probe takes a sample of the side's last level, grows it `gap` - 1 levels, each
+// thinned to at most `most` positions, and looks their last one's children up in `other`.
+// The sample and the thinned levels are picked by a hash of the keys, so they spread over the
+// true levels and are subsets of them: a win's jumps come back through them. Finding nothing
+// proves nothing, and the search goes on.
+bool probe(const Side& side, const Level& other, int gap, std::size_t most, ExpandOptions options, MemoryBudget& budget,
            std::vector<Level>& levels, Bits& meeting) {
     const Level& last = side.levels.back();
-    Level sample = sample_of(last, std::max<std::size_t>(last.size() / slice_count, 1), options.threads);
+    Level sample = sample_of(last, most, options.threads);
+    options.threads = std::clamp<std::size_t>(most / probe_positions_a_thread, 1, options.threads);
     options.kept_bytes += last.bytes();
     levels.clear();
     levels.reserve(static_cast<std::size_t>(gap));
     Level* from = &sample;
     for (int k = 1; k < gap; ++k) {
-        levels.push_back(expand(*from, side.reduction, options, budget));
-        if (levels.back().size() == 0) return false;
-        options.kept_bytes += levels.back().bytes();
+        Level next = expand(*from, side.reduction, options, budget);
+        if (next.size() > most) next = sample_of(next, most, options.threads);
+        if (next.size() == 0) return false;
+        options.kept_bytes += next.bytes();
+        levels.push_back(std::move(next));
         from = &levels.back();
     }
     return meets(*from, side.reduction, options, budget, other, meeting);
@@ -222,7 +231,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 if (progress)
                     progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(0));
                 std::vector<Level> found;
-                if (probe(side, other.levels.back(), gap, expand_options, budget, found, meeting)) {
+                const std::size_t most = std::max<std::size_t>(side.next_guess() / probe_share, 1);
+                if (probe(side, other.levels.back(), gap, most, expand_options, budget, found, meeting)) {
                     for (Level& l : found) side.levels.push_back(std::move(l));
                     met_forward = grow_forward;
                     break;

@@ -713,29 +713,35 @@ bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& opti
 }
 
 Level sample_of(const Level& level, std::size_t want, std::size_t threads) {
+    // The keys whose mixed form lies below a cut, the same whether the level is a bit set or
+    // sorted slices: those of whole slices and the first part of one.
+    const std::size_t size = level.size();
+    constexpr Bits all_mixed = Bits{1} << hole_count;
+    const Bits cut = want >= size ? all_mixed
+                                  : static_cast<Bits>(static_cast<double>(all_mixed) * static_cast<double>(want) /
+                                                      static_cast<double>(size));
+    const std::size_t cut_slice = slice_of_mixed(cut);
     Level sample;
     if (!level.dense) {
-        for (std::size_t s = 0, n = 0; s < slice_count && n < want; ++s) {
-            sample.slices[s] = level.slices[s];
-            n += level.slices[s].size();
+        for (std::size_t s = 0; s < cut_slice; ++s) sample.slices[s] = level.slices[s];
+        if (cut_slice < slice_count) {
+            const auto& s = level.slices[cut_slice];
+            sample.slices[cut_slice].assign(s.begin(), std::lower_bound(s.begin(), s.end(), low_of_mixed(cut)));
         }
         return sample;
     }
-    // The slices a sparse level's keys would go to, as many as hold about `want` of them.
-    const std::size_t size = std::max<std::size_t>(level.size(), 1);
-    const std::size_t slices = std::clamp<std::size_t>(want * slice_count / size, 1, slice_count);
     const ParentPieces pieces(level);
     std::vector<std::vector<Bits>> picked(threads);
     for_pieces(pieces.count(), threads, nullptr, [&](std::size_t k, std::size_t t) {
         pieces.visit(k, [&](Bits key) {
             const Bits m = mix_key(key);
-            if (slice_of_mixed(m) < slices && (level.images.size() < 2 || canonical(key, level.images) == key))
-                picked[t].push_back(m);
+            if (m < cut && (level.images.size() < 2 || canonical(key, level.images) == key)) picked[t].push_back(m);
         });
     });
     for (const auto& p : picked)
         for (Bits m : p) sample.slices[slice_of_mixed(m)].push_back(low_of_mixed(m));
-    for (std::size_t s = 0; s < slices; ++s) std::sort(sample.slices[s].begin(), sample.slices[s].end());
+    for (std::size_t s = 0; s <= std::min(cut_slice, slice_count - 1); ++s)
+        std::sort(sample.slices[s].begin(), sample.slices[s].end());
     return sample;
 }
 

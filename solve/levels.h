@@ -130,7 +130,8 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
            const Level& other, Bits& key);
 
-// About `want` keys of `level`, picked by their hash so that they are spread over the whole of it.
+// About `want` keys of `level` (all of them when it holds no more), picked by their hash so
+// that they are spread over the whole of it.
 Level sample_of(const Level& level, std::size_t want, std::size_t threads);
 
 }  // namespace solve

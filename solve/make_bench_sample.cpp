@@ -10,8 +10,9 @@
 // its position class) that no level from their start holds: every position the start reaches
 // is built, level by level down to the endgames' size, under the symmetries that fix the
 // start, so each loss is proved without the solver. A start's levels yield several losses
-// (per_start of its class); a one-hole start's levels take up to about 6 GiB, so this
-// program may take 10 GiB. Class k is drawn with seed 28 + k: the same table on every run.
+// (per_start of its class); the wide ones are bit sets, about 140 MiB each at the most, so a
+// start no symmetry fixes (3.0 billion positions from one hole empty) takes under 300 MiB and
+// 10 to 30 s on 8 cores. Class k is drawn with seed 28 + k: the same table on every run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
     solve::SampleOptions options;
-    options.memory_bytes = std::size_t{10} << 30;
+    options.memory_bytes = std::size_t{4} << 30;
     options.level_built = [&](solve::Bits start, int pegs, std::size_t positions) {
         std::fprintf(stderr, "%7.1f s  from %s: level of %d pegs, %zu positions\n", elapsed(),
                      solve::hole_list_text(start).c_str(), pegs, positions);

@@ -179,8 +179,9 @@ Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
 // The exact search alone (no depth-first search first), on boards the plain search can take:
 // wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
 // through, with either end symmetric or neither. Each is decided twice: as a board this small
-// is, with full levels only, and with a probe from a sample before every level, as the wide
-// levels of the standard board are, whose win comes back through the probe's levels.
+// is, with full levels only, and with a probe as soon as one may start, as the wide levels of
+// the standard board are: on boards this small its levels are thinned to a position or a few,
+// and many of its wins come back through those thinned levels.
 TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
     std::mt19937_64 rng(37);
     solve::SolveLimits exact_only;
@@ -546,6 +547,48 @@ TEST(SolveTables, DenseLevelsNumberEveryBoardOnce) {
             EXPECT_EQ(back, expected) << pegs << " pegs, class " << cls;
             EXPECT_EQ(set.count(2), expected.size());
         }
+    }
+}
+
+// A sample is about the size asked for (the whole level when that is no smaller) and a part
+// of the level, and the same keys give the same sample whether they are held as sorted slices
+// or as a bit set: the probe's thinned levels must be parts of the true ones.
+TEST(SolveTables, SamplesArePartsOfTheirLevelOfTheSizeAskedFor) {
+    solve::Reduction r;
+    r.group = {0, 1, 2, 3, 4, 5, 6, 7};
+    solve::ExpandOptions options;
+    options.threads = 2;
+    solve::MemoryBudget budget(std::size_t{1} << 30, options.threads);
+    const Bits start = solve::standard_board();
+    solve::Level level = solve::Level::of(solve::key_for(start, r));
+    for (int jumps = 0; jumps < 7; ++jumps) level = solve::expand(level, r, options, budget);
+    const solve::DenseIndex index(solve::peg_count(start) - 8, solve::position_class(start));
+    options.dense = &index;
+    const solve::Level dense = solve::expand(level, r, options, budget);
+    options.dense = nullptr;
+    const solve::Level sparse = solve::expand(level, r, options, budget);
+    ASSERT_EQ(sparse.size(), 27948u);
+    ASSERT_EQ(dense.size(), sparse.size());
+    auto keys_of = [](const solve::Level& l) {
+        std::vector<Bits> keys;
+        for (std::size_t s = 0; s < solve::slice_count; ++s)
+            for (solve::Low low : l.slices[s]) keys.push_back(solve::key_at(s, low));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (const std::size_t want : {std::size_t{1}, std::size_t{200}, std::size_t{5000}, std::size_t{27948},
+                                   std::size_t{100000}}) {
+        const solve::Level sample = solve::sample_of(sparse, want, options.threads);
+        const std::vector<Bits> keys = keys_of(sample);
+        EXPECT_EQ(keys, keys_of(solve::sample_of(dense, want, options.threads))) << "want " << want;
+        for (Bits k : keys) ASSERT_TRUE(sparse.contains(k)) << "want " << want << ": a key not on the level";
+        if (want >= sparse.size())
+            EXPECT_EQ(keys.size(), sparse.size()) << "want " << want;
+        else if (want >= 200)
+            EXPECT_NEAR(static_cast<double>(keys.size()), static_cast<double>(want), 0.25 * static_cast<double>(want))
+                << "want " << want;
+        else
+            EXPECT_LE(keys.size(), 10u) << "want " << want;
     }
 }
 
