@@ -223,9 +223,16 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // peg count (that ratio changes slowly, where their own growth falls fast in the middle of
     // a game), each costing what levels of its kind cost so far; then the probe, while it is
     // still to come, and the meeting level.
+    // Costs are learned in processor time, which the neighbours on a busy machine change
+    // little, and turned into wall time as the last two levels shared the machine.
+    struct Spent {
+        double cost, wall;
+    };
     using Clock = std::chrono::steady_clock;
     const auto search_began = Clock::now();
     auto level_began = search_began;
+    double level_began_cpu = cpu_seconds(), wall_per_cpu = 1;
+    Spent last_spent{0, 0};  // the level before the last
     LevelCosts costs;
     std::size_t made = 0;
     for (const Side* s : {&forward, &backward})
@@ -241,6 +248,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         double excess = 1.5;
         if (s.levels.size() > 1 && boards(pegs) > 0) excess = s.growth * boards(pegs - step) / boards(pegs);
         return Ahead{static_cast<double>(last.size()), excess, pegs, step, last.dense != nullptr};
+    };
+    // What the level being made has taken: processor time (wall time where the system does not
+    // say) and wall time.
+    auto level_spent = [&] {
+        const double wall = std::chrono::duration<double>(Clock::now() - level_began).count();
+        const double cpu = cpu_seconds() - level_began_cpu;
+        return Spent{cpu > 0 ? cpu : wall, wall};
     };
     // `growing`: a level of that side is being made, begun at level_began.
     auto seconds_left = [&](const Side* growing) {
@@ -264,8 +278,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 probe_ahead = false;
                 left += seconds / 2;  // a sample followed to the other side: about half a level
             }
-            if (growing)
-                seconds = std::max(0.0, seconds - std::chrono::duration<double>(Clock::now() - level_began).count());
+            if (growing) seconds = std::max(0.0, seconds - level_spent().cost);
             left += seconds;
             x.dense = x.dense || next * 64 >= boards(x.pegs + x.step);
             x.size = next;
@@ -275,7 +288,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         }
         // The meeting level looks its children up and keeps none, in about the time a level takes.
         const double meeting = cost(a[next_size(a[0]) <= next_size(a[1]) ? 0 : 1]);
-        return meeting < 0 ? -1.0 : left + meeting;
+        return meeting < 0 ? -1.0 : (left + meeting) * wall_per_cpu;
     };
     auto share_done = [&](const Side* growing) {
         const double left = seconds_left(growing);
@@ -328,6 +341,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             ExpandOptions level_options = expand_options;
             level_options.dense = dense ? &index : nullptr;
             level_began = Clock::now();
+            level_began_cpu = cpu_seconds();
             Level next = expand(side.levels.back(), side.reduction, level_options, budget, [&](std::size_t n) {
                 if (progress)
                     progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(&side));
@@ -351,9 +365,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                              budget, held, options.cancel))
                 dense_tables_made = true;
             // What the level cost, the change of form of the one before included.
+            const Spent spent = level_spent();
             costs.add({!grow_forward, dense_parents},
-                      level_work(static_cast<double>(before), dense_parents, boards(pegs)),
-                      std::chrono::duration<double>(Clock::now() - level_began).count());
+                      level_work(static_cast<double>(before), dense_parents, boards(pegs)), spent.cost);
+            if (spent.cost > 0.01) {
+                wall_per_cpu = (spent.wall + last_spent.wall) / (spent.cost + last_spent.cost);
+                last_spent = spent;
+            }
             // Refused before the probe: waiting for it (two to four levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();
