@@ -439,11 +439,11 @@ TEST(SolveProgram, ASearchFirmlyOverItsCapIsRefusedBeforeFillingIt) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    const ProgramRun r = run_program({"--memory", "1G", "--start", "1-20,22-37", "--end", "27,30"}, "");
+    const ProgramRun r = run_program({"--memory", "400M", "--start", "1-20,22-37", "--end", "27,30"}, "");
     EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
     EXPECT_NE(r.err.find("would need about"), std::string::npos) << r.err;
-    EXPECT_GT(size_after(r.err, "need"), 1024) << r.err;
-    EXPECT_LT(r.peak_kib, 512 * 1024L) << "refused only once its levels had grown to " << r.peak_kib / 1024 << " MiB";
+    EXPECT_GT(size_after(r.err, "need"), 400) << r.err;
+    EXPECT_LT(r.peak_kib, 256 * 1024L) << "refused only once its levels had grown to " << r.peak_kib / 1024 << " MiB";
 }
 
 // The memory control group the tests run in, for a group of their own below it: its folder
