@@ -85,15 +85,17 @@ std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_b
     return path;
 }
 
-// A probe may start this many levels from the other side: its levels are thinned, so a long
-// way costs no more than a few levels of the search.
-constexpr int probe_gap = 10;
-// A probe's levels hold at most this share of the level the side would grow next, so that the
-// probe costs a few per cent of the levels still to come.
+// A probe is taken again each time the next level's guess has grown this many times since the
+// last one: the later probes meet a wider level on the other side, and their costs add up to
+// little more than the last one's.
+constexpr double probe_growth = 4;
+// A probe's levels hold at most this share of the level the side would grow next, and at most
+// `probe_most_positions`: a loss pays about a per cent of its work for all its probes.
 constexpr std::size_t probe_share = 256;
-// Positions of a probe's level a thread: a small level is made quicker by one thread than by
+constexpr std::size_t probe_most_positions = std::size_t{1} << 16;
+// Positions of a probe's level a thread: a small level is made quicker by few threads than by
 // many, each with its buffers for every slice.
-constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 16;
+constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 15;
 
 // Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
 // projection of the rest has come within 1.4 times of what the search takes, and from 16
@@ -162,7 +164,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     if (peg_count(end) >= peg_count(start)) return finish(start == end);
     // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
     // beyond the last kept level of the side that grew it.
-    bool met_forward = true, probed = false;
+    bool met_forward = true;
+    // The next level's guess past which the next probe is taken.
+    double probe_from = static_cast<double>(options.probe_positions);
     bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
@@ -226,12 +230,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 break;
             }
             const int gap = forward.pegs() - backward_pegs();
-            if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
-                probed = true;
+            if (gap >= 2 && static_cast<double>(side.next_guess()) > probe_from) {
+                probe_from = static_cast<double>(side.next_guess()) * probe_growth;
                 if (progress)
                     progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(0));
                 std::vector<Level> found;
-                const std::size_t most = std::max<std::size_t>(side.next_guess() / probe_share, 1);
+                const std::size_t most =
+                    std::clamp<std::size_t>(side.next_guess() / probe_share, 1, probe_most_positions);
                 if (probe(side, other.levels.back(), gap, most, expand_options, budget, found, meeting)) {
                     for (Level& l : found) side.levels.push_back(std::move(l));
                     met_forward = grow_forward;
@@ -276,7 +281,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 keep_smaller(done, DenseIndex(grow_forward ? pegs + 1 : pegs - 1, board_class), expand_options.threads,
                              budget, held, options.cancel))
                 dense_tables_made = true;
-            // Refused before the probe: waiting for it (two to four levels from the other side)
+            // Refused before the late probes: waiting for them (a few levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();
                 firmly_over(made, static_cast<double>(projected), budget.usable()))
