@@ -445,7 +445,7 @@ BENCHMARK(bm_class)
     ->DenseRange(0, static_cast<int>(solve::bench_classes().size()) - 1)
     ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The problems that once took longest: starts no symmetry fixes, with their verdicts.
+// The problems that once took longest, and the hardest losses known, with their verdicts.
 struct Example {
     const char* start;
     const char* end;
@@ -462,6 +462,14 @@ const Example examples[] = {
     {"3-37", "1,24,26,28", false},
     // A long win the depth-first search finds in moments, once it is not cut off mid-round.
     {"1-28,30-37", "14,33", true},
+    // Three-peg losses from two holes empty, starts no symmetry fixes. The first three keep up
+    // to 1.8 times the positions 3-37 -> 1,24,26,28 keeps (0.8 billion); the last fewer, but it
+    // costs the most CPU, as all but 12 -> 2,26,36 does. Each is proved lost by the levels of
+    // its start (make_bench_sample --losses START 3).
+    {"1-25,27,29-37", "2,25,26", false},
+    {"1-25,27,29-37", "10,14,25", false},
+    {"1-25,27,29-37", "25,26,36", false},
+    {"1-9,12-37", "2,26,36", false},
 };
 
 void bm_example(benchmark::State& state) {

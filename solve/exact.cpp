@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 
+#include "solve/level_costs.h"
 #include "solve/level_forms.h"
 
 namespace solve {
@@ -170,11 +172,10 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
-    // a level (the widest levels lie in the middle of a game): the positions they would hold,
-    // the memory all levels would take (a wide level as a bit set), and the positions the
-    // meeting level would bring.
+    // a level (the widest levels lie in the middle of a game): the memory all levels would take
+    // (a wide level as a bit set), and the positions the meeting level would bring.
     struct Projection {
-        double to_come = 0, bytes = 0, meeting = 0;
+        double bytes = 0, meeting = 0;
     };
     // Every board either side keeps is of the board's class: symmetries that fix one end map
     // the boards of its class onto that class.
@@ -194,7 +195,6 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             double& rate = grow_f ? gf : gb;
             grown *= rate;
             rate = 1 + (rate - 1) * 0.9;
-            p.to_come += grown;
             p.bytes += level_bytes(grown, grow_f ? --f_pegs : ++b_pegs);
         }
         p.meeting = std::min(f * gf, b * gb);
@@ -205,14 +205,69 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         const Projection p = project();
         return static_cast<std::size_t>(p.bytes + p.meeting / 8 * sizeof(Low));
     };
-    // How much of the whole work is done, as positions made: for the progress line's estimate.
+    // How much of the whole search is done, as time: for the progress line's estimate. The
+    // levels to come are grown as the last ones grew beside the number of all boards of their
+    // peg count (that ratio changes slowly, where their own growth falls fast in the middle of
+    // a game), each costing what levels of its kind cost so far; then the probes still
+    // to come, and the meeting level.
+    using Clock = std::chrono::steady_clock;
+    const auto search_began = Clock::now();
+    auto level_began = search_began;
+    LevelCosts costs;
     std::size_t made = 0;
     for (const Side* s : {&forward, &backward})
         for (const Level& l : s->levels) made += l.size();
-    auto share_done = [&](std::size_t now) {
-        const Projection p = project();
-        const double all = static_cast<double>(made) + p.to_come + p.meeting;
-        return all > 0 ? std::min(1.0, static_cast<double>(made + now) / all) : 0.0;
+    auto boards = [&](int pegs) { return static_cast<double>(DenseIndex(pegs, board_class).size()); };
+    struct Ahead {
+        double size, excess;  // excess: the last growth over that of all boards
+        int pegs, step;
+        bool dense;
+    };
+    auto ahead_of = [&](const Side& s, int pegs, int step) {
+        const Level& last = s.levels.back();
+        double excess = 1.5;
+        if (s.levels.size() > 1 && boards(pegs) > 0) excess = s.growth * boards(pegs - step) / boards(pegs);
+        return Ahead{static_cast<double>(last.size()), excess, pegs, step, last.dense != nullptr};
+    };
+    // `growing`: a level of that side is being made, begun at level_began.
+    auto seconds_left = [&](const Side* growing) {
+        Ahead a[2] = {ahead_of(forward, forward.pegs(), -1), ahead_of(backward, backward_pegs(), 1)};
+        auto next_size = [&](const Ahead& x) {
+            const double n = boards(x.pegs + x.step), now = boards(x.pegs);
+            return std::min(n, x.size * x.excess * (now > 0 ? n / now : 1));
+        };
+        auto cost = [&](const Ahead& x) {
+            return costs.seconds_for({x.step > 0, x.dense}, level_work(x.size, x.dense, boards(x.pegs + x.step)));
+        };
+        double left = 0;
+        double probe_at = probe_from;
+        for (int gap = a[0].pegs - a[1].pegs; gap > 1; --gap) {
+            const bool grow_f = growing ? growing == &forward : next_size(a[0]) <= next_size(a[1]);
+            Ahead& x = a[grow_f ? 0 : 1];
+            const double next = next_size(x);
+            double seconds = cost(x);
+            if (seconds < 0) return -1.0;
+            if (!growing && next > probe_at) {
+                probe_at = next * probe_growth;
+                left += seconds / 2;  // a sample followed to the other side: about half a level
+            }
+            if (growing)
+                seconds = std::max(0.0, seconds - std::chrono::duration<double>(Clock::now() - level_began).count());
+            left += seconds;
+            x.dense = x.dense || next * 64 >= boards(x.pegs + x.step);
+            x.size = next;
+            x.pegs += x.step;
+            x.excess = 1 + (x.excess - 1) * 0.88;
+            growing = nullptr;
+        }
+        // The meeting level looks its children up and keeps none, in about the time a level takes.
+        const double meeting = cost(a[next_size(a[0]) <= next_size(a[1]) ? 0 : 1]);
+        return meeting < 0 ? -1.0 : left + meeting;
+    };
+    auto share_done = [&](const Side* growing) {
+        const double left = seconds_left(growing);
+        const double spent = std::chrono::duration<double>(Clock::now() - search_began).count();
+        return left < 0 ? 0.0 : spent / std::max(spent + left, 1e-9);
     };
     try {
         while (forward.pegs() > backward_pegs()) {
@@ -223,7 +278,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                                         (dense_tables_made ? DenseIndex::table_bytes : 0);
             const int pegs = grow_forward ? forward.pegs() - 1 : backward_pegs() + 1;
             if (forward.pegs() - backward_pegs() == 1) {
-                if (progress) progress(ExactSide::meeting, pegs, 0, share_done(0));
+                if (progress) progress(ExactSide::meeting, pegs, 0, share_done(nullptr));
                 if (!meets(side.levels.back(), side.reduction, expand_options, budget, other.levels.back(), meeting))
                     return finish(false);
                 met_forward = grow_forward;
@@ -231,9 +286,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             }
             const int gap = forward.pegs() - backward_pegs();
             if (gap >= 2 && static_cast<double>(side.next_guess()) > probe_from) {
-                probe_from = static_cast<double>(side.next_guess()) * probe_growth;
                 if (progress)
-                    progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(0));
+                    progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(nullptr));
+                probe_from = static_cast<double>(side.next_guess()) * probe_growth;
                 std::vector<Level> found;
                 const std::size_t most =
                     std::clamp<std::size_t>(side.next_guess() / probe_share, 1, probe_most_positions);
@@ -260,10 +315,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             }
             ExpandOptions level_options = expand_options;
             level_options.dense = dense ? &index : nullptr;
+            level_began = Clock::now();
             Level next = expand(side.levels.back(), side.reduction, level_options, budget, [&](std::size_t n) {
-                if (progress) progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(n));
+                if (progress)
+                    progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(&side));
             });
             const std::size_t before = side.levels.back().size();
+            const bool dense_parents = side.levels.back().dense != nullptr;
             side.growth =
                 before > 0 ? std::max(0.05, static_cast<double>(next.size()) / static_cast<double>(before)) : 1;
             const bool empty = next.size() == 0;
@@ -281,6 +339,10 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 keep_smaller(done, DenseIndex(grow_forward ? pegs + 1 : pegs - 1, board_class), expand_options.threads,
                              budget, held, options.cancel))
                 dense_tables_made = true;
+            // What the level cost, the change of form of the one before included.
+            costs.add({!grow_forward, dense_parents},
+                      level_work(static_cast<double>(before), dense_parents, boards(pegs)),
+                      std::chrono::duration<double>(Clock::now() - level_began).count());
             // Refused before the late probes: waiting for them (a few levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();

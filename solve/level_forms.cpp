@@ -32,9 +32,14 @@ Level as_keys(const Level& dense, std::size_t threads, const std::atomic<bool>* 
     const std::vector<DenseIndex::Piece> pieces = set.index().pieces(std::uint64_t{1} << 16);
     // A few runs of pieces a thread, so that threads that finish early take another.
     const std::size_t runs = std::min(pieces.size(), std::max<std::size_t>(1, threads) * 4);
+    // A set that holds every image of its positions gives each position's key alone.
+    const std::vector<int>& images = dense.images;
     auto for_each_key = [&](std::size_t run, auto&& f) {
+        auto key_alone = [&](Bits board) {
+            if (images.size() < 2 || canonical(board, images) == board) f(board);
+        };
         for (std::size_t p = pieces.size() * run / runs; p < pieces.size() * (run + 1) / runs; ++p)
-            set.index().for_each_row(pieces[p], [&](const DenseIndex::Row& row) { set.for_each_in(row, f); });
+            set.index().for_each_row(pieces[p], [&](const DenseIndex::Row& row) { set.for_each_in(row, key_alone); });
     };
     // at[run * slice_count + s]: first the keys the run sends to slice s, then where in it they go.
     std::vector<std::size_t> at(runs * slice_count);

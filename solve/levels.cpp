@@ -150,7 +150,7 @@ namespace {
 
 // No position has more children than the board has jumps.
 constexpr std::size_t jump_count = peg::jump_count;
-static_assert(jump_count <= 96 && jump_count < DenseSet::batch);
+static_assert(jump_count <= 96);
 using JumpMasks = std::array<std::array<Bits, symmetry_count>, 96>;
 
 // What a reduction's children are made with: each jump's mask under each symmetry of the group,
@@ -184,14 +184,22 @@ ChildTables child_tables(const Reduction& reduction) {
     return t;
 }
 
-// Makes the kept children of one parent at a time, as keys; one to a thread.
+// What a kept child is handed on as: its key (its least image); the child itself, when the
+// parents hold every image of theirs (the images of the children then come from the images of
+// the parents); or every image of it, for a level that holds them, made from parents that are
+// keys.
+enum class Emit { key, child, every_image };
+
+// Makes the kept children of one parent at a time; one to a thread. A child a level holds
+// every image of is kept when any image passes the pagoda sets, so that its images are too.
 class ChildMaker {
 public:
-    ChildMaker(const Reduction& reduction, const ChildTables& tables)
+    ChildMaker(const Reduction& reduction, const ChildTables& tables, Emit emit = Emit::key)
         : reduction_(reduction),
           tables_(tables),
+          emit_(emit),
           n_group_(reduction.group.size()),
-          images_tested_(reduction.any_image ? n_group_ : 1) {}
+          images_tested_(reduction.any_image || emit != Emit::key ? n_group_ : 1) {}
 
     // Calls add(key) for each child of position b that the reduction keeps; gives their number.
     template <class Add>
@@ -200,7 +208,9 @@ public:
         const Reduction& reduction = reduction_;
         std::size_t made = 0;
         im_[0] = b;  // the group's first element is the identity
-        for (std::size_t k = 1; k < n_group_; ++k) im_[k] = geo.transform(reduction.group[k], b);
+        // A child alone needs the parent's other images only when the child itself fails.
+        if (emit_ != Emit::child)
+            for (std::size_t k = 1; k < n_group_; ++k) im_[k] = geo.transform(reduction.group[k], b);
         // For each image of b, the sets it has no peg to spare in, or one: that image of a
         // child fails a set of the first kind when its jump takes a peg from it, and of the
         // second when it takes two. An image already short in a set (b kept for another of its
@@ -213,22 +223,34 @@ public:
                 const std::size_t m = group.jump[static_cast<std::size_t>(std::countr_zero(legal))];
                 const auto& jm = tables_.images[m];
                 auto passes_image = [&](std::size_t k) {
-                    if (!(known_images_ >> k & 1)) spare_of_image(k);
+                    if (!(known_images_ >> k & 1)) {
+                        if (emit_ == Emit::child && k > 0) im_[k] = geo.transform(reduction.group[k], b);
+                        spare_of_image(k);
+                    }
                     return !short_of_pegs_[k] && !(tables_.takes_two[m][k] & tight_[k]) &&
                            !(tables_.takes_one[m][k] & none_spare_[k]);
                 };
+                auto key_of = [&](Bits c) { return reduction.complement_keys ? all_holes & ~c : c; };
                 if (n_group_ == 1) {
                     if (short_of_pegs_[0] || (tables_.takes_two[m][0] & tight_[0]) ||
                         (tables_.takes_one[m][0] & none_spare_[0]))
                         continue;
-                    const Bits c = b ^ jm[0];
                     ++made;
-                    add(reduction.complement_keys ? all_holes & ~c : c);
+                    add(key_of(b ^ jm[0]));
                     continue;
                 }
                 bool keep = passes_image(0);
                 for (std::size_t k = 1; k < images_tested_ && !keep; ++k) keep = passes_image(k);
                 if (!keep) continue;
+                ++made;
+                if (emit_ == Emit::child) {
+                    add(key_of(b ^ jm[0]));
+                    continue;
+                }
+                if (emit_ == Emit::every_image) {
+                    for (std::size_t k = 0; k < n_group_; ++k) add(key_of(im_[k] ^ jm[k]));
+                    continue;
+                }
                 Bits least = im_[0] ^ jm[0], most = least;
                 for (std::size_t k = 1; k < n_group_; ++k) {
                     const Bits c = im_[k] ^ jm[k];
@@ -236,7 +258,6 @@ public:
                     most = std::max(most, c);
                 }
                 // The complement's least image is the complement of the most.
-                ++made;
                 add(reduction.complement_keys ? all_holes & ~most : least);
             }
         }
@@ -261,8 +282,9 @@ private:
 
     const Reduction& reduction_;
     const ChildTables& tables_;
+    Emit emit_;
     std::size_t n_group_;
-    std::size_t images_tested_;  // with any_image, every image may pass; else only the child
+    std::size_t images_tested_;  // with any_image or every image kept, any may pass; else only the child
     std::array<Bits, symmetry_count> im_{};
     std::array<std::uint64_t, symmetry_count> none_spare_{}, tight_{};
     std::array<bool, symmetry_count> short_of_pegs_{};
@@ -322,13 +344,21 @@ void children_in_batches(Visit&& visit, const Reduction& reduction, ChildMaker& 
     std::array<Bits, DenseSet::batch> keys;
     std::size_t n = 0;
     visit([&](Bits key) {
-        maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
-        if (n + jump_count > keys.size()) {
-            take(keys.data(), n);
-            n = 0;
-        }
+        maker.children(position_of(key, reduction), [&](Bits child) {
+            keys[n++] = child;
+            if (n == keys.size()) {
+                take(keys.data(), n);
+                n = 0;
+            }
+        });
     });
     take(keys.data(), n);
+}
+
+// A level keyed with no symmetry holds every image of its positions, as does a dense level that
+// was made so.
+bool holds_every_image(const Level& level, const Reduction& reduction) {
+    return reduction.group.size() == 1 || !level.images.empty();
 }
 
 // Whether the children of `parents` are made a row at a time: a new set of row tables takes
@@ -336,8 +366,66 @@ void children_in_batches(Visit&& visit, const Reduction& reduction, ChildMaker& 
 // size wins back; a smaller one goes a board at a time.
 constexpr std::size_t rows_pay_from_positions = std::size_t{1} << 18;
 bool rows_pay(const Level& parents, const Reduction& reduction) {
-    return parents.dense && RowTables::serve(reduction) && parents.size() >= rows_pay_from_positions;
+    return parents.dense && holds_every_image(parents, reduction) && parents.size() >= rows_pay_from_positions;
 }
+
+// The positions a set of every image of each stands for: by Burnside's lemma, the mean over the
+// group of the boards each symmetry leaves as they are. Those are the unions of its cycles on
+// the holes, few beside the level (2^22 at most, of every peg count), so they are looked up
+// one by one.
+std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std::size_t threads) {
+    std::size_t boards = set.count(threads);
+    if (group.size() == 1) return boards;
+    const DenseIndex& index = set.index();
+    const Geometry& geo = geometry();
+    for (std::size_t k = 1; k < group.size(); ++k) {
+        const auto& image = geo.symmetry[static_cast<std::size_t>(group[k])];
+        std::vector<Bits> cycles;
+        Bits seen = 0;
+        for (int i = 0; i < hole_count; ++i) {
+            if (seen >> i & 1) continue;
+            Bits cycle = 0;
+            for (int h = i; !(cycle >> h & 1); h = image[static_cast<std::size_t>(h)]) cycle |= hole_bit(h);
+            seen |= cycle;
+            cycles.push_back(cycle);
+        }
+        // Holes in the cycles from c on, to stop early where too few are left.
+        std::vector<int> holes_from(cycles.size() + 1, 0);
+        for (std::size_t c = cycles.size(); c-- > 0;) holes_from[c] = holes_from[c + 1] + peg_count(cycles[c]);
+        // The choices for the first cycles are pieces for the threads to share.
+        const std::size_t split = std::min<std::size_t>(cycles.size(), 6);
+        std::atomic<std::size_t> fixed{0};
+        for_pieces(std::size_t{1} << split, threads, nullptr, [&](std::size_t piece, std::size_t) {
+            Bits start = 0;
+            for (std::size_t c = 0; c < split; ++c)
+                if (piece >> c & 1) start |= cycles[c];
+            std::size_t n = 0;
+            auto walk = [&](auto&& self, std::size_t c, Bits board, int left) -> void {
+                if (left == 0) {
+                    n += position_class(board) == index.position_class() && set.contains(board);
+                    return;
+                }
+                if (left > holes_from[c]) return;
+                const int size = peg_count(cycles[c]);
+                if (size <= left) self(self, c + 1, board | cycles[c], left - size);
+                self(self, c + 1, board, left);
+            };
+            const int left = index.pegs() - peg_count(start);
+            if (left >= 0) walk(walk, split, start, left);
+            fixed += n;
+        });
+        boards += fixed;
+    }
+    return boards / group.size();
+}
+
+// Whether the dense levels of a reduction hold every image of their positions. A mirror's two
+// images double a dense level's boards, and rows make their children for about half the cost of
+// a key's, the more so where jumps stay within the low holes: the wins from starts on a mirror
+// line take a third less CPU, its losses as much as before. The standard board's eight images
+// would cost twice what its keys do.
+constexpr std::size_t most_images = 2;
+bool dense_keeps_images(const Reduction& reduction) { return reduction.group.size() <= most_images; }
 
 // The children of `parents` as a bit set over `index`.
 Level make_dense_children(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
@@ -347,14 +435,19 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     Level next;
     const std::size_t threads = threads_for(parents, options);
     next.dense = std::make_shared<DenseSet>(index, threads);
+    if (dense_keeps_images(reduction)) next.images = reduction.group;
     DenseSet& set = *next.dense;
     const ParentPieces pieces(parents);
     const ChildTables tables = child_tables(reduction);
-    const RowTables* rows = rows_pay(parents, reduction) ? &RowTables::of(reduction) : nullptr;
-    if (rows) budget.need(options.kept_bytes + parents.bytes() + set.bytes() + rows->bytes());
+    const Emit emit = next.images.empty()                     ? Emit::key
+                      : holds_every_image(parents, reduction) ? Emit::child
+                                                              : Emit::every_image;
+    const bool by_rows = rows_pay(parents, reduction);
+    if (by_rows) budget.need(options.kept_bytes + parents.bytes() + set.bytes() + RowTables::bytes_with(reduction));
+    const std::shared_ptr<const RowTables> rows = by_rows ? RowTables::of(reduction) : nullptr;
     std::vector<std::unique_ptr<ChildMaker>> makers(threads);
     for_pieces(pieces.count(), threads, options.cancel, [&](std::size_t k, std::size_t t) {
-        if (!makers[t]) makers[t] = std::make_unique<ChildMaker>(reduction, tables);
+        if (!makers[t]) makers[t] = std::make_unique<ChildMaker>(reduction, tables, emit);
         auto insert = [&](const Bits* keys, std::size_t n) { set.insert(keys, n); };
         if (!rows) {
             children_in_batches([&](auto&& f) { pieces.visit(k, f); }, reduction, *makers[t], insert);
@@ -372,25 +465,36 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
         };
         children_in_batches(visit, reduction, *makers[t], insert);
     });
-    next.dense_size = set.count(threads);
+    next.dense_size = positions_in(set, next.images.empty() ? std::vector<int>{0} : next.images, threads);
     return next;
 }
 
 // Whether a child of `parents` lies on `other`, looked up one by one: for a dense level on
-// either side, where nothing needs sorting.
+// either side, where nothing needs sorting. Children of boards that stand for every image of
+// theirs are boards too, found in a level that holds every image; in one of keys, only the
+// keys among the parents are worked, and their children's keys looked up.
 bool meets_directly(const Level& parents, const Reduction& reduction, const ExpandOptions& options,
-                    const Level& other, Bits& found) {
+                    MemoryBudget& budget, const Level& other, Bits& found) {
     const ParentPieces pieces(parents);
     std::atomic<bool> met{false};
     std::atomic<Bits> met_key{0};
     const ChildTables tables = child_tables(reduction);
-    const RowTables* rows = other.dense && rows_pay(parents, reduction) ? &RowTables::of(reduction) : nullptr;
+    const bool images_on_both =
+        parents.dense && holds_every_image(parents, reduction) && other.dense && holds_every_image(other, reduction);
+    const bool keys_of_images = parents.dense && !parents.images.empty() && reduction.group.size() > 1 && !images_on_both;
+    const bool by_rows = images_on_both && rows_pay(parents, reduction);
+    if (by_rows) budget.need(options.kept_bytes + parents.bytes() + RowTables::bytes_with(reduction));
+    const std::shared_ptr<const RowTables> rows = by_rows ? RowTables::of(reduction) : nullptr;
     for_pieces(pieces.count(), threads_for(parents, options), options.cancel, [&](std::size_t k, std::size_t) {
         if (met.load(std::memory_order_relaxed)) return;
-        ChildMaker maker(reduction, tables);
+        ChildMaker maker(reduction, tables, images_on_both ? Emit::child : Emit::key);
         std::optional<RowChildren> by_rows;
         if (rows) by_rows.emplace(*rows, *parents.dense);
         auto visit = [&](auto&& f) {
+            if (keys_of_images)
+                return pieces.visit(k, [&](Bits key) {
+                    if (canonical(key, reduction.group) == key) f(key);
+                });
             if (!rows) return pieces.visit(k, f);
             pieces.visit_rows(k, [&](const DenseIndex::Row& row) {
                 Bits key = 0;
@@ -603,7 +707,7 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
 
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
            const Level& other, Bits& key) {
-    if (parents.dense || other.dense) return meets_directly(parents, reduction, options, other, key);
+    if (parents.dense || other.dense) return meets_directly(parents, reduction, options, budget, other, key);
     Level none;
     return make_children(parents, reduction, options, budget, nullptr, none, &other, key);
 }
@@ -631,7 +735,7 @@ Level sample_of(const Level& level, std::size_t want, std::size_t threads) {
     for_pieces(pieces.count(), threads, nullptr, [&](std::size_t k, std::size_t t) {
         pieces.visit(k, [&](Bits key) {
             const Bits m = mix_key(key);
-            if (m < cut) picked[t].push_back(m);
+            if (m < cut && (level.images.size() < 2 || canonical(key, level.images) == key)) picked[t].push_back(m);
         });
     });
     for (const auto& p : picked)

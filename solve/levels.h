@@ -69,10 +69,16 @@ void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch);
 // A wide level may instead be a bit set over every board of its peg count and class (`dense`,
 // then the slices stay empty): at more than one board in 64 of those, that takes at most twice
 // the memory of its keys, and it is made and searched without sorting.
+// A dense level of a side keyed under symmetries holds every image of its positions under
+// the group (`images`; empty: it holds their keys): the children of its boards are then the
+// images of the positions' children, so rows make them a word at a time with no key to work
+// out, and a lookup of any image of a board, its key included, finds it. Its size counts each
+// position once; its keys are the boards that are their own least image.
 struct Level {
     std::array<std::vector<Low>, slice_count> slices;
     std::shared_ptr<DenseSet> dense;
     std::size_t dense_size = 0;
+    std::vector<int> images;
 
     static Level of(Bits key);  // a level of one key
     std::size_t size() const;

@@ -62,6 +62,7 @@ public:
             words_ += (size[k] + 63) / 64;
         }
     }
+    std::size_t bytes() const { return sizeof(*this) + below_b_.size() * sizeof(below_b_[0]); }
     // Masks of high parts number them kind by kind, each kind from the start of a word, so
     // that the words of a row's masks line up with the words of the row.
     std::uint32_t mask_words() const { return words_ + 1; }  // one word of zeros after
@@ -133,22 +134,81 @@ const LegalMasks& legal_masks(bool complement) {
     return complement ? complements : boards;
 }
 
+// The memory of the tables every reduction's rows share, once made.
+std::size_t shared_bytes() {
+    std::size_t masks = 0;
+    for (const Jump& j : geometry().jumps) masks += (j.need | j.to_bit) >> low_holes ? 1 : 0;
+    return high_places().bytes() + 2 * masks * high_places().mask_words() * sizeof(std::uint64_t);
+}
+
+// The sets' images under each symmetry of the group, each list of them once (sets the group
+// maps onto themselves make one variant); each set of them once, and each variant's sets
+// among those.
+struct VariantSets {
+    std::vector<std::pair<Bits, int>> sets;  // the set and the pegs it needs
+    std::vector<std::vector<std::uint8_t>> variants;
+};
+
+VariantSets variant_sets(const Reduction& reduction) {
+    std::vector<std::vector<std::pair<Bits, int>>> lists;
+    for (int g : reduction.group) {
+        std::vector<std::pair<Bits, int>> list;
+        for (std::size_t i = 0; i < reduction.pagodas.size(); ++i)
+            list.emplace_back(geometry().transform(g, reduction.pagodas[i]), reduction.need[i]);
+        std::sort(list.begin(), list.end());
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(std::move(list));
+    }
+    VariantSets out;
+    for (const auto& list : lists) {
+        std::vector<std::uint8_t>& variant = out.variants.emplace_back();
+        for (const auto& set : list) {
+            auto at = std::find(out.sets.begin(), out.sets.end(), set);
+            if (at == out.sets.end()) at = out.sets.insert(out.sets.end(), set);
+            if (out.sets.size() > 256) throw std::logic_error("more than 256 pagoda sets in the variants");
+            variant.push_back(static_cast<std::uint8_t>(at - out.sets.begin()));
+        }
+    }
+    return out;
+}
+
+// The masks of a set by the pegs of its high part: a child needs at most what its set needs
+// and the two pegs a jump may take from it.
+int masks_of_set(Bits set, int need) { return std::min(peg_count(set >> low_holes), need + 2); }
+
+// A side keeps its reduction from level to level: its tables are made once. The last few are
+// kept, enough for both sides of a search and a probe.
+struct KeptTables {
+    std::mutex lock;
+    std::vector<std::pair<Reduction, std::shared_ptr<const RowTables>>> tables;
+};
+
+KeptTables& kept_tables() {
+    static KeptTables kept;
+    return kept;
+}
+
+bool same_tables(const Reduction& a, const Reduction& b) {
+    return a.pagodas == b.pagodas && a.need == b.need && a.complement_keys == b.complement_keys && a.group == b.group;
+}
+
 
 }  // namespace
 
 RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complement_keys) {
-    if (!serve(reduction)) throw std::logic_error("rows of a level keyed under symmetries");
     const HighPlaces& places = high_places();
-    for (std::size_t i = 0; i < reduction.pagodas.size(); ++i) {
+    VariantSets variant = variant_sets(reduction);
+    variants_ = std::move(variant.variants);
+    const auto& sets = variant.sets;
+    for (const auto& [set, need] : sets) {
         PagodaParts p;
-        const Bits set = reduction.pagodas[i], high = set >> low_holes;
+        const Bits high = set >> low_holes;
         p.low = set & low_mask;
-        p.need = reduction.need[i];
+        p.need = need;
         p.high_size = peg_count(high);
-        p.at_least.assign(static_cast<std::size_t>(p.high_size),
-                          std::vector<std::uint64_t>(places.mask_words()));
+        const int most = masks_of_set(set, need);
+        p.at_least.assign(static_cast<std::size_t>(most), std::vector<std::uint64_t>(places.mask_words()));
         for (Bits h = 0; h < DenseIndex::high_parts; ++h) {
-            const int pegs = peg_count((complement_ ? ~h & high_mask : h) & high);
+            const int pegs = std::min(most, peg_count((complement_ ? ~h & high_mask : h) & high));
             if (pegs == 0) continue;
             const std::uint32_t n = places.mask_bit(h);
             for (int t = 1; t <= pegs; ++t)
@@ -166,9 +226,13 @@ RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complem
         parts.low_flip = j.mask & low_mask;
         parts.high_flip = j.mask >> low_holes;
         if (!legal.of_jump[m].empty()) parts.high_legal = legal.of_jump[m].data();
-        for (std::size_t i = 0; i < pagodas_.size(); ++i) {
-            const int drop = peg_count(j.need & reduction.pagodas[i]) - peg_count(j.to_bit & reduction.pagodas[i]);
-            if (drop > 0) parts.takes.emplace_back(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(drop));
+        for (const auto& variant : variants_) {
+            Takes& takes = parts.takes.emplace_back();
+            for (const std::uint8_t i : variant) {
+                const Bits set = sets[i].first;
+                const int drop = peg_count(j.need & set) - peg_count(j.to_bit & set);
+                if (drop > 0) takes.emplace_back(i, static_cast<std::uint8_t>(drop));
+            }
         }
         auto same = std::find_if(by_low_.begin(), by_low_.end(),
                                  [&](const SameLow& g) { return g.low_flip == parts.low_flip; });
@@ -177,18 +241,32 @@ RowTables::RowTables(const Reduction& reduction) : complement_(reduction.complem
     }
 }
 
-const RowTables& RowTables::of(const Reduction& reduction) {
-    // A side keeps its reduction from level to level: its tables are made once. The last few
-    // are kept, enough for both sides of a search and a probe.
-    static std::mutex lock;
-    static std::vector<std::pair<Reduction, std::shared_ptr<const RowTables>>> kept;
-    const std::scoped_lock hold(lock);
-    for (const auto& [r, tables] : kept)
-        if (r.pagodas == reduction.pagodas && r.need == reduction.need && r.complement_keys == reduction.complement_keys)
-            return *tables;
-    if (kept.size() >= 4) kept.erase(kept.begin());
-    kept.emplace_back(reduction, std::make_shared<const RowTables>(reduction));
-    return *kept.back().second;
+std::shared_ptr<const RowTables> RowTables::of(const Reduction& reduction) {
+    KeptTables& kept = kept_tables();
+    const std::scoped_lock hold(kept.lock);
+    for (const auto& [r, tables] : kept.tables)
+        if (same_tables(r, reduction)) return tables;
+    if (kept.tables.size() >= 4) kept.tables.erase(kept.tables.begin());
+    kept.tables.emplace_back(reduction, std::make_shared<const RowTables>(reduction));
+    return kept.tables.back().second;
+}
+
+std::size_t RowTables::bytes_with(const Reduction& reduction) {
+    const std::size_t mask_bytes = high_places().mask_words() * sizeof(std::uint64_t);
+    std::size_t n = shared_bytes();
+    bool made = false;
+    {
+        KeptTables& kept = kept_tables();
+        const std::scoped_lock hold(kept.lock);
+        for (const auto& [r, tables] : kept.tables) {
+            n += tables->bytes();
+            made |= same_tables(r, reduction);
+        }
+    }
+    if (!made)
+        for (const auto& [set, need] : variant_sets(reduction).sets)
+            n += static_cast<std::size_t>(masks_of_set(set, need)) * mask_bytes;
+    return n;
 }
 
 std::size_t RowTables::bytes() const {
@@ -204,24 +282,60 @@ bool RowChildren::each_jump(const DenseIndex::Row& row, const std::vector<RowTab
     const std::uint32_t words = (row.length + 63) / 64;
     const std::uint64_t* parent = parent_row_.data();
     const std::uint32_t mask_at = high_places().first_word(row.high_kind);
+    const std::size_t variants = tables_.variants_.size();
     for (const RowTables::JumpParts& j : jumps) {
         if ((low & j.low_need) != j.low_need || (low & j.low_empty)) continue;
         masks_.clear();
+        variant_ends_.clear();
         if (j.high_legal) masks_.push_back(j.high_legal + mask_at);
-        bool none = false;
-        for (const auto& [i, drop] : j.takes) {
-            const RowTables::PagodaParts& p = tables_.pagodas_[i];
-            // The child's pegs in the set are the parent's less the jump's drop: the high part
-            // must make up what the low part leaves short.
-            const int t = short_[i] + drop;
-            if (t > p.high_size) none = true;
-            if (t > 0 && !none) masks_.push_back(p.at_least[static_cast<std::size_t>(t - 1)].data() + mask_at);
+        const std::size_t common = masks_.size();
+        // A child is kept when it passes any variant; one that asks nothing more of the
+        // children keeps every child the jump may make.
+        bool every_child = false;
+        for (std::size_t v = 0; v < variants && !every_child; ++v) {
+            if (variants > 1 && passes_[v].empty()) continue;  // no board of the row passes it
+            const std::size_t begin = masks_.size();
+            if (variants > 1 && pass_masked_[v]) masks_.push_back(passes_[v].data());
+            bool none = false;
+            for (const auto& [i, drop] : j.takes[v]) {
+                const RowTables::PagodaParts& p = tables_.pagodas_[i];
+                // The child's pegs in the set are the parent's less the jump's drop: the high
+                // part must make up what the low part leaves short.
+                const int t = short_[i] + drop;
+                if (t > p.high_size) {
+                    none = true;
+                    break;
+                }
+                if (t > 0) masks_.push_back(p.at_least[static_cast<std::size_t>(t - 1)].data() + mask_at);
+            }
+            if (none) {
+                masks_.resize(begin);
+                continue;
+            }
+            every_child = masks_.size() == begin;
+            variant_ends_.push_back(masks_.size());
         }
-        if (none) continue;
+        if (variant_ends_.empty()) continue;
+        if (every_child) masks_.resize(common);
+        if (every_child || variant_ends_.size() == 1) {
+            for (std::uint32_t w = 0; w < words; ++w) {
+                std::uint64_t bits = parent[w];
+                for (const std::uint64_t* m : masks_) bits &= m[w];
+                if (bits && take(j, w, bits)) return true;
+            }
+            continue;
+        }
         for (std::uint32_t w = 0; w < words; ++w) {
             std::uint64_t bits = parent[w];
-            for (const std::uint64_t* m : masks_) bits &= m[w];
-            if (bits && take(j, w, bits)) return true;
+            for (std::size_t k = 0; k < common; ++k) bits &= masks_[k][w];
+            if (!bits) continue;
+            std::uint64_t kept = 0;
+            for (std::size_t v = 0, k = common; v < variant_ends_.size(); ++v) {
+                std::uint64_t passing = bits;
+                for (; k < variant_ends_[v]; ++k) passing &= masks_[k][w];
+                kept |= passing;
+            }
+            if (kept && take(j, w, kept)) return true;
         }
     }
     return false;
@@ -240,6 +354,32 @@ void RowChildren::read_row(const DenseIndex::Row& row) {
     short_.resize(tables_.pagodas_.size());
     for (std::size_t i = 0; i < short_.size(); ++i)
         short_[i] = tables_.pagodas_[i].need - peg_count(low & tables_.pagodas_[i].low);
+    if (tables_.variants_.size() > 1) read_passes(row);
+}
+
+// A board of a level that holds every image passed some variant, not each: the sets a jump
+// takes no peg from still refuse its child when its parent fails them.
+void RowChildren::read_passes(const DenseIndex::Row& row) {
+    const std::uint32_t words = (row.length + 63) / 64;
+    const std::uint32_t mask_at = high_places().first_word(row.high_kind);
+    const std::size_t variants = tables_.variants_.size();
+    passes_.resize(variants);
+    pass_masked_.assign(variants, false);
+    for (std::size_t v = 0; v < variants; ++v) {
+        std::vector<std::uint64_t>& pass = passes_[v];
+        pass.assign(words, ~std::uint64_t{0});
+        for (const std::uint8_t i : tables_.variants_[v]) {
+            const RowTables::PagodaParts& p = tables_.pagodas_[i];
+            if (short_[i] <= 0) continue;
+            if (short_[i] > p.high_size) {
+                pass.clear();
+                break;
+            }
+            pass_masked_[v] = true;
+            const std::uint64_t* m = p.at_least[static_cast<std::size_t>(short_[i] - 1)].data() + mask_at;
+            for (std::uint32_t w = 0; w < words; ++w) pass[w] &= m[w];
+        }
+    }
 }
 
 bool RowChildren::worth_it(const DenseIndex::Row& row) {

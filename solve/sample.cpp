@@ -37,9 +37,7 @@ Bits random_start(const SampleClass& sample_class, std::mt19937_64& rng) {
         case StartKind::standard: return standard_board();
         case StartKind::one_hole_empty: {
             int hole = centre;
-            while (hole == centre || !(sample_class.holes & hole_bit(hole)) ||
-                   (sample_class.mirrored_start && stabilizer(sample_class.holes & ~hole_bit(hole)).size() < 2))
-                hole = static_cast<int>(rng() % hole_count);
+            while (hole == centre || !(sample_class.holes & hole_bit(hole))) hole = static_cast<int>(rng() % hole_count);
             return sample_class.holes & ~hole_bit(hole);
         }
         case StartKind::random_board: break;
@@ -80,7 +78,7 @@ Bits peg_moved_in_class(Bits b, Bits holes, std::mt19937_64& rng) {
 }
 
 // Up to per_start endgames of fewest to most pegs that no level from `start` holds, from
-// `tries` drawn; none that `taken` already holds.
+// tries_per_start drawn; none that `taken` already holds.
 void add_losses(const SampleClass& c, Bits start, int count, std::mt19937_64& rng, const SampleOptions& options,
                 std::set<std::pair<Bits, Bits>>& taken, std::vector<SampleProblem>& problems) {
     const int most = std::min(c.most_end_pegs, peg_count(start) - 1);
@@ -88,7 +86,7 @@ void add_losses(const SampleClass& c, Bits start, int count, std::mt19937_64& rn
     if (most < fewest) return;
     const Reached reached(start, fewest, most, options);
     int kept = 0;
-    for (int t = 0; t < tries && kept < c.per_start && static_cast<int>(problems.size()) < count; ++t) {
+    for (int t = 0; t < c.tries_per_start && kept < c.per_start && static_cast<int>(problems.size()) < count; ++t) {
         const int pegs = fewest + static_cast<int>(rng() % static_cast<unsigned>(most - fewest + 1));
         const Bits end =
             t % 2 == 0 ? random_subset(rng, c.holes, pegs) : peg_moved_in_class(played_out(start, pegs, rng), c.holes, rng);
@@ -101,28 +99,47 @@ void add_losses(const SampleClass& c, Bits start, int count, std::mt19937_64& rn
 
 }  // namespace
 
-Reached::Reached(Bits start, int fewest, int most, const SampleOptions& options) : group_(stabilizer(start)) {
+Reached::Reached(Bits start, int fewest, int most, const SampleOptions& options)
+    : group_(stabilizer(start)), board_class_(position_class(start)) {
     Reduction reduction;
     reduction.group = group_;
     ExpandOptions expand_options;
     expand_options.threads = worker_count();
     expand_options.release_parents = true;
     MemoryBudget budget(options.memory_bytes, expand_options.threads);
+    bool dense_tables_made = false;
     Level level = Level::of(canonical(start, group_));
     for (int pegs = peg_count(start); pegs >= fewest && level.size() > 0; --pegs) {
         if (options.level_built) options.level_built(start, pegs, level.size());
         if (pegs <= most) {
-            Level copy = level;
+            Level copy = level;  // a bit set is shared, not copied
             levels_.emplace(pegs, std::move(copy));
         }
         if (pegs == fewest) break;
-        expand_options.kept_bytes = 0;
-        for (const auto& kept : levels_) expand_options.kept_bytes += kept.second.bytes();
+        expand_options.kept_bytes = dense_tables_made ? DenseIndex::table_bytes : 0;
+        for (const auto& kept : levels_) {
+            const bool shared = level.dense && kept.second.dense == level.dense;  // counted as the parents
+            if (!shared) expand_options.kept_bytes += kept.second.bytes();
+        }
+        // The children as a bit set once that is at most twice the memory of the parents' keys
+        // (a level this wide still grows), or from the first on with when_fits; those of a bit
+        // set are one too.
+        const DenseIndex index(pegs - 1, board_class_);
+        const std::size_t dense_bytes = DenseSet::bytes_for(index);
+        const bool dense =
+            level.dense || options.dense_levels == DenseLevels::when_fits ||
+            (options.dense_levels == DenseLevels::when_small && dense_bytes <= 2 * sizeof(Low) * level.size());
+        if (dense && !dense_tables_made) {
+            dense_tables_made = true;
+            expand_options.kept_bytes += DenseIndex::table_bytes;
+        }
+        expand_options.dense = dense ? &index : nullptr;
         level = expand(level, reduction, expand_options, budget);
     }
 }
 
 bool Reached::contains(Bits board) const {
+    if (position_class(board) != board_class_) return false;  // no game changes it (nor a bit set's numbering)
     const auto at = levels_.find(peg_count(board));
     return at != levels_.end() && at->second.contains(canonical(board, group_));
 }
@@ -161,8 +178,9 @@ const std::vector<BenchClass>& bench_classes() {
          {StartKind::random_board, EndKind::lost, 20, 30, 2, 8, all_holes, 5}},
         {"random 20-30-peg board -> wins, played out, 2 to 8 pegs", {StartKind::random_board, EndKind::played_out},
          true},
-        {"one hole empty on a mirror line, not the centre -> losses, 1 to 8 pegs",
-         {StartKind::one_hole_empty, EndKind::lost, 20, 30, 1, 8, all_holes, 10, true}},
+        // Starts no symmetry fixes leave fewer endgames unreached: more draws find theirs.
+        {"one hole empty, not the centre -> losses, 1 to 8 pegs",
+         {StartKind::one_hole_empty, EndKind::lost, 20, 30, 1, 8, all_holes, 5, 50000}},
         {"one hole empty, not the centre -> wins, played out, 2 to 8 pegs",
          {StartKind::one_hole_empty, EndKind::played_out}, true},
         // Long wins from nearly full boards: the depth-first search's to find, while the exact

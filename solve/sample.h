@@ -44,10 +44,9 @@ struct SampleClass {
     // With `lost`, at most this many problems from one start: its levels are costly to build,
     // so a start yields several, and a start that yields none in many tries is passed over.
     int per_start = 1;
-    // With one_hole_empty, only holes on one of the board's mirror lines: the start's levels
-    // fold in two under the mirror, where those of the others take twice the memory (over
-    // 10 GiB at the widest).
-    bool mirrored_start = false;
+    // With `lost`, the endgames drawn for one start at the most: a start that many games reach
+    // leaves few endgames unreached, and a draw costs microseconds where its levels cost seconds.
+    int tries_per_start = 2000;
 };
 
 struct SampleProblem {
@@ -58,6 +57,11 @@ struct SampleProblem {
 struct SampleOptions {
     // For the levels of `lost`: every position the start reaches, level by level.
     std::size_t memory_bytes = std::size_t{6} << 30;
+    // A wide level is a bit set over every board of its size and class (when_small: when that
+    // takes at most twice the memory of its keys), as in the exact search; the children of one
+    // are too. A start no symmetry fixes reaches about 8 times the positions of the standard
+    // board: as keys its widest levels would take over 10 GiB, as bit sets 140 MiB each.
+    DenseLevels dense_levels = DenseLevels::when_small;
     // Told of each level built for `lost` (its start, its peg count and size), for progress.
     std::function<void(Bits start, int pegs, std::size_t positions)> level_built;
 };
@@ -69,7 +73,8 @@ std::vector<SampleProblem> sample_problems(const SampleClass& sample_class, int 
 
 // The boards of `fewest` to `most` pegs that some game from `start` reaches: every level from
 // the start down to `fewest` pegs, keyed by the least image under the symmetries that fix the
-// start, the levels from `most` pegs down kept. Throws OutOfMemory past the cap.
+// start, the levels from `most` pegs down kept; the wide ones as bit sets (see SampleOptions).
+// Throws OutOfMemory past the cap.
 class Reached {
 public:
     Reached(Bits start, int fewest, int most, const SampleOptions& options = {});
@@ -77,6 +82,9 @@ public:
 
 private:
     std::vector<int> group_;
+    // Every board a game reaches is of the start's class; a symmetry that fixes the start maps
+    // that class onto itself.
+    int board_class_;
     std::map<int, Level> levels_;  // by peg count
 };
 

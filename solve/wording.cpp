@@ -88,15 +88,14 @@ std::string progress_text(const SearchProgress& p, double seconds) {
     return s.str();
 }
 
+double time_left_seconds(double share_done, double spent_seconds) {
+    if (spent_seconds < 1 || share_done < 0.01) return -1;
+    return spent_seconds * (1 - share_done) / share_done;
+}
+
 std::string time_left_text(double share_done, double spent_seconds) {
-    if (spent_seconds < 1 || share_done < 0.01) return "";
-    // The share is of positions, and the projection of those to come runs ahead of what the
-    // levels come to; measured on the hardest losses, the share of the time spent is about the
-    // share of positions to the power 0.6 (0.9 to 2.3 times the truth after the first tenth of
-    // the run, mostly 1.0 to 1.6, where the plain share said 2 to 10 times too long).
-    const double share_of_time = std::pow(share_done, 0.6);
-    const double left = spent_seconds * (1 - share_of_time) / share_of_time;
-    if (spent_seconds + left < 10) return "";
+    const double left = time_left_seconds(share_done, spent_seconds);
+    if (left < 0 || spent_seconds + left < 10) return "";
     std::ostringstream s;
     s << ", ";
     // To the nearest second, 5 s or minute: rounded up, a few seconds left would read twice as

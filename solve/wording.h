@@ -40,6 +40,10 @@ std::string memory_need_text(const OutOfMemory& e);
 // What the search is doing now, as its progress line shows it; `seconds` since it began.
 std::string progress_text(const SearchProgress& p, double seconds);
 
+// The seconds the exact search has still to go, `spent_seconds` into it with `share_done` of
+// it done; below 0 while the estimate means little.
+double time_left_seconds(double share_done, double spent_seconds);
+
 // What is left of the exact search, as its levels so far tell (", 25 s to go", ", 3 min to
 // go"), `spent_seconds` into it; empty while the estimate means little or the whole search
 // takes less than about ten seconds.

@@ -31,21 +31,26 @@ TEST(SampleProblems, OnACornerEveryVerdictIsTheClasssByPlainSearch) {
     using solve::EndKind;
     using solve::StartKind;
     const Bits holes = corner();
+    using solve::DenseLevels;
     struct Case {
         StartKind start;
         EndKind end;
         int fewest_start, most_start, count;
+        DenseLevels levels;  // the losses' levels as keys here, or as bit sets when told
     };
     const Case cases[] = {
-        {StartKind::random_board, EndKind::lost, 8, 12, 30},
-        {StartKind::random_board, EndKind::played_out, 8, 12, 30},
-        {StartKind::one_hole_empty, EndKind::lost, 0, 0, 12},
-        {StartKind::one_hole_empty, EndKind::played_out, 0, 0, 12},
+        {StartKind::random_board, EndKind::lost, 8, 12, 30, DenseLevels::when_small},
+        {StartKind::random_board, EndKind::played_out, 8, 12, 30, DenseLevels::when_small},
+        {StartKind::one_hole_empty, EndKind::lost, 0, 0, 12, DenseLevels::when_small},
+        {StartKind::one_hole_empty, EndKind::lost, 0, 0, 12, DenseLevels::when_fits},
+        {StartKind::one_hole_empty, EndKind::played_out, 0, 0, 12, DenseLevels::when_small},
     };
     for (const Case& c : cases) {
         const solve::SampleClass sample_class{c.start, c.end, c.fewest_start, c.most_start, 1, 4, holes, 2};
         const bool lost = c.end == EndKind::lost;
-        const auto problems = solve::sample_problems(sample_class, c.count, 2028);
+        solve::SampleOptions options;
+        options.dense_levels = c.levels;
+        const auto problems = solve::sample_problems(sample_class, c.count, 2028, options);
         ASSERT_EQ(problems.size(), static_cast<std::size_t>(c.count));
         std::set<std::pair<Bits, Bits>> seen;
         for (const solve::SampleProblem& p : problems) {
@@ -70,8 +75,8 @@ TEST(SampleProblems, OnACornerEveryVerdictIsTheClasssByPlainSearch) {
 }
 
 // The levels that prove the losses, from starts that the board's symmetries fix in eight ways,
-// in two and in none: every endgame of one to three pegs in the middle of the board is reached
-// exactly when the plain search reaches it.
+// in two and in none, as keys and as bit sets: every endgame of one to three pegs in the middle
+// of the board is reached exactly when the plain search reaches it.
 TEST(SampleReached, AgreesWithPlainSearchUnderTheStartsSymmetries) {
     Bits middle = 0;  // the 3 by 3 middle and the hole beyond each of its sides
     for (int r = 2; r <= 6; ++r)
@@ -80,24 +85,29 @@ TEST(SampleReached, AgreesWithPlainSearchUnderTheStartsSymmetries) {
     const Bits full = middle & ~(Bits{1} << 18);            // all but the centre: eight symmetries
     const Bits mirrored = full & ~(Bits{1} << (solve_test::hole_at(2, 4) - 1));  // one mirror
     const Bits lopsided = mirrored & ~(Bits{1} << (solve_test::hole_at(3, 3) - 1));  // none
+    std::vector<int> holes;
+    for (int i = 0; i < solve::hole_count; ++i)
+        if (middle >> i & 1) holes.push_back(i);
     for (const auto& [start, symmetries] : {std::pair{full, 8u}, {mirrored, 2u}, {lopsided, 1u}}) {
         ASSERT_EQ(solve::stabilizer(start).size(), symmetries);
-        const solve::Reached reached(start, 1, 3);
         const std::set<Bits> truth_set = solve_test::plain_reached(start, 1);
-        std::vector<int> holes;
-        for (int i = 0; i < solve::hole_count; ++i)
-            if (middle >> i & 1) holes.push_back(i);
-        int reached_ends = 0;
-        for (std::size_t a = 0; a < holes.size(); ++a)
-            for (std::size_t b = a; b < holes.size(); ++b)
-                for (std::size_t c = b; c < holes.size(); ++c) {
-                    const Bits end = Bits{1} << holes[a] | Bits{1} << holes[b] | Bits{1} << holes[c];
-                    const bool truth = truth_set.count(end) > 0;
-                    reached_ends += truth ? 1 : 0;
-                    ASSERT_EQ(reached.contains(end), truth) << solve::hole_list_text(start) << " -> "
-                                                            << solve::hole_list_text(end);
-                }
-        EXPECT_GT(reached_ends, 10) << "the reached endgames must be put to the test too";
+        for (const solve::DenseLevels levels : {solve::DenseLevels::never, solve::DenseLevels::when_fits}) {
+            solve::SampleOptions options;
+            options.dense_levels = levels;
+            const solve::Reached reached(start, 1, 3, options);
+            const char* as = levels == solve::DenseLevels::never ? " (keys)" : " (bit sets)";
+            int reached_ends = 0;
+            for (std::size_t a = 0; a < holes.size(); ++a)
+                for (std::size_t b = a; b < holes.size(); ++b)
+                    for (std::size_t c = b; c < holes.size(); ++c) {
+                        const Bits end = Bits{1} << holes[a] | Bits{1} << holes[b] | Bits{1} << holes[c];
+                        const bool truth = truth_set.count(end) > 0;
+                        reached_ends += truth ? 1 : 0;
+                        ASSERT_EQ(reached.contains(end), truth)
+                            << solve::hole_list_text(start) << " -> " << solve::hole_list_text(end) << as;
+                    }
+            EXPECT_GT(reached_ends, 10) << "the reached endgames must be put to the test too";
+        }
     }
 }
 
