@@ -284,11 +284,11 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     EXPECT_GT(losses, 20);
 }
 
-// Once its children are made, a level is kept in whichever form is smaller: with bit sets
-// wherever they fit, as here, every level before the sides' last becomes keys again, and the
-// wins' jumps are walked back through them. Starts of 13 to 15 pegs in a corner, wins and
-// losses, against the plain search.
-TEST(SolveExact, LevelsTurnedIntoKeysAgreeWithPlainSearch) {
+// Once its children are made, a level is made thin when that is smaller: with bit sets
+// wherever they fit, as here, every level before the sides' last is, and the wins' jumps are
+// walked back through them. Starts of 13 to 15 pegs in a corner, wins and losses, against the
+// plain search.
+TEST(SolveExact, LevelsMadeThinAgreeWithPlainSearch) {
     const Bits corner = corner_holes(5, 5);
     solve::SolveLimits limits;
     limits.quick_search_positions = 0;
@@ -300,7 +300,7 @@ TEST(SolveExact, LevelsTurnedIntoKeysAgreeWithPlainSearch) {
             const bool expected = plain_breadth_first(p.start, p.end);
             const solve::SolveResult r = solve::solve_board(p.start, p.end, limits);
             ASSERT_EQ(r.winnable, expected) << "start " << p.start << " end " << p.end;
-            expect_sound(p.start, p.end, r, "levels turned into keys");
+            expect_sound(p.start, p.end, r, "levels made thin");
         }
     }
 }
