@@ -79,9 +79,9 @@ double LevelCosts::seconds_of_form(bool dense_parents, bool backward, double wor
         for (const auto& side : made_) take_latest(side[dense_parents], taken);
     }
     if (taken.empty()) return -1;
-    // One level alone: the time grows as the work to the power 0.75, between all of it being
+    // One level alone: the time grows as the work to the power 0.6, between most of it being
     // the level's own and all of it being its work's (both seen on the hardest losses).
-    if (taken.size() == 1) return taken.front().seconds * std::pow(work / taken.front().work, 0.75);
+    if (taken.size() == 1) return taken.front().seconds * std::pow(work / taken.front().work, 0.6);
     const Rate r = rate(taken);
     return r.per_level + r.per_work * work;
 }

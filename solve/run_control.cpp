@@ -56,6 +56,13 @@ std::size_t statm_bytes(int k) {
 
 std::size_t resident_bytes() { return statm_bytes(1); }
 
+double cpu_seconds() {
+    rusage use{};
+    if (getrusage(RUSAGE_SELF, &use) != 0) return 0;
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
 MemoryBudget::MemoryBudget(std::size_t cap_bytes, std::size_t threads)
     : cap_(cap_bytes), own_(resident_bytes() + later_program_bytes + threads * thread_resident_bytes),
       usable_(cap_bytes > own_ ? (cap_bytes - own_) / 8 * (8 - slack_eighths) : 0) {}

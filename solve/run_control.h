@@ -78,6 +78,10 @@ inline constexpr std::size_t thread_resident_bytes = std::size_t{512} << 10;
 // What the process holds resident now (0 when the system does not say).
 std::size_t resident_bytes();
 
+// The processor time the process has taken so far, all its threads, in seconds (0 when the
+// system does not say).
+double cpu_seconds();
+
 // The most memory any budget was last asked for: what a computation needed when the system
 // itself refused it.
 std::size_t last_memory_need();
