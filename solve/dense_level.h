@@ -170,13 +170,14 @@ public:
     // Counts the bits set (once the building threads are done).
     std::size_t count(std::size_t threads) const;
 
-    // Calls f(key) for every board of the row that is in the set.
-    template <class F>
+    // Calls f(key) for every board of the row that is in the set; `shared`: while other threads
+    // set bits of it.
+    template <bool shared = false, class F>
     void for_each_in(const DenseIndex::Row& row, F&& f) const {
         std::uint64_t n = row.first;
         const std::uint64_t end = row.first + row.length;
         while (n < end) {
-            std::uint64_t w = word(n) >> (n & 63);
+            std::uint64_t w = (shared ? load_shared((*words_)[n >> 6]) : word(n)) >> (n & 63);
             const std::uint64_t span = std::min<std::uint64_t>(64 - (n & 63), end - n);
             if (span < 64) w &= (std::uint64_t{1} << span) - 1;
             for (; w; w &= w - 1) {
