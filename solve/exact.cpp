@@ -97,15 +97,24 @@ std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_b
     return path;
 }
 
-// A probe may start this many levels from the other side: its levels are thinned, so a long
-// way costs no more than a few levels of the search.
-constexpr int probe_gap = 10;
-// A probe's levels hold at most this share of the level the side would grow next, so that the
-// probe costs a few per cent of the levels still to come.
+// A probe is taken again each time the next level's guess has grown this many times since the
+// last one: the later probes meet a wider level on the other side, and their costs add up to
+// little more than the last one's.
+constexpr double probe_growth = 4;
+// A probe's levels hold at most this share of the level the side would grow next, and at most
+// `probe_most_positions`: a loss pays about a per cent of its work for all its probes.
 constexpr std::size_t probe_share = 256;
-// Positions of a probe's level a thread: a small level is made quicker by one thread than by
+constexpr std::size_t probe_most_positions = std::size_t{1} << 16;
+// Positions of a probe's level a thread: a small level is made quicker by few threads than by
 // many, each with its buffers for every slice.
-constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 16;
+constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 15;
+
+// A bit set is made without sorting, and its children a row at a time; once they are made it
+// is thinned, so only a side's last level holds the whole set. So where memory is plentiful a
+// level is made a bit set even at a few times the memory of its keys: at eight times (one
+// board in 256), the sparse levels of the hardest losses cost about half as much, and the
+// search 5-10 % less CPU in all.
+constexpr std::size_t dense_over_keys = 8;
 
 // Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
 // projection of the rest has come within 2 times of what the search takes, from 16 million
@@ -177,7 +186,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     if (peg_count(end) >= peg_count(start)) return finish(start == end);
     // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
     // beyond the last kept level of the side that grew it.
-    bool met_forward = true, probed = false;
+    bool met_forward = true;
+    // The next level's guess past which the next probe is taken.
+    double probe_from = static_cast<double>(options.probe_positions);
     bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
@@ -228,11 +239,14 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         const Projection p = project();
         return static_cast<std::size_t>(p.bytes + p.meeting / 8 * sizeof(Low));
     };
+    // Whether the whole search is projected to take at most half of what the cap leaves it:
+    // then speed is bought with memory.
+    auto memory_plentiful = [&] { return 2 * projected_bytes() <= budget.usable(); };
     // How much of the whole search is done, as time: for the progress line's estimate. The
     // levels to come are grown as the last ones grew beside the number of all boards of their
     // peg count (that ratio changes slowly, where their own growth falls fast in the middle of
-    // a game), each costing what levels of its kind cost so far; then the probe, while it is
-    // still to come, and the meeting level.
+    // a game), each costing what levels of its kind cost so far; then the probes still
+    // to come, and the meeting level.
     // Costs are learned in processor time, which the neighbours on a busy machine change
     // little, and turned into wall time as the last two levels shared the machine.
     struct Spent {
@@ -277,15 +291,15 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             return costs.seconds_for({x.step > 0, x.dense}, level_work(x.size, x.dense, boards(x.pegs + x.step)));
         };
         double left = 0;
-        bool probe_ahead = !probed;
+        double probe_at = probe_from;
         for (int gap = a[0].pegs - a[1].pegs; gap > 1; --gap) {
             const bool grow_f = growing ? growing == &forward : next_size(a[0]) <= next_size(a[1]);
             Ahead& x = a[grow_f ? 0 : 1];
             const double next = next_size(x);
             double seconds = cost(x);
             if (seconds < 0) return -1.0;
-            if (probe_ahead && !growing && gap <= probe_gap && next > static_cast<double>(options.probe_positions)) {
-                probe_ahead = false;
+            if (!growing && next > probe_at) {
+                probe_at = next * probe_growth;
                 left += seconds / 2;  // a sample followed to the other side: about half a level
             }
             if (growing) seconds = std::max(0.0, seconds - level_spent().cost);
@@ -321,12 +335,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 break;
             }
             const int gap = forward.pegs() - backward_pegs();
-            if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
+            if (gap >= 2 && static_cast<double>(side.next_guess()) > probe_from) {
                 if (progress)
                     progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(nullptr));
-                probed = true;
+                probe_from = static_cast<double>(side.next_guess()) * probe_growth;
                 std::vector<Level> found;
-                const std::size_t most = std::max<std::size_t>(side.next_guess() / probe_share, 1);
+                const std::size_t most =
+                    std::clamp<std::size_t>(side.next_guess() / probe_share, 1, probe_most_positions);
                 if (probe(side, other.levels.back(), gap, most, expand_options, budget, found, meeting)) {
                     for (Level& l : found) side.levels.push_back(std::move(l));
                     met_forward = grow_forward;
@@ -334,12 +349,14 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 }
             }
             // A wide level is a bit set when that takes at most twice the memory of its keys
-            // and fits; the children of one are too.
+            // and fits, or where memory is plentiful `dense_over_keys` times; the children of one
+            // are too.
             const DenseIndex index(pegs, board_class);
             const std::size_t dense_bytes = DenseSet::bytes_for(index);
+            const std::size_t over_keys = memory_plentiful() ? dense_over_keys : 2;
             const bool small = options.dense_levels == DenseLevels::when_fits ||
                                (options.dense_levels == DenseLevels::when_small &&
-                                dense_bytes <= 2 * sizeof(Low) * side.next_guess());
+                                dense_bytes <= over_keys * sizeof(Low) * side.next_guess());
             const bool dense = side.levels.back().dense ||
                                (small && expand_options.kept_bytes + side.levels.back().bytes() + dense_bytes +
                                         (dense_tables_made ? 0 : DenseIndex::table_bytes) <=
@@ -368,10 +385,12 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             // to the endgame.
             if (empty) return finish(false);
             // The level before is only walked back through from now on: it is made a thin set of
-            // its boards when that is smaller and the change fits beside the others.
+            // its boards when that is smaller and the change fits beside the others. A bit set
+            // is thinned for a few ns a position; keys cost a bit set's making and a lookup
+            // each (about 20 ns), paid only where memory is not plentiful.
             Level& done = side.levels[side.levels.size() - 2];
             const std::size_t held = forward.bytes() + backward.bytes() + DenseIndex::table_bytes;
-            if ((done.dense || options.dense_levels != DenseLevels::never) &&
+            if ((done.dense || (options.dense_levels != DenseLevels::never && !memory_plentiful())) &&
                 keep_smaller(done, DenseIndex(grow_forward ? pegs + 1 : pegs - 1, board_class), expand_options.threads,
                              budget, held, options.cancel))
                 dense_tables_made = true;
@@ -383,7 +402,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 wall_per_cpu = (spent.wall + last_spent.wall) / (spent.cost + last_spent.cost);
                 last_spent = spent;
             }
-            // Refused before the probe: waiting for it (two to four levels from the other side)
+            // Refused before the late probes: waiting for them (a few levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();
                 firmly_over(made, static_cast<double>(projected), budget.usable()))

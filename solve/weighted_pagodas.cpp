@@ -116,7 +116,7 @@ void WeightedPagodas::drop_failing(Level& level, std::size_t threads) const {
     run_threads(threads, [&](std::size_t) {
         for (std::size_t k = next++; k < pieces.size(); k = next++)
             set.index().for_each_row(pieces[k], [&](const DenseIndex::Row& row) {
-                set.for_each_in(row, [&](Bits key) {
+                set.for_each_in<true>(row, [&](Bits key) {
                     if (keeps(key)) return;
                     // Words at the ends of a piece may be shared with the next piece's.
                     const std::uint64_t n = set.index().rank(key);

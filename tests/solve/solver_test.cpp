@@ -179,9 +179,9 @@ Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
 // The exact search alone (no depth-first search first), on boards the plain search can take:
 // wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
 // through, with either end symmetric or neither. Each is decided twice: as a board this small
-// is, with full levels only, and with a probe as soon as one may start, as the wide levels of
-// the standard board are: on boards this small its levels are thinned to a position or a few,
-// and many of its wins come back through those thinned levels.
+// is, with full levels only, and with probes from the first level on, as the wide levels of the
+// standard board have them: on boards this small their levels are thinned to a position or a
+// few, and many of the wins come back through those thinned levels.
 TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
     std::mt19937_64 rng(37);
     solve::SolveLimits exact_only;
