@@ -15,12 +15,12 @@ const holeList = bits => bits.flatMap((b, i) => (b ? [i + 1] : [])).join(',');
 const withPegs = holes => Array.from({length: 37}, (_, i) => (holes.includes(i + 1) ? 1 : 0));
 const cardinalPoints = [1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37];
 const standard = Array.from({length: 37}, (_, i) => (i === 18 ? 0 : 1));
-// A board with hole 2 empty whose search for this endgame needs more than the page's solver
-// may take (several GiB, as tarnok-solve --memory 896M says). Since the weighted pagoda
+// A board with hole 4 empty whose search for this endgame needs more than the page's solver
+// may take (about 1.7 GiB, as tarnok-solve --memory 896M says). Since the weighted pagoda
 // functions, every loss known fits in the page (the largest in about 0.3 GiB): what is left
-// over the page's room are long wins, and of those this one takes the depth-first search
-// longest to find (some 15 s of a native core).
-const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 1 ? 0 : 1)), end: withPegs([3, 17])};
+// over the page's room are long wins that neither the probes nor, natively, the depth-first
+// search find early.
+const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 3 ? 0 : 1)), end: withPegs([13, 18])};
 
 // The save file that holds a board and an endgame and no jumps.
 const saveOf = (start, end) => [0, ...start.flatMap((c, i) => [c, end[i]])];
