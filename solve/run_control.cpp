@@ -3,6 +3,7 @@
 // worker count.
 #include "solve/run_control.h"
 
+#include <dirent.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace solve {
@@ -56,11 +58,53 @@ std::size_t statm_bytes(int k) {
 
 std::size_t resident_bytes() { return statm_bytes(1); }
 
+namespace {
+
+std::mutex low_priority_lock;
+std::map<long, double> low_priority_seconds;  // by thread id, as each was last seen
+
+// What the threads at a lower priority than normal have taken, those that have ended as last seen
+// (0 where /proc/self/task does not say).
+double low_priority_cpu_seconds() {
+    const long tick = sysconf(_SC_CLK_TCK);
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks || tick <= 0) {
+        if (tasks) closedir(tasks);
+        return 0;
+    }
+    const std::lock_guard<std::mutex> hold(low_priority_lock);
+    while (const dirent* e = readdir(tasks)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream stat(std::string("/proc/self/task/") + e->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "TID (NAME) STATE PPID ... UTIME STIME CUTIME CSTIME PRIORITY NICE ...": the name may
+        // hold spaces and parentheses, the last ")" ends it.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 1));
+        std::string state;
+        long long skipped = 0, utime = 0, stime = 0, cutime = 0, cstime = 0, priority = 0, nice = 0;
+        fields >> state;
+        for (int k = 0; k < 10; ++k) fields >> skipped;  // PPID to CMAJFLT
+        fields >> utime >> stime >> cutime >> cstime >> priority >> nice;
+        if (fields && nice > 0)
+            low_priority_seconds[std::atol(e->d_name)] = static_cast<double>(utime + stime) / static_cast<double>(tick);
+    }
+    closedir(tasks);
+    double sum = 0;
+    for (const auto& thread : low_priority_seconds) sum += thread.second;
+    return sum;
+}
+
+}  // namespace
+
 double cpu_seconds() {
     rusage use{};
     if (getrusage(RUSAGE_SELF, &use) != 0) return 0;
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    const double all = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                       static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    return std::max(0.0, all - low_priority_cpu_seconds());
 }
 
 MemoryBudget::MemoryBudget(std::size_t cap_bytes, std::size_t threads)
