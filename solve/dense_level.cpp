@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The tables of the two parts of the board, built once, and the groups of each level.
+// The tables of the two parts of the board, built once, the groups of each level, and a bit
+// set's numbers kept thin.
 #include "solve/dense_level.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "solve/run_control.h"
 
@@ -98,6 +100,75 @@ std::size_t DenseSet::count(std::size_t threads) const {
     std::size_t n = 0;
     for (std::size_t c : counts) n += c;
     return n;
+}
+
+std::size_t ThinSet::bytes_with(const DenseIndex& index, std::size_t count, int block_bits) {
+    const std::size_t blocks = static_cast<std::size_t>((index.size() >> block_bits) + 1);
+    return count * static_cast<std::size_t>(block_bits / 8) + (blocks + 1) * sizeof(std::uint32_t);
+}
+
+int ThinSet::block_bits_for(const DenseIndex& index, std::size_t count) {
+    return bytes_with(index, count, 8) <= bytes_with(index, count, 16) ? 8 : 16;
+}
+
+std::size_t ThinSet::bytes_for(const DenseIndex& index, std::size_t count) {
+    return bytes_with(index, count, block_bits_for(index, count));
+}
+
+ThinSet::ThinSet(const DenseSet& set, std::size_t count, std::size_t threads, const std::atomic<bool>* cancel)
+    : index_(set.index()), block_bits_(block_bits_for(index_, count)) {
+    if (index_.size() >> 32) throw std::logic_error("a thin set of more numbers than its starts count");
+    const std::size_t blocks = static_cast<std::size_t>((index_.size() >> block_bits_) + 1);
+    const std::size_t words = set.bytes() / sizeof(std::uint64_t);
+    const std::size_t words_a_block = (std::size_t{1} << block_bits_) / 64;
+    // Threads take runs of blocks of about 2^16 words each, first to count their numbers, then
+    // to write them where the counts put them.
+    const std::size_t blocks_a_run = std::max<std::size_t>(1, (std::size_t{1} << 16) / words_a_block);
+    const std::size_t runs = (blocks + blocks_a_run - 1) / blocks_a_run;
+    auto each_run = [&](auto&& work) {
+        std::atomic<std::size_t> next{0};
+        run_threads(std::max<std::size_t>(1, std::min(threads, runs)), [&](std::size_t) {
+            for (std::size_t r = next++; r < runs; r = next++) {
+                check_stop(cancel);
+                for (std::size_t b = r * blocks_a_run; b < std::min(blocks, (r + 1) * blocks_a_run); ++b)
+                    work(b, b * words_a_block, std::min(words, (b + 1) * words_a_block));
+            }
+        });
+    };
+    starts_.assign(blocks + 1, 0);
+    each_run([&](std::size_t b, std::size_t first, std::size_t last) {
+        std::uint32_t n = 0;
+        for (std::size_t w = first; w < last; ++w) n += static_cast<std::uint32_t>(std::popcount(set.words()[w]));
+        starts_[b + 1] = n;
+    });
+    for (std::size_t b = 0; b < blocks; ++b) starts_[b + 1] += starts_[b];
+    count_ = starts_[blocks];
+    if (count_ != count) throw std::logic_error("a thin set of another count than its bit set's");
+    if (block_bits_ == 8)
+        places8_.resize(count_);
+    else
+        places16_.resize(count_);
+    const std::uint64_t low_mask = (std::uint64_t{1} << block_bits_) - 1;
+    each_run([&](std::size_t b, std::size_t first, std::size_t last) {
+        std::size_t at = starts_[b];
+        for (std::size_t w = first; w < last; ++w)
+            for (std::uint64_t bits = set.words()[w]; bits; bits &= bits - 1) {
+                const std::uint64_t low = (w * 64 + static_cast<std::uint64_t>(std::countr_zero(bits))) & low_mask;
+                if (block_bits_ == 8)
+                    places8_[at++] = static_cast<std::uint8_t>(low);
+                else
+                    places16_[at++] = static_cast<std::uint16_t>(low);
+            }
+    });
+}
+
+bool ThinSet::contains(Bits key) const {
+    const std::uint64_t n = index_.rank(key);
+    const auto b = static_cast<std::size_t>(n >> block_bits_);
+    const std::uint32_t first = starts_[b], last = starts_[b + 1];
+    if (block_bits_ == 8)
+        return std::binary_search(places8_.begin() + first, places8_.begin() + last, static_cast<std::uint8_t>(n));
+    return std::binary_search(places16_.begin() + first, places16_.begin() + last, static_cast<std::uint16_t>(n));
 }
 
 }  // namespace solve

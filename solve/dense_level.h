@@ -193,4 +193,33 @@ private:
     std::unique_ptr<SlotMemory> words_;
 };
 
+// The numbers of a bit set that has few of them, kept compact for lookups only: the numbers
+// are cut into blocks of 2^8 or 2^16 (whichever takes less memory), and each block is the
+// sorted run of its numbers' low 8 or 16 bits. So a level of one board in 50 takes about a
+// sixth of its bit set, a third of its keys, and is made from the set in one pass.
+class ThinSet {
+public:
+    // Made from the words of `set`, which holds `count` numbers, on `threads` threads; checks
+    // the stop flag and `cancel`.
+    ThinSet(const DenseSet& set, std::size_t count, std::size_t threads, const std::atomic<bool>* cancel = nullptr);
+    // What one of `count` numbers over `index` would take.
+    static std::size_t bytes_for(const DenseIndex& index, std::size_t count);
+    std::size_t size() const { return count_; }
+    std::size_t bytes() const {
+        return starts_.capacity() * sizeof(std::uint32_t) + places8_.capacity() +
+               places16_.capacity() * sizeof(std::uint16_t);
+    }
+    bool contains(Bits key) const;
+
+private:
+    static int block_bits_for(const DenseIndex& index, std::size_t count);
+    static std::size_t bytes_with(const DenseIndex& index, std::size_t count, int block_bits);
+    DenseIndex index_;
+    int block_bits_;
+    std::vector<std::uint32_t> starts_;     // block b's numbers: places starts_[b] .. starts_[b + 1] - 1
+    std::vector<std::uint8_t> places8_;     // the low parts, block by block, with blocks of 2^8
+    std::vector<std::uint16_t> places16_;   // or with blocks of 2^16
+    std::size_t count_ = 0;
+};
+
 }  // namespace solve

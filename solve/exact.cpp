@@ -87,24 +87,29 @@ std::vector<Jump> walk_back(const Side& side, Bits b, bool beyond, Bits& first_b
     return path;
 }
 
-// A probe may start this many levels from the other side: its levels are thinned, so a long
-// way costs no more than a few levels of the search.
-constexpr int probe_gap = 10;
-// A probe's levels hold at most this share of the level the side would grow next, so that the
-// probe costs a few per cent of the levels still to come.
+// A probe is taken again each time the next level's guess has grown this many times since the
+// last one: the later probes meet a wider level on the other side, and their costs add up to
+// little more than the last one's.
+constexpr double probe_growth = 4;
+// A probe's levels hold at most this share of the level the side would grow next, and at most
+// `probe_most_positions`: a loss pays about a per cent of its work for all its probes.
 constexpr std::size_t probe_share = 256;
-// Positions of a probe's level a thread: a small level is made quicker by one thread than by
+constexpr std::size_t probe_most_positions = std::size_t{1} << 16;
+// Positions of a probe's level a thread: a small level is made quicker by few threads than by
 // many, each with its buffers for every slice.
-constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 16;
+constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 15;
 
 // Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
-// projection of the rest has come within 1.4 times of what the search takes, and from 16
-// million within 1.2 times (measured on the hardest losses known): a search projected past its
-// cap by more than that is refused then, not once its levels have grown to the cap.
+// projection of the rest has come within 2 times of what the search takes, from 16 million
+// within 1.65 times and from 64 million within 1.35 (measured on the hardest losses known,
+// whose thin levels take memory in step with the positions the projection overrates): a
+// search projected past its cap by more than that is refused then, not once its levels have
+// grown to the cap.
 bool firmly_over(std::size_t made, double projected_bytes, std::size_t usable_bytes) {
     const double usable = static_cast<double>(usable_bytes);
-    if (made >= std::size_t{16} << 20) return projected_bytes > usable * 1.25;
-    if (made >= std::size_t{4} << 20) return projected_bytes > usable * 1.5;
+    if (made >= std::size_t{64} << 20) return projected_bytes > usable * 1.4;
+    if (made >= std::size_t{16} << 20) return projected_bytes > usable * 1.8;
+    if (made >= std::size_t{4} << 20) return projected_bytes > usable * 2.2;
     return false;
 }
 
@@ -164,7 +169,9 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     if (peg_count(end) >= peg_count(start)) return finish(start == end);
     // The two sides meet on a level that is looked up chunk by chunk and never kept whole: one
     // beyond the last kept level of the side that grew it.
-    bool met_forward = true, probed = false;
+    bool met_forward = true;
+    // The next level's guess past which the next probe is taken.
+    double probe_from = static_cast<double>(options.probe_positions);
     bool dense_tables_made = false;  // once made, the tables of dense levels stay
     Bits meeting = 0;
     // The levels still to come, grown at the rate the last ones grew at, easing off by a tenth
@@ -179,19 +186,33 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     auto level_bytes = [&](double positions, int pegs) {
         return std::min(positions * sizeof(Low), static_cast<double>(DenseSet::bytes_for(DenseIndex(pegs, board_class))));
     };
+    // A level before its side's last is thin, when that is smaller.
+    auto thin_bytes = [&](double held_bytes, double positions, int pegs) {
+        return std::min(held_bytes, static_cast<double>(ThinSet::bytes_for(DenseIndex(pegs, board_class),
+                                                                           static_cast<std::size_t>(positions))));
+    };
     auto project = [&] {
         double f = static_cast<double>(forward.levels.back().size()), gf = forward.growth;
         double b = static_cast<double>(backward.levels.back().size()), gb = backward.growth;
         int f_pegs = forward.pegs(), b_pegs = backward_pegs();
         Projection p;
         p.bytes = static_cast<double>(forward.bytes() + backward.bytes());
+        // Each side's last level as it is held, and once it is thin.
+        double last[2] = {static_cast<double>(forward.levels.back().bytes()),
+                          static_cast<double>(backward.levels.back().bytes())};
+        double last_thin[2] = {thin_bytes(last[0], f, f_pegs), thin_bytes(last[1], b, b_pegs)};
         for (int gap = f_pegs - b_pegs; gap > 1; --gap) {
             const bool grow_f = f * gf <= b * gb;
             double& grown = grow_f ? f : b;
             double& rate = grow_f ? gf : gb;
             grown *= rate;
             rate = 1 + (rate - 1) * 0.9;
-            p.bytes += level_bytes(grown, grow_f ? --f_pegs : ++b_pegs);
+            const int pegs = grow_f ? --f_pegs : ++b_pegs;
+            const int k = grow_f ? 0 : 1;
+            p.bytes += last_thin[k] - last[k];
+            last[k] = level_bytes(grown, pegs);
+            last_thin[k] = thin_bytes(last[k], grown, pegs);
+            p.bytes += last[k];
         }
         p.meeting = std::min(f * gf, b * gb);
         return p;
@@ -204,8 +225,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     // How much of the whole search is done, as time: for the progress line's estimate. The
     // levels to come are grown as the last ones grew beside the number of all boards of their
     // peg count (that ratio changes slowly, where their own growth falls fast in the middle of
-    // a game), each costing what levels of its kind cost so far; then the probe, while it is
-    // still to come, and the meeting level.
+    // a game), each costing what levels of its kind cost so far; then the probes still
+    // to come, and the meeting level.
     // Costs are learned in processor time, which the neighbours on a busy machine change
     // little, and turned into wall time as the last two levels shared the machine.
     struct Spent {
@@ -250,15 +271,15 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             return costs.seconds_for({x.step > 0, x.dense}, level_work(x.size, x.dense, boards(x.pegs + x.step)));
         };
         double left = 0;
-        bool probe_ahead = !probed;
+        double probe_at = probe_from;
         for (int gap = a[0].pegs - a[1].pegs; gap > 1; --gap) {
             const bool grow_f = growing ? growing == &forward : next_size(a[0]) <= next_size(a[1]);
             Ahead& x = a[grow_f ? 0 : 1];
             const double next = next_size(x);
             double seconds = cost(x);
             if (seconds < 0) return -1.0;
-            if (probe_ahead && !growing && gap <= probe_gap && next > static_cast<double>(options.probe_positions)) {
-                probe_ahead = false;
+            if (!growing && next > probe_at) {
+                probe_at = next * probe_growth;
                 left += seconds / 2;  // a sample followed to the other side: about half a level
             }
             if (growing) seconds = std::max(0.0, seconds - level_spent().cost);
@@ -294,12 +315,13 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 break;
             }
             const int gap = forward.pegs() - backward_pegs();
-            if (!probed && gap >= 2 && gap <= probe_gap && side.next_guess() > options.probe_positions) {
+            if (gap >= 2 && static_cast<double>(side.next_guess()) > probe_from) {
                 if (progress)
                     progress(ExactSide::probe, grow_forward ? forward.pegs() : backward_pegs(), 0, share_done(nullptr));
-                probed = true;
+                probe_from = static_cast<double>(side.next_guess()) * probe_growth;
                 std::vector<Level> found;
-                const std::size_t most = std::max<std::size_t>(side.next_guess() / probe_share, 1);
+                const std::size_t most =
+                    std::clamp<std::size_t>(side.next_guess() / probe_share, 1, probe_most_positions);
                 if (probe(side, other.levels.back(), gap, most, expand_options, budget, found, meeting)) {
                     for (Level& l : found) side.levels.push_back(std::move(l));
                     met_forward = grow_forward;
@@ -339,9 +361,8 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             // Nothing on this level: no game from the board gets this far, or none gets from here
             // to the endgame.
             if (empty) return finish(false);
-            // The level before is only walked back through from now on: it is kept in whichever
-            // form is smaller (a bit set of few boards as keys), when the change fits beside the
-            // others.
+            // The level before is only walked back through from now on: it is made a thin set of
+            // its boards when that is smaller and the change fits beside the others.
             Level& done = side.levels[side.levels.size() - 2];
             const std::size_t held = forward.bytes() + backward.bytes() + DenseIndex::table_bytes;
             if ((done.dense || options.dense_levels != DenseLevels::never) &&
@@ -356,7 +377,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 wall_per_cpu = (spent.wall + last_spent.wall) / (spent.cost + last_spent.cost);
                 last_spent = spent;
             }
-            // Refused before the probe: waiting for it (two to four levels from the other side)
+            // Refused before the late probes: waiting for them (a few levels from the other side)
             // would take most of the time the levels take to fill the cap.
             if (const std::size_t projected = projected_bytes();
                 firmly_over(made, static_cast<double>(projected), budget.usable()))

@@ -18,9 +18,9 @@ namespace solve {
 struct ExactOptions {
     std::size_t threads = 0;                          // 0: one per core
     std::size_t memory_bytes = std::size_t{4} << 30;  // past this, OutOfMemory is thrown
-    // A level guessed wider than this, a few levels from the other side, is first probed for a
-    // quick win from a sample of the level before it.
-    std::size_t probe_positions = std::size_t{4} << 20;
+    // A level guessed wider than this is first probed for a quick win from a sample of the
+    // level before it, and again each time the guess has grown a few times over.
+    std::size_t probe_positions = std::size_t{1} << 20;
     DenseLevels dense_levels = DenseLevels::when_small;
     const std::atomic<bool>* cancel = nullptr;  // set: stop with Cancelled
 };

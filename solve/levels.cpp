@@ -73,30 +73,9 @@ const JumpImages& jump_images() {
     return t;
 }
 
-// Pieces of the parents taken in one chunk: part of a slice.
-struct Span {
-    const Low* data;
-    std::size_t size;
-    std::size_t slice;
-};
-
-void give_back_free_memory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
-
-Bits key_for(Bits b, const Reduction& reduction) {
-    return reduction.complement_keys ? canonical(all_holes & ~b, reduction.group) : canonical(b, reduction.group);
-}
-
-Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
-
-// Three passes of 9 bits: linear, and quicker than a comparison sort on the many keys a chunk
-// brings.
-void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch) {
+// Sorts a slice's keys (27 bits) in three passes of 9 bits: linear, and quicker than a
+// comparison sort on the many keys a chunk brings.
+void radix_sort(std::vector<Low>& keys, std::vector<Low>& scratch) {
     if (keys.size() < 4096) {
         std::sort(keys.begin(), keys.end());
         return;
@@ -119,6 +98,27 @@ void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch) {
     }
 }
 
+// Pieces of the parents taken in one chunk: part of a slice.
+struct Span {
+    const Low* data;
+    std::size_t size;
+    std::size_t slice;
+};
+
+void give_back_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+Bits key_for(Bits b, const Reduction& reduction) {
+    return reduction.complement_keys ? canonical(all_holes & ~b, reduction.group) : canonical(b, reduction.group);
+}
+
+Bits position_of(Bits key, const Reduction& reduction) { return reduction.complement_keys ? all_holes & ~key : key; }
+
 Level Level::of(Bits key) {
     Level level;
     const Bits m = mix_key(key);
@@ -127,19 +127,20 @@ Level Level::of(Bits key) {
 }
 
 std::size_t Level::size() const {
-    if (dense) return dense_size;
+    if (thin || dense) return dense_size;
     std::size_t n = 0;
     for (const auto& s : slices) n += s.size();
     return n;
 }
 
 std::size_t Level::bytes() const {
-    std::size_t n = dense ? dense->bytes() : 0;
+    std::size_t n = (dense ? dense->bytes() : 0) + (thin ? thin->bytes() : 0);
     for (const auto& s : slices) n += s.capacity() * sizeof(Low);
     return n;
 }
 
 bool Level::contains(Bits key) const {
+    if (thin) return thin->contains(key);
     if (dense) return dense->contains(key);
     const Bits m = mix_key(key);
     const auto& s = slices[slice_of_mixed(m)];
@@ -649,7 +650,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
                     got.insert(got.end(), buffers[u][s].begin(), buffers[u][s].end());
                     std::vector<Low>().swap(buffers[u][s]);
                 }
-                sort_lows(got, scratch);
+                radix_sort(got, scratch);
                 got.erase(std::unique(got.begin(), got.end()), got.end());
                 if (meet) {
                     const auto& other = meet->slices[s];
@@ -693,6 +694,7 @@ bool make_children(Level& parents, const Reduction& reduction, const ExpandOptio
 
 Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
              const LevelProgressFn& progress) {
+    if (parents.thin) throw std::logic_error("a thin level is only looked up");
     if (options.dense || parents.dense) {
         if (!options.dense) throw std::logic_error("the children of a dense level need an index");
         Level next = make_dense_children(parents, reduction, options, budget, *options.dense);
@@ -707,6 +709,7 @@ Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& op
 
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
            const Level& other, Bits& key) {
+    if (parents.thin || other.thin) throw std::logic_error("a thin level is only looked up");
     if (parents.dense || other.dense) return meets_directly(parents, reduction, options, budget, other, key);
     Level none;
     return make_children(parents, reduction, options, budget, nullptr, none, &other, key);

@@ -63,8 +63,6 @@ inline Bits unmix_key(Bits mixed) {
 inline std::size_t slice_of_mixed(Bits mixed) { return static_cast<std::size_t>(mixed >> low_bits); }
 inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} << low_bits) - 1)); }
 inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
-// Sorts a slice's keys (27 bits); `scratch` is room it may reuse.
-void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch);
 
 // A wide level may instead be a bit set over every board of its peg count and class (`dense`,
 // then the slices stay empty): at more than one board in 64 of those, that takes at most twice
@@ -74,10 +72,13 @@ void sort_lows(std::vector<Low>& keys, std::vector<Low>& scratch);
 // images of the positions' children, so rows make them a word at a time with no key to work
 // out, and a lookup of any image of a board, its key included, finds it. Its size counts each
 // position once; its keys are the boards that are their own least image.
+// A level that is only looked up from then on may be a thin set of a bit set's boards
+// (`thin`, the only form then, with the images the bit set held), which takes less than either.
 struct Level {
     std::array<std::vector<Low>, slice_count> slices;
     std::shared_ptr<DenseSet> dense;
-    std::size_t dense_size = 0;
+    std::size_t dense_size = 0;  // the positions of a dense or thin level
+    std::shared_ptr<const ThinSet> thin;
     std::vector<int> images;
 
     static Level of(Bits key);  // a level of one key

@@ -58,9 +58,10 @@ struct SampleOptions {
     // For the levels of `lost`: every position the start reaches, level by level.
     std::size_t memory_bytes = std::size_t{6} << 30;
     // A wide level is a bit set over every board of its size and class (when_small: when that
-    // takes at most twice the memory of its keys), as in the exact search; the children of one
-    // are too. A start no symmetry fixes reaches about 8 times the positions of the standard
-    // board: as keys its widest levels would take over 10 GiB, as bit sets 140 MiB each.
+    // takes at most twice the memory of its keys; when_fits: from the first level on), as in
+    // the exact search; the children of one are too. A one-hole start no symmetry fixes
+    // reaches 446 million positions on its widest level: 1.7 GiB as keys, before the chunks
+    // of children that make them, and 140 MiB as a bit set.
     DenseLevels dense_levels = DenseLevels::when_small;
     // Told of each level built for `lost` (its start, its peg count and size), for progress.
     std::function<void(Bits start, int pegs, std::size_t positions)> level_built;

@@ -46,7 +46,7 @@ struct SolveLimits {
     double quick_search_seconds = 0.25;
     std::size_t memory_bytes = std::size_t{4} << 30;
     std::size_t threads = 0;                             // for the exact search; 0: one per core
-    std::size_t probe_positions = std::size_t{4} << 20;  // see ExactOptions
+    std::size_t probe_positions = std::size_t{1} << 20;  // see ExactOptions
     DenseLevels dense_levels = DenseLevels::when_small;   // see ExactOptions
     // The depth-first search's table of dead positions, and what it grows to once a search has
     // run long.

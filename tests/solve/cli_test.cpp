@@ -432,16 +432,16 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 }
 
 // A search whose levels show it needs far more than its cap is refused as soon as that is
-// firm, long before its levels fill the cap: the hardest loss known needs about 1.3 GiB.
+// firm, long before its levels fill the cap: the hardest loss known needs about 750 MiB.
 TEST(SolveProgram, ASearchFirmlyOverItsCapIsRefusedBeforeFillingIt) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    const ProgramRun r = run_program({"--memory", "1G", "--start", "3-37", "--end", "1,24,26,28"}, "");
+    const ProgramRun r = run_program({"--memory", "400M", "--start", "3-37", "--end", "1,24,26,28"}, "");
     EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
     EXPECT_NE(r.err.find("would need about"), std::string::npos) << r.err;
-    EXPECT_GT(size_after(r.err, "need"), 1024) << r.err;
-    EXPECT_LT(r.peak_kib, 512 * 1024L) << "refused only once its levels had grown to " << r.peak_kib / 1024 << " MiB";
+    EXPECT_GT(size_after(r.err, "need"), 400) << r.err;
+    EXPECT_LT(r.peak_kib, 256 * 1024L) << "refused only once its levels had grown to " << r.peak_kib / 1024 << " MiB";
 }
 
 // The memory control group the tests run in, for a group of their own below it: its folder

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A kept level turned from a bit set into slices of keys and back: the same boards, slices
-// sorted and no larger than their keys, and the smaller form picked only when it fits.
+// Kept levels made thin: a bit set or slices of keys become a thin set of exactly the same
+// boards, no larger than it says, and only when that is smaller and fits.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -31,84 +30,82 @@ solve::Level random_bits(const solve::DenseIndex& index, double share, unsigned 
     return level;
 }
 
-// The boards of a level, sorted.
-std::vector<Bits> boards_of(const solve::Level& level) {
-    std::vector<Bits> boards;
-    if (level.dense) {
-        for (const auto& piece : level.dense->index().pieces(1000))
-            level.dense->index().for_each_row(piece, [&](const solve::DenseIndex::Row& row) {
-                level.dense->for_each_in(row, [&](Bits b) { boards.push_back(b); });
-            });
-    } else {
-        for (std::size_t s = 0; s < solve::slice_count; ++s)
-            for (solve::Low low : level.slices[s]) boards.push_back(solve::key_at(s, low));
-    }
-    std::sort(boards.begin(), boards.end());
+// Calls f(board) for every board of the index.
+template <class F>
+void for_each_board(const solve::DenseIndex& index, F&& f) {
+    for (const auto& piece : index.pieces(std::uint64_t{1} << 16))
+        index.for_each_row(piece, [&](const solve::DenseIndex::Row& row) {
+            for (std::uint32_t k = 0; k < row.length; ++k) f(row.low | Bits{row.highs[k]} << solve::DenseIndex::low_holes);
+        });
+}
+
+// Every board of the index, and whether `level` holds it.
+std::vector<std::pair<Bits, bool>> held_by(const solve::Level& level, const solve::DenseIndex& index) {
+    std::vector<std::pair<Bits, bool>> boards;
+    for_each_board(index, [&](Bits b) { boards.push_back({b, level.contains(b)}); });
     return boards;
 }
 
-// From sets of a few boards to ones whose slices hold thousands (sorted another way than
-// small ones), on one thread and on several.
-TEST(LevelForms, BitSetsBecomeSortedKeysAndBackWhole) {
+// Thin sets of every density: blocks of 2^8 where the set is full enough, of 2^16 where it is
+// thin, a handful of boards, none, all; on one thread and on several.
+TEST(LevelForms, BitSetsBecomeThinSetsOfTheSameBoards) {
     const struct {
         int pegs, position_class;
         double share;
         std::size_t threads;
     } cases[] = {
-        {9, 0, 0.7, 3},     // about 5 million boards: over 4,096 to a slice
-        {9, 5, 0.001, 1},   // a few thousand
-        {12, 3, 1e-7, 4},   // a handful, most slices empty
-        {6, 9, 0.0, 2},     // none
-        {34, 0, 1.0, 2},    // every board of its kind
+        {8, 0, 0.7, 3},    // about 1.7 million boards
+        {8, 5, 0.02, 4},   // near where the two block sizes take the same
+        {8, 6, 0.001, 1},  // a few thousand
+        {10, 3, 1e-6, 4},  // a handful, most blocks empty
+        {6, 9, 0.0, 2},    // none
+        {34, 0, 1.0, 2},   // every board of its kind
     };
     unsigned seed = 1;
     for (const auto& c : cases) {
         const solve::DenseIndex index(c.pegs, c.position_class);
         const solve::Level bits = random_bits(index, c.share, seed++);
-        const std::vector<Bits> boards = boards_of(bits);
-        const solve::Level keys = solve::as_keys(bits, c.threads);
-        ASSERT_FALSE(keys.dense);
-        EXPECT_EQ(keys.size(), boards.size()) << c.pegs << " pegs";
-        EXPECT_EQ(keys.bytes(), boards.size() * sizeof(solve::Low)) << c.pegs << " pegs: slack in the slices";
-        for (std::size_t s = 0; s < solve::slice_count; ++s)
-            ASSERT_TRUE(std::adjacent_find(keys.slices[s].begin(), keys.slices[s].end(),
-                                           [](solve::Low a, solve::Low b) { return a >= b; }) == keys.slices[s].end())
-                << c.pegs << " pegs: slice " << s << " not strictly sorted";
-        EXPECT_EQ(boards_of(keys), boards) << c.pegs << " pegs";
-        for (std::size_t i = 0; i < boards.size(); i += 97) ASSERT_TRUE(keys.contains(boards[i]));
-        const solve::Level back = solve::as_bits(keys, index, c.threads);
-        ASSERT_TRUE(back.dense);
-        EXPECT_EQ(back.size(), boards.size());
-        EXPECT_EQ(std::memcmp(back.dense->words(), bits.dense->words(), bits.dense->bytes()), 0) << c.pegs << " pegs";
+        const solve::ThinSet thin(*bits.dense, bits.size(), c.threads);
+        EXPECT_EQ(thin.size(), bits.size()) << c.pegs << " pegs, share " << c.share;
+        EXPECT_EQ(thin.bytes(), solve::ThinSet::bytes_for(index, bits.size())) << c.pegs << " pegs, share " << c.share;
+        for_each_board(index, [&](Bits b) {
+            ASSERT_EQ(thin.contains(b), bits.contains(b)) << c.pegs << " pegs, share " << c.share << ", board " << b;
+        });
     }
 }
 
-// A level is changed only to a form that takes less memory, and only when both fit at once.
-TEST(LevelForms, TheSmallerFormIsKeptWhenTheChangeFits) {
+// A level is made thin only when that takes less memory and fits beside the rest.
+TEST(LevelForms, ALevelIsMadeThinWhenThatIsSmallerAndFits) {
     const solve::DenseIndex index(7, 0);
     const solve::Level few = random_bits(index, 0.001, 7), many = random_bits(index, 0.3, 8);
+    // `many` as slices of keys.
+    solve::Level many_keys;
+    for (const auto& [board, in] : held_by(many, index))
+        if (in) {
+            const Bits m = solve::mix_key(board);
+            many_keys.slices[solve::slice_of_mixed(m)].push_back(solve::low_of_mixed(m));
+        }
+    for (auto& slice : many_keys.slices) std::sort(slice.begin(), slice.end());
     const struct {
         const solve::Level& from;
-        bool from_bits, room;
-        bool changes;
+        bool room, thin;
     } cases[] = {
-        {few, true, true, true},     // a thin bit set becomes keys
-        {many, true, true, false},   // a full one stays
-        {many, false, true, true},   // many keys become a bit set
-        {few, false, true, false},   // few stay keys
-        {many, false, false, false}, // no room for the bit set beside the keys
+        {few, true, true},         // a thin bit set
+        {many, true, false},       // a bit set of one board in three: smaller as it is
+        {many_keys, true, true},   // the same as keys
+        {many_keys, false, false}, // no room for the bit set on the way
     };
     for (const auto& c : cases) {
-        solve::Level level = c.from_bits ? c.from : solve::as_keys(c.from, 2);
+        solve::Level level = c.from;
         const std::size_t before = level.bytes();
         solve::MemoryBudget budget(std::size_t{1} << 30, 2);
-        const std::size_t held = c.room ? before : budget.usable();
-        EXPECT_EQ(solve::keep_smaller(level, index, 2, budget, held), c.changes) << c.from.size() << " boards";
-        EXPECT_EQ(level.dense != nullptr, c.from_bits != c.changes);
-        if (c.changes) {
+        EXPECT_EQ(solve::keep_smaller(level, index, 2, budget, c.room ? before : budget.usable()), c.thin);
+        EXPECT_EQ(level.thin != nullptr, c.thin) << c.from.size() << " boards";
+        if (c.thin) {
             EXPECT_LT(level.bytes(), before);
+            EXPECT_FALSE(solve::keep_smaller(level, index, 2, budget, level.bytes())) << "made thin twice";
         }
-        EXPECT_EQ(boards_of(level), boards_of(c.from));
+        EXPECT_EQ(held_by(level, index), held_by(c.from, index)) << c.from.size() << " boards";
     }
 }
 

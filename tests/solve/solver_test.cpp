@@ -179,9 +179,9 @@ Bits symmetric(Bits b, int g) { return b | solve::geometry().transform(g, b); }
 // The exact search alone (no depth-first search first), on boards the plain search can take:
 // wins are replayed with the game's jump rules, and the losses are all ones the quick tests let
 // through, with either end symmetric or neither. Each is decided twice: as a board this small
-// is, with full levels only, and with a probe as soon as one may start, as the wide levels of
-// the standard board are: on boards this small its levels are thinned to a position or a few,
-// and many of its wins come back through those thinned levels.
+// is, with full levels only, and with probes from the first level on, as the wide levels of the
+// standard board have them: on boards this small their levels are thinned to a position or a
+// few, and many of the wins come back through those thinned levels.
 TEST(SolveExact, AgreesWithPlainBreadthFirstSearch) {
     std::mt19937_64 rng(37);
     solve::SolveLimits exact_only;
@@ -284,11 +284,11 @@ TEST(SolveExact, SampledProblemsWithoutSymmetryAgreeWithPlainSearch) {
     EXPECT_GT(losses, 20);
 }
 
-// Once its children are made, a level is kept in whichever form is smaller: with bit sets
-// wherever they fit, as here, every level before the sides' last becomes keys again, and the
-// wins' jumps are walked back through them. Starts of 13 to 15 pegs in a corner, wins and
-// losses, against the plain search.
-TEST(SolveExact, LevelsTurnedIntoKeysAgreeWithPlainSearch) {
+// Once its children are made, a level is made thin when that is smaller: with bit sets
+// wherever they fit, as here, every level before the sides' last is, and the wins' jumps are
+// walked back through them. Starts of 13 to 15 pegs in a corner, wins and losses, against the
+// plain search.
+TEST(SolveExact, LevelsMadeThinAgreeWithPlainSearch) {
     const Bits corner = corner_holes(5, 5);
     solve::SolveLimits limits;
     limits.quick_search_positions = 0;
@@ -300,7 +300,7 @@ TEST(SolveExact, LevelsTurnedIntoKeysAgreeWithPlainSearch) {
             const bool expected = plain_breadth_first(p.start, p.end);
             const solve::SolveResult r = solve::solve_board(p.start, p.end, limits);
             ASSERT_EQ(r.winnable, expected) << "start " << p.start << " end " << p.end;
-            expect_sound(p.start, p.end, r, "levels turned into keys");
+            expect_sound(p.start, p.end, r, "levels made thin");
         }
     }
 }

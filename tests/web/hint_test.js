@@ -15,9 +15,10 @@ const holeList = bits => bits.flatMap((b, i) => (b ? [i + 1] : [])).join(',');
 const withPegs = holes => Array.from({length: 37}, (_, i) => (holes.includes(i + 1) ? 1 : 0));
 const cardinalPoints = [1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37];
 const standard = Array.from({length: 37}, (_, i) => (i === 18 ? 0 : 1));
-// A board with hole 2 empty whose search for this endgame needs more than the page's solver
-// may take (over 1 GiB, as tarnok-solve --memory 896M says).
-const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 1 ? 0 : 1)), end: withPegs([12, 14, 17, 24])};
+// A board with holes 26 and 28 empty whose search for this endgame (a loss, about 850 MB
+// resident natively) needs more than the page's solver leaves its levels, as tarnok-solve
+// --memory 896M says.
+const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 25 || i === 27 ? 0 : 1)), end: withPegs([2, 25, 26])};
 
 // The save file that holds a board and an endgame and no jumps.
 const saveOf = (start, end) => [0, ...start.flatMap((c, i) => [c, end[i]])];
