@@ -23,8 +23,8 @@ namespace solve {
 inline std::uint64_t load_shared(const std::uint64_t& w) { return __atomic_load_n(&w, __ATOMIC_RELAXED); }
 inline void or_shared(std::uint64_t& w, std::uint64_t bits) { __atomic_fetch_or(&w, bits, __ATOMIC_RELAXED); }
 
-// When a level of the exact search is held as a bit set: when that takes at most twice the
-// memory of its keys (and fits), whenever it fits, or never.
+// When a level of the exact search is held as a bit set: when that takes at most a few times
+// the memory of its keys (and fits), whenever it fits, or never.
 enum class DenseLevels { when_small, when_fits, never };
 
 // A board splits into a low part (its first 18 holes) and a high part (the other 19). The
@@ -170,13 +170,14 @@ public:
     // Counts the bits set (once the building threads are done).
     std::size_t count(std::size_t threads) const;
 
-    // Calls f(key) for every board of the row that is in the set.
-    template <class F>
+    // Calls f(key) for every board of the row that is in the set; `shared`: while other threads
+    // set bits of it.
+    template <bool shared = false, class F>
     void for_each_in(const DenseIndex::Row& row, F&& f) const {
         std::uint64_t n = row.first;
         const std::uint64_t end = row.first + row.length;
         while (n < end) {
-            std::uint64_t w = word(n) >> (n & 63);
+            std::uint64_t w = (shared ? load_shared((*words_)[n >> 6]) : word(n)) >> (n & 63);
             const std::uint64_t span = std::min<std::uint64_t>(64 - (n & 63), end - n);
             if (span < 64) w &= (std::uint64_t{1} << span) - 1;
             for (; w; w &= w - 1) {

@@ -151,7 +151,7 @@ namespace {
 
 // No position has more children than the board has jumps.
 constexpr std::size_t jump_count = peg::jump_count;
-static_assert(jump_count <= 96);
+static_assert(jump_count <= 96 && jump_count < DenseSet::batch);
 using JumpMasks = std::array<std::array<Bits, symmetry_count>, 96>;
 
 // What a reduction's children are made with: each jump's mask under each symmetry of the group,
@@ -185,11 +185,10 @@ ChildTables child_tables(const Reduction& reduction) {
     return t;
 }
 
-// What a kept child is handed on as: its key (its least image); the child itself, when the
+// What a kept child is handed on as: its key (its least image), or the child itself, when the
 // parents hold every image of theirs (the images of the children then come from the images of
-// the parents); or every image of it, for a level that holds them, made from parents that are
-// keys.
-enum class Emit { key, child, every_image };
+// the parents).
+enum class Emit { key, child };
 
 // Makes the kept children of one parent at a time; one to a thread. A child a level holds
 // every image of is kept when any image passes the pagoda sets, so that its images are too.
@@ -246,10 +245,6 @@ public:
                 ++made;
                 if (emit_ == Emit::child) {
                     add(key_of(b ^ jm[0]));
-                    continue;
-                }
-                if (emit_ == Emit::every_image) {
-                    for (std::size_t k = 0; k < n_group_; ++k) add(key_of(im_[k] ^ jm[k]));
                     continue;
                 }
                 Bits least = im_[0] ^ jm[0], most = least;
@@ -345,13 +340,11 @@ void children_in_batches(Visit&& visit, const Reduction& reduction, ChildMaker& 
     std::array<Bits, DenseSet::batch> keys;
     std::size_t n = 0;
     visit([&](Bits key) {
-        maker.children(position_of(key, reduction), [&](Bits child) {
-            keys[n++] = child;
-            if (n == keys.size()) {
-                take(keys.data(), n);
-                n = 0;
-            }
-        });
+        maker.children(position_of(key, reduction), [&](Bits child) { keys[n++] = child; });
+        if (n + jump_count > keys.size()) {
+            take(keys.data(), n);
+            n = 0;
+        }
     });
     take(keys.data(), n);
 }
@@ -420,6 +413,30 @@ std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std
     return boards / group.size();
 }
 
+// Sets every image of each board of `set`, on all threads: a level of keys made one of every
+// image. Most children come many times over, so this costs less than setting every image of
+// each as it comes. A thread may meet a board another has just set, an image itself.
+void add_images(DenseSet& set, const std::vector<int>& group, std::size_t threads, const std::atomic<bool>* cancel) {
+    const Geometry& geo = geometry();
+    const std::vector<DenseIndex::Piece> pieces = set.index().pieces(std::uint64_t{1} << 16);
+    for_pieces(pieces.size(), threads, cancel, [&](std::size_t k, std::size_t) {
+        std::array<Bits, DenseSet::batch> images;
+        std::size_t n = 0;
+        set.index().for_each_row(pieces[k], [&](const DenseIndex::Row& row) {
+            set.for_each_in<true>(row, [&](Bits b) {
+                for (std::size_t g = 1; g < group.size(); ++g) {
+                    images[n++] = geo.transform(group[g], b);
+                    if (n == images.size()) {
+                        set.insert(images.data(), n);
+                        n = 0;
+                    }
+                }
+            });
+        });
+        set.insert(images.data(), n);
+    });
+}
+
 // Whether the dense levels of a reduction hold every image of their positions. A mirror's two
 // images double a dense level's boards, and rows make their children for about half the cost of
 // a key's, the more so where jumps stay within the low holes: the wins from starts on a mirror
@@ -440,9 +457,7 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
     DenseSet& set = *next.dense;
     const ParentPieces pieces(parents);
     const ChildTables tables = child_tables(reduction);
-    const Emit emit = next.images.empty()                     ? Emit::key
-                      : holds_every_image(parents, reduction) ? Emit::child
-                                                              : Emit::every_image;
+    const Emit emit = !next.images.empty() && holds_every_image(parents, reduction) ? Emit::child : Emit::key;
     const bool by_rows = rows_pay(parents, reduction);
     if (by_rows) budget.need(options.kept_bytes + parents.bytes() + set.bytes() + RowTables::bytes_with(reduction));
     const std::shared_ptr<const RowTables> rows = by_rows ? RowTables::of(reduction) : nullptr;
@@ -466,6 +481,7 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
         };
         children_in_batches(visit, reduction, *makers[t], insert);
     });
+    if (!next.images.empty() && emit == Emit::key) add_images(set, next.images, threads, options.cancel);
     next.dense_size = positions_in(set, next.images.empty() ? std::vector<int>{0} : next.images, threads);
     return next;
 }

@@ -9,6 +9,7 @@
 #include <bit>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 
 namespace solve {
 
@@ -290,7 +291,8 @@ bool RowChildren::each_jump(const DenseIndex::Row& row, const std::vector<RowTab
         if (j.high_legal) masks_.push_back(j.high_legal + mask_at);
         const std::size_t common = masks_.size();
         // A child is kept when it passes any variant; one that asks nothing more of the
-        // children keeps every child the jump may make.
+        // children keeps every child the jump may make. With one variant, every board of the
+        // row passed it.
         bool every_child = false;
         for (std::size_t v = 0; v < variants && !every_child; ++v) {
             if (variants > 1 && passes_[v].empty()) continue;  // no board of the row passes it
@@ -317,26 +319,28 @@ bool RowChildren::each_jump(const DenseIndex::Row& row, const std::vector<RowTab
         }
         if (variant_ends_.empty()) continue;
         if (every_child) masks_.resize(common);
-        if (every_child || variant_ends_.size() == 1) {
+        // One list of masks to pass, or a choice of lists after the common ones; each walk of
+        // the words its own loop.
+        auto walk = [&](auto one_list) {
             for (std::uint32_t w = 0; w < words; ++w) {
                 std::uint64_t bits = parent[w];
-                for (const std::uint64_t* m : masks_) bits &= m[w];
+                if constexpr (decltype(one_list)::value) {
+                    for (const std::uint64_t* m : masks_) bits &= m[w];
+                } else {
+                    for (std::size_t k = 0; k < common; ++k) bits &= masks_[k][w];
+                    std::uint64_t kept = 0;
+                    for (std::size_t v = 0, k = common; bits && v < variant_ends_.size(); ++v) {
+                        std::uint64_t passing = bits;
+                        for (; k < variant_ends_[v]; ++k) passing &= masks_[k][w];
+                        kept |= passing;
+                    }
+                    bits = kept;
+                }
                 if (bits && take(j, w, bits)) return true;
             }
-            continue;
-        }
-        for (std::uint32_t w = 0; w < words; ++w) {
-            std::uint64_t bits = parent[w];
-            for (std::size_t k = 0; k < common; ++k) bits &= masks_[k][w];
-            if (!bits) continue;
-            std::uint64_t kept = 0;
-            for (std::size_t v = 0, k = common; v < variant_ends_.size(); ++v) {
-                std::uint64_t passing = bits;
-                for (; k < variant_ends_[v]; ++k) passing &= masks_[k][w];
-                kept |= passing;
-            }
-            if (kept && take(j, w, kept)) return true;
-        }
+            return false;
+        };
+        if (every_child || variant_ends_.size() == 1 ? walk(std::true_type{}) : walk(std::false_type{})) return true;
     }
     return false;
 }
@@ -404,7 +408,9 @@ void RowChildren::add(const DenseIndex::Row& row, DenseSet& children) {
         if (row_bits_.size() < child_words + 1) row_bits_.resize(child_words + 1);
         std::uint64_t* gathered = row_bits_.data();
         bool any = false;
-        each_jump(row, same.jumps, [&](const RowTables::JumpParts& j, std::uint32_t w, std::uint64_t bits) {
+        // Inlined into both of each_jump's walks: a call a word would cost more than the word.
+        each_jump(row, same.jumps, [&](const RowTables::JumpParts& j, std::uint32_t w, std::uint64_t bits)
+                                       __attribute__((always_inline)) {
             any = true;
             if (!j.high_flip) {
                 // The high parts stay: the child row numbers them as this one does.
@@ -440,7 +446,7 @@ bool RowChildren::meet(const DenseIndex::Row& row, const DenseSet& other, Bits& 
         if (child.length == 0) continue;
         const std::uint16_t* of_kind = places.of_kind(child.high_kind);
         const bool met = each_jump(row, same.jumps, [&](const RowTables::JumpParts& j, std::uint32_t w,
-                                                        std::uint64_t bits) {
+                                                        std::uint64_t bits) __attribute__((always_inline)) {
             if (!j.high_flip) {
                 if (child.highs != row.highs) throw std::logic_error("a low jump changed the kind of the high part");
                 bits &= bits_at(in, child.first + std::uint64_t{w} * 64);
