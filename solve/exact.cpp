@@ -22,8 +22,10 @@ namespace {
 constexpr std::size_t most_pagodas = 16;
 
 struct Side {
+    Side(Bits first, Bits toward, Reduction r) : from(first), reduction(std::move(r)), weighted(toward, reduction) {}
     Bits from = 0;  // this side's own first board
     Reduction reduction;
+    WeightedPagodas weighted;  // the side's own weighted pagoda functions, learned as it grows
     std::vector<Level> levels;
     double growth = 4;  // the last level's size over the one before, to guess the next
     int pegs() const { return peg_count(from) - static_cast<int>(levels.size()) + 1; }
@@ -37,15 +39,15 @@ struct Side {
     }
 };
 
-// A side from `from` that keeps only positions that could still come to `toward`.
-Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirror) {
-    Side side;
-    side.from = from;
-    side.reduction.group = group;
-    side.reduction.complement_keys = mirror;
+}  // namespace
+
+Reduction side_reduction(Bits from, Bits toward, const std::vector<int>& group, bool mirror) {
+    Reduction reduction;
+    reduction.group = group;
+    reduction.complement_keys = mirror;
     // When the group moves `toward`, a key stands for positions some of which may reach it
     // while others may not: it stays when any of them passes.
-    side.reduction.any_image =
+    reduction.any_image =
         !std::all_of(group.begin(), group.end(), [&](int g) { return geometry().transform(g, toward) == toward; });
     std::vector<Bits> sets;
     for (Bits p : geometry().pagodas)
@@ -55,9 +57,17 @@ Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirro
     std::stable_sort(sets.begin(), sets.end(), [&](Bits a, Bits b) { return spare(a) < spare(b); });
     if (sets.size() > most_pagodas) sets.resize(most_pagodas);
     for (Bits p : sets) {
-        side.reduction.pagodas.push_back(p);
-        side.reduction.need.push_back(peg_count(toward & p));
+        reduction.pagodas.push_back(p);
+        reduction.need.push_back(peg_count(toward & p));
     }
+    return reduction;
+}
+
+namespace {
+
+// A side from `from` that keeps only positions that could still come to `toward`.
+Side make_side(Bits from, Bits toward, const std::vector<int>& group, bool mirror) {
+    Side side(from, toward, side_reduction(from, toward, group, mirror));
     side.levels.push_back(Level::of(key_for(from, side.reduction)));
     return side;
 }
@@ -363,6 +373,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 if (progress)
                     progress(grow_forward ? ExactSide::forward : ExactSide::backward, pegs, n, share_done(&side));
             });
+            side.weighted.prune(next, next.size() < 4096 ? 1 : expand_options.threads);
             const std::size_t before = side.levels.back().size();
             const bool dense_parents = side.levels.back().dense != nullptr;
             side.growth =

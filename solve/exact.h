@@ -12,6 +12,7 @@
 #include "solve/board_bits.h"
 #include "solve/levels.h"
 #include "solve/solver.h"
+#include "solve/weighted_pagodas.h"
 
 namespace solve {
 
@@ -40,6 +41,11 @@ struct ExactResult {
     std::uint64_t positions = 0;  // positions kept, both sides, all levels
     std::size_t peak_bytes = 0;   // the most memory the levels and one chunk took
 };
+
+// How one side of the search keys and prunes its positions: those from `from` that could still
+// come to `toward` by the pagoda sets, keyed under `group`; `mirror` for the backward side,
+// whose positions are the complements of the boards it stands for.
+Reduction side_reduction(Bits from, Bits toward, const std::vector<int>& group, bool mirror);
 
 // `start` and `end` must have passed the quick tests: end has fewer pegs, none of them empty.
 ExactResult exact_search(Bits start, Bits end, const ExactOptions& options = {},

@@ -5,6 +5,8 @@
 // symmetry, a table of dead positions and restarts.
 #include "solve/solver.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -323,6 +325,20 @@ Outcome Search::run_round(std::uint64_t budget, bool same_order) {
     return aborted_ ? Outcome::out_of_budget : Outcome::no_win;
 }
 
+// The depth-first searches beside the levels take what the levels leave: with cores to share,
+// only time a core would otherwise idle (the levels' threads wait at the end of each level and
+// while its memory is mapped), so that on two cores they no longer take a twelfth of the
+// search's processor time; on one core a low priority, so that they still go on.
+void run_when_idle(std::size_t cores) {
+#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)
+    const sched_param none{};
+    if (cores >= 2 && pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0) return;
+#else
+    (void)cores;
+#endif
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+}
+
 // A game played backwards is a game on the complements: a jump from a over b into c turns
 // a, b full and c empty into the opposite, so on the complements the same jump leads from the
 // later board to the earlier one. The mirror problem therefore runs from the complement of the
@@ -457,7 +473,7 @@ SolveResult solve_board(Bits start, Bits end, const SolveLimits& limits, const P
         counter.cancel = &exact_done;
         try {
             beside.emplace([&] {
-                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                run_when_idle(limits.threads > 0 ? limits.threads : worker_count());
                 try {
                     beside_outcome = quick->run(~std::uint64_t{0}, dead_most);
                 } catch (...) {

@@ -386,10 +386,13 @@ TEST(SolveProgram, UnderAnAddressSpaceLimitAnswersOrNamesTheLimit) {
         int status;
     };
     const std::vector<std::string> loss = {"--start", "1-8,10,11,13,15,17,19,21,22,25-32,34-36", "--end", "20,24"};
+    // A long win that neither the probes nor the depth-first search find early: its levels
+    // need about 1.8 GiB.
+    const std::vector<std::string> wide = {"--start", "1-3,5-37", "--end", "13,18"};
     const Case cases[] = {
         {300, loss, solve::status_no_win},
         {500, loss, solve::status_no_win},
-        {100, loss, solve::status_bad_input},
+        {100, wide, solve::status_bad_input},
         {100, {"--count"}, solve::status_bad_input},
         {209, {"--memory", "8G", "--count"}, solve::status_bad_input},
         {500, {"--count"}, solve::status_bad_input},
@@ -418,8 +421,8 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 #endif
     for (const int mib : {16, 20, 24, 64}) {
         for (const std::vector<std::string>& mode :
-             {std::vector<std::string>{"--start", "1-18,20-37", "--end", "2,10,21,24"},
-              std::vector<std::string>{"--start", "3-37", "--end", "1,24,26,28"}, std::vector<std::string>{"--count"}}) {
+             {std::vector<std::string>{"--start", "1-18,20-37", "--end", "16,18,20"},
+              std::vector<std::string>{"--start", "1-3,5-37", "--end", "13,18"}, std::vector<std::string>{"--count"}}) {
             std::vector<std::string> args = {"--memory", std::to_string(mib) + "M"};
             args.insert(args.end(), mode.begin(), mode.end());
             const ProgramRun r = run_program(args, "");
@@ -432,12 +435,12 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 }
 
 // A search whose levels show it needs far more than its cap is refused as soon as that is
-// firm, long before its levels fill the cap: the hardest loss known needs about 750 MiB.
+// firm, long before its levels fill the cap: this long win needs about 1.8 GiB.
 TEST(SolveProgram, ASearchFirmlyOverItsCapIsRefusedBeforeFillingIt) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    const ProgramRun r = run_program({"--memory", "400M", "--start", "3-37", "--end", "1,24,26,28"}, "");
+    const ProgramRun r = run_program({"--memory", "400M", "--start", "1-3,5-37", "--end", "13,18"}, "");
     EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
     EXPECT_NE(r.err.find("would need about"), std::string::npos) << r.err;
     EXPECT_GT(size_after(r.err, "need"), 400) << r.err;

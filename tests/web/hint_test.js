@@ -15,10 +15,12 @@ const holeList = bits => bits.flatMap((b, i) => (b ? [i + 1] : [])).join(',');
 const withPegs = holes => Array.from({length: 37}, (_, i) => (holes.includes(i + 1) ? 1 : 0));
 const cardinalPoints = [1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37];
 const standard = Array.from({length: 37}, (_, i) => (i === 18 ? 0 : 1));
-// A board with holes 26 and 28 empty whose search for this endgame (a loss, about 850 MB
-// resident natively) needs more than the page's solver leaves its levels, as tarnok-solve
-// --memory 896M says.
-const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 25 || i === 27 ? 0 : 1)), end: withPegs([2, 25, 26])};
+// A board with hole 4 empty whose search for this endgame needs more than the page's solver
+// may take (about 1.7 GiB, as tarnok-solve --memory 896M says). Since the weighted pagoda
+// functions, every loss known fits in the page (the largest in about 0.3 GiB): what is left
+// over the page's room are long wins that neither the probes nor, natively, the depth-first
+// search find early.
+const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 3 ? 0 : 1)), end: withPegs([13, 18])};
 
 // The save file that holds a board and an endgame and no jumps.
 const saveOf = (start, end) => [0, ...start.flatMap((c, i) => [c, end[i]])];
@@ -194,9 +196,12 @@ async function hintChecks(ctx) {
     // The estimate depends on the threads the search runs on; the words are the native one's.
     const need = /would need about ([0-9.]+) ([KMG]iB)/.exec(refused);
     const mib = need ? Number(need[1]) * {KiB: 1 / 1024, MiB: 1, GiB: 1024}[need[2]] : 0;
-    check('a board needing more memory than the page gives gets the plain refusal, and the game goes on',
+    // Once the levels are refused, the depth-first search goes on alone for a while; in the
+    // page, slower than natively, that while is long enough to find this win at times.
+    const wonInstead = /^This board can still be won: jump [0-9]+ over [0-9]+ into [0-9]+\.$/.test(refused);
+    check('a board needing more memory than the page gives gets the plain refusal (or the win its depth-first search finds first), and the game goes on',
           !/would need about [0-9.]+ [KMG]iB \(estimated from its levels\)/.test(nativeRefusal) ? `tarnok-solve says ${JSON.stringify(nativeRefusal)}`
-            : !/^Out of memory: this search would need about [0-9.]+ [KMG]iB \(estimated from its levels\), more than the 896 MiB this page may take\. The game goes on\.$/.test(refused) || mib <= 896
+            : !wonInstead && (!/^Out of memory: this search would need about [0-9.]+ [KMG]iB \(estimated from its levels\), more than the 896 MiB this page may take\. The game goes on\.$/.test(refused) || mib <= 896)
               ? `the hint says ${JSON.stringify(refused)}` : !stillGoes ? 'the game did not take a key' : null);
   } finally {
     await page.close();
