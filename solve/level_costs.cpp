@@ -16,7 +16,6 @@ constexpr double least_work = 10000;
 // Only levels of at least an eighth of the largest of their kind, and the last few of them:
 // the cost a parent falls as levels widen.
 constexpr double share_of_largest = 1.0 / 8;
-constexpr std::size_t latest = 5;
 constexpr double least_slope = 0.2;
 // A dense parent costs about this share of a sparse one (its children are set, not sorted).
 constexpr double dense_over_sparse = 0.3;
@@ -28,39 +27,40 @@ double level_work(double parents, bool dense_parents, double child_boards) {
 }
 
 void LevelCosts::add(LevelKind kind, double work, double seconds) {
-    if (work >= least_work) made_[kind.backward][kind.dense_parents].push_back({work, seconds});
+    Levels& levels = made_[kind.backward][kind.dense_parents];
+    if (work >= least_work && levels.count < most_levels) levels.made[levels.count++] = {work, seconds};
 }
 
 namespace {
 
-// The latest large levels of `made`, from the last back.
-void take_latest(const std::vector<LevelCosts::Made>& made, std::vector<LevelCosts::Made>& taken) {
+// The latest large levels of `levels`, from the last back, after those `taken` holds.
+void take_latest(const LevelCosts::Levels& levels, LevelCosts::Latest& taken) {
     double largest = 0;
-    for (const LevelCosts::Made& m : made) largest = std::max(largest, m.work);
-    std::size_t n = 0;
-    for (auto m = made.rbegin(); m != made.rend() && n < latest; ++m)
-        if (m->work >= largest * share_of_largest) {
-            taken.push_back(*m);
+    for (std::size_t k = 0; k < levels.count; ++k) largest = std::max(largest, levels.made[k].work);
+    for (std::size_t k = levels.count, n = 0; k > 0 && n < LevelCosts::latest; --k)
+        if (levels.made[k - 1].work >= largest * share_of_largest) {
+            taken.made[taken.count++] = levels.made[k - 1];
             ++n;
         }
 }
 
 }  // namespace
 
-LevelCosts::Rate LevelCosts::rate(const std::vector<Made>& taken) {
-    if (taken.empty()) return {-1, 0};
+LevelCosts::Rate LevelCosts::rate(const Latest& taken) {
+    if (taken.count == 0) return {-1, 0};
     // A straight line through them: each level also costs some time of its own, whatever its
     // size (its bit sets mapped and given back, its threads started), so that the time a unit
     // falls as levels widen. Its slope is kept between a fifth of the mean rate and all of it,
     // so that a level costs at least nothing and no noise makes work free.
     double work = 0, seconds = 0;
-    for (const Made& m : taken) {
-        work += m.work;
-        seconds += m.seconds;
+    for (std::size_t k = 0; k < taken.count; ++k) {
+        work += taken.made[k].work;
+        seconds += taken.made[k].seconds;
     }
-    const double n = static_cast<double>(taken.size()), mean_work = work / n, mean_seconds = seconds / n;
+    const double n = static_cast<double>(taken.count), mean_work = work / n, mean_seconds = seconds / n;
     double spread = 0, together = 0;
-    for (const Made& m : taken) {
+    for (std::size_t k = 0; k < taken.count; ++k) {
+        const Made& m = taken.made[k];
         spread += (m.work - mean_work) * (m.work - mean_work);
         together += (m.work - mean_work) * (m.seconds - mean_seconds);
     }
@@ -72,16 +72,16 @@ LevelCosts::Rate LevelCosts::rate(const std::vector<Made>& taken) {
 double LevelCosts::seconds_of_form(bool dense_parents, bool backward, double work) const {
     // A side's own levels once it has two (one cannot tell a level's own time from its work's);
     // before that, both sides' together.
-    std::vector<Made> taken;
+    Latest taken;
     take_latest(made_[backward][dense_parents], taken);
-    if (taken.size() < 2) {
-        taken.clear();
+    if (taken.count < 2) {
+        taken.count = 0;
         for (const auto& side : made_) take_latest(side[dense_parents], taken);
     }
-    if (taken.empty()) return -1;
+    if (taken.count == 0) return -1;
     // One level alone: the time grows as the work to the power 0.6, between most of it being
     // the level's own and all of it being its work's (both seen on the hardest losses).
-    if (taken.size() == 1) return taken.front().seconds * std::pow(work / taken.front().work, 0.6);
+    if (taken.count == 1) return taken.made[0].seconds * std::pow(work / taken.made[0].work, 0.6);
     const Rate r = rate(taken);
     return r.per_level + r.per_work * work;
 }

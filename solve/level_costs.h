@@ -3,9 +3,9 @@
 // rates behind the progress line's time left.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace solve {
 
@@ -36,14 +36,25 @@ public:
     struct Made {
         double work, seconds;
     };
+    // At most as many levels as a side can make, and of them the latest few of each side: held
+    // in place, so that the estimate takes no memory from a search that may need all of it.
+    static constexpr std::size_t most_levels = 40, latest = 5;
+    struct Levels {
+        std::array<Made, most_levels> made{};
+        std::size_t count = 0;
+    };
+    struct Latest {
+        std::array<Made, 2 * latest> made{};
+        std::size_t count = 0;
+    };
 
 private:
     struct Rate {
         double per_work, per_level;  // per_work below 0: no level says
     };
-    static Rate rate(const std::vector<Made>& taken);
+    static Rate rate(const Latest& taken);
     double seconds_of_form(bool dense_parents, bool backward, double work) const;
-    std::vector<Made> made_[2][2];  // [backward][dense_parents]
+    Levels made_[2][2];  // [backward][dense_parents]
 };
 
 }  // namespace solve

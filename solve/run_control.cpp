@@ -3,6 +3,8 @@
 // worker count.
 #include "solve/run_control.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
@@ -10,7 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -56,11 +61,64 @@ std::size_t statm_bytes(int k) {
 
 std::size_t resident_bytes() { return statm_bytes(1); }
 
+namespace {
+
+// Threads at a lower priority than normal, by id, with what each took as last seen: a fixed
+// table, so that reading them takes no memory from a search that may have all of it.
+struct LowPriorityThread {
+    long id;
+    double seconds;
+};
+std::mutex low_priority_lock;
+std::array<LowPriorityThread, 16> low_priority{};
+std::size_t low_priority_count = 0;
+
+// What the threads at a lower priority than normal have taken, those that have ended as last
+// seen (0 where /proc/self/task does not say).
+double low_priority_cpu_seconds() {
+    const long tick = sysconf(_SC_CLK_TCK);
+    const std::lock_guard<std::mutex> hold(low_priority_lock);
+    DIR* tasks = tick > 0 ? opendir("/proc/self/task") : nullptr;
+    while (const dirent* e = tasks ? readdir(tasks) : nullptr) {
+        if (e->d_name[0] == '.') continue;
+        char path[300], line[512];
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const ssize_t n = read(fd, line, sizeof line - 1);
+        close(fd);
+        if (n <= 0) continue;
+        line[n] = '\0';
+        // "TID (NAME) STATE PPID ... UTIME STIME CUTIME CSTIME PRIORITY NICE ...": the name may
+        // hold spaces and parentheses, the last ")" ends it.
+        const char* close_paren = std::strrchr(line, ')');
+        long long utime = 0, stime = 0, nice = 0;
+        if (!close_paren ||
+            std::sscanf(close_paren + 1, " %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %lld %lld %*s %*s %*s %lld",
+                        &utime, &stime, &nice) != 3 ||
+            nice <= 0)
+            continue;
+        const long id = std::atol(e->d_name);
+        std::size_t k = 0;
+        while (k < low_priority_count && low_priority[k].id != id) ++k;
+        if (k == low_priority.size()) continue;
+        if (k == low_priority_count) ++low_priority_count;
+        low_priority[k] = {id, static_cast<double>(utime + stime) / static_cast<double>(tick)};
+    }
+    if (tasks) closedir(tasks);
+    double sum = 0;
+    for (std::size_t k = 0; k < low_priority_count; ++k) sum += low_priority[k].seconds;
+    return sum;
+}
+
+}  // namespace
+
 double cpu_seconds() {
     rusage use{};
     if (getrusage(RUSAGE_SELF, &use) != 0) return 0;
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    const double all = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                       static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    return std::max(0.0, all - low_priority_cpu_seconds());
 }
 
 MemoryBudget::MemoryBudget(std::size_t cap_bytes, std::size_t threads)

@@ -78,8 +78,9 @@ inline constexpr std::size_t thread_resident_bytes = std::size_t{512} << 10;
 // What the process holds resident now (0 when the system does not say).
 std::size_t resident_bytes();
 
-// The processor time the process has taken so far, all its threads, in seconds (0 when the
-// system does not say).
+// The processor time the process has taken so far at normal priority, in seconds: all its
+// threads' less what threads at a lower one took (the depth-first search beside the levels
+// soaks up what the levels leave idle); 0 when the system does not say.
 double cpu_seconds();
 
 // The most memory any budget was last asked for: what a computation needed when the system

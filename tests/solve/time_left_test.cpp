@@ -2,9 +2,15 @@
 // The time-left estimate: what a level costs, learned from a recorded run, and how the
 // progress line says what is left.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <thread>
 
 #include "solve/dense_level.h"
 #include "solve/level_costs.h"
+#include "solve/run_control.h"
 #include "solve/wording.h"
 
 namespace {
@@ -66,6 +72,33 @@ TEST(LevelCosts, UntilALevelOfItsKindIsMadeTheOthersSayAndNoneSaysNothing) {
     costs.add(backward_sparse, 1e6, 0.4);
     costs.add(backward_sparse, 2e6, 0.6);
     EXPECT_DOUBLE_EQ(costs.seconds_for(backward_sparse, 4e6), 1.0);  // its own side's, once it has two
+}
+
+// Spins until the calling thread has taken `seconds` of processor time.
+void spin(double seconds) {
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    const double until = now() + seconds;
+    while (now() < until) {}
+}
+
+// The levels' processor time is the process's at normal priority: a thread beside at a lower one
+// (the depth-first search) is not counted, while it runs or after it ended.
+TEST(CpuSeconds, CountsTheNormalPriorityAndLeavesALowerOneOut) {
+    const double before = solve::cpu_seconds();
+    spin(0.1);
+    const double spun = solve::cpu_seconds();
+    EXPECT_GE(spun - before, 0.09);
+    std::thread beside([] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        spin(0.1);
+        solve::cpu_seconds();  // seen while it runs
+    });
+    beside.join();
+    EXPECT_LT(solve::cpu_seconds() - spun, 0.05);
 }
 
 TEST(TimeLeftText, SaysWhatIsLeftOnlyOnceItMeansSomething) {
