@@ -330,7 +330,7 @@ Outcome Search::run_round(std::uint64_t budget, bool same_order) {
 // while its memory is mapped), so that on two cores they no longer take a twelfth of the
 // search's processor time; on one core a low priority, so that they still go on.
 void run_when_idle(std::size_t cores) {
-#ifdef SCHED_IDLE
+#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)
     const sched_param none{};
     if (cores >= 2 && pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0) return;
 #else
