@@ -64,6 +64,9 @@ void WeightedPagodas::learn(const Level& level, std::size_t threads) {
             const Bits key = key_at(static_cast<std::size_t>(&slice - &some.slices[0]), slice[i]);
             if (keeps(key)) keys.push_back(key);
         }
+    // The threads hand a bit set's sample over in any order: sorted, the same functions are
+    // learned on every run.
+    std::sort(keys.begin(), keys.end());
     if (keys.size() > programs) {
         std::vector<Bits> spread;
         for (std::size_t i = 0; i < programs; ++i) spread.push_back(keys[i * keys.size() / programs]);
