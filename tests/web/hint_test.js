@@ -15,11 +15,11 @@ const holeList = bits => bits.flatMap((b, i) => (b ? [i + 1] : [])).join(',');
 const withPegs = holes => Array.from({length: 37}, (_, i) => (holes.includes(i + 1) ? 1 : 0));
 const cardinalPoints = [1, 3, 4, 8, 9, 15, 19, 23, 29, 30, 34, 35, 37];
 const standard = Array.from({length: 37}, (_, i) => (i === 18 ? 0 : 1));
-// A board with hole 4 empty whose search for this endgame needs more than the page's solver
-// may take (about 1.7 GiB, as tarnok-solve --memory 896M says). Since the weighted pagoda
-// functions, every loss known fits in the page (the largest in about 0.3 GiB): what is left
-// over the page's room are long wins that neither the probes nor, natively, the depth-first
-// search find early.
+// A board with hole 4 empty and a long win, once said to need more than the page's solver may
+// take (about 1.7 GiB): its levels, keyed under the mirror, counted their positions twice. Since
+// the weighted pagoda functions no board known needs more than the page's room (this one about
+// 90 MiB, every loss known 0.3 GiB at most): while tarnok-solve --memory 896M answers it, the
+// page must answer it too; a board over the room gets the plain refusal.
 const tooBig = {start: Array.from({length: 37}, (_, i) => (i === 3 ? 0 : 1)), end: withPegs([13, 18])};
 
 // The save file that holds a board and an endgame and no jumps.
@@ -199,8 +199,10 @@ async function hintChecks(ctx) {
     // Once the levels are refused, the depth-first search goes on alone for a while; in the
     // page, slower than natively, that while is long enough to find this win at times.
     const wonInstead = /^This board can still be won: jump [0-9]+ over [0-9]+ into [0-9]+\.$/.test(refused);
-    check('a board needing more memory than the page gives gets the plain refusal (or the win its depth-first search finds first), and the game goes on',
-          !/would need about [0-9.]+ [KMG]iB \(estimated from its levels\)/.test(nativeRefusal) ? `tarnok-solve says ${JSON.stringify(nativeRefusal)}`
+    const fits = nativeRefusal === 'no refusal';
+    check('a board needing more memory than the page gives gets the plain refusal (or the win its depth-first search finds first), one that fits its win, and the game goes on',
+          fits ? (!wonInstead ? `the hint says ${JSON.stringify(refused)}` : !stillGoes ? 'the game did not take a key' : null)
+          : !/would need about [0-9.]+ [KMG]iB \(estimated from its levels\)/.test(nativeRefusal) ? `tarnok-solve says ${JSON.stringify(nativeRefusal)}`
             : !wonInstead && (!/^Out of memory: this search would need about [0-9.]+ [KMG]iB \(estimated from its levels\), more than the 896 MiB this page may take\. The game goes on\.$/.test(refused) || mib <= 896)
               ? `the hint says ${JSON.stringify(refused)}` : !stillGoes ? 'the game did not take a key' : null);
   } finally {
