@@ -167,6 +167,12 @@ public:
         return n;
     }
 
+    // Clears the bit of board b; many threads may clear and read bits at once.
+    void erase(Bits b) {
+        const std::uint64_t n = index_.rank(b);
+        __atomic_fetch_and(&(*words_)[n >> 6], ~(std::uint64_t{1} << (n & 63)), __ATOMIC_RELAXED);
+    }
+
     // Counts the bits set (once the building threads are done).
     std::size_t count(std::size_t threads) const;
 

@@ -34,18 +34,18 @@ Level as_bits(const Level& sparse, const DenseIndex& index, std::size_t threads,
 bool keep_smaller(Level& level, const DenseIndex& index, std::size_t threads, MemoryBudget& budget,
                   std::size_t held, const std::atomic<bool>* cancel) {
     if (level.thin) return false;
-    // A bit set that holds every image of its positions is made thin with all of them: a lookup
-    // of a key finds it there too.
-    const std::size_t bits =
-        level.images.size() > 1 ? level.dense->count(std::max<std::size_t>(1, threads)) : level.size();
+    // A bit set that holds every image of its positions is made thin with their keys alone.
+    const std::size_t bits = level.size();
     const std::size_t thin = ThinSet::bytes_for(index, bits);
     // Keys become a bit set first, beside them.
     const std::size_t on_the_way = level.dense ? 0 : DenseSet::bytes_for(index);
     if (thin >= level.bytes() || held + on_the_way + thin > budget.usable()) return false;
     budget.need(held + on_the_way + thin);
+    keep_keys_alone(level, threads);
     const Level keys_as_bits = level.dense ? Level{} : as_bits(level, index, threads, cancel);
+    const DenseSet& set = level.dense ? *level.dense : *keys_as_bits.dense;
     Level made;
-    made.thin = std::make_shared<const ThinSet>(level.dense ? *level.dense : *keys_as_bits.dense, bits,
+    made.thin = std::make_shared<const ThinSet>(set, set.count(std::max<std::size_t>(1, threads)),
                                                 std::max<std::size_t>(1, threads), cancel);
     made.dense_size = level.size();
     made.images = level.images;

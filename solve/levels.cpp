@@ -363,55 +363,6 @@ bool rows_pay(const Level& parents, const Reduction& reduction) {
     return parents.dense && holds_every_image(parents, reduction) && parents.size() >= rows_pay_from_positions;
 }
 
-// The positions a set of every image of each stands for: by Burnside's lemma, the mean over the
-// group of the boards each symmetry leaves as they are. Those are the unions of its cycles on
-// the holes, few beside the level (2^22 at most, of every peg count), so they are looked up
-// one by one.
-std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std::size_t threads) {
-    std::size_t boards = set.count(threads);
-    if (group.size() == 1) return boards;
-    const DenseIndex& index = set.index();
-    const Geometry& geo = geometry();
-    for (std::size_t k = 1; k < group.size(); ++k) {
-        const auto& image = geo.symmetry[static_cast<std::size_t>(group[k])];
-        std::vector<Bits> cycles;
-        Bits seen = 0;
-        for (int i = 0; i < hole_count; ++i) {
-            if (seen >> i & 1) continue;
-            Bits cycle = 0;
-            for (int h = i; !(cycle >> h & 1); h = image[static_cast<std::size_t>(h)]) cycle |= hole_bit(h);
-            seen |= cycle;
-            cycles.push_back(cycle);
-        }
-        // Holes in the cycles from c on, to stop early where too few are left.
-        std::vector<int> holes_from(cycles.size() + 1, 0);
-        for (std::size_t c = cycles.size(); c-- > 0;) holes_from[c] = holes_from[c + 1] + peg_count(cycles[c]);
-        // The choices for the first cycles are pieces for the threads to share.
-        const std::size_t split = std::min<std::size_t>(cycles.size(), 6);
-        std::atomic<std::size_t> fixed{0};
-        for_pieces(std::size_t{1} << split, threads, nullptr, [&](std::size_t piece, std::size_t) {
-            Bits start = 0;
-            for (std::size_t c = 0; c < split; ++c)
-                if (piece >> c & 1) start |= cycles[c];
-            std::size_t n = 0;
-            auto walk = [&](auto&& self, std::size_t c, Bits board, int left) -> void {
-                if (left == 0) {
-                    n += position_class(board) == index.position_class() && set.contains(board);
-                    return;
-                }
-                if (left > holes_from[c]) return;
-                const int size = peg_count(cycles[c]);
-                if (size <= left) self(self, c + 1, board | cycles[c], left - size);
-                self(self, c + 1, board, left);
-            };
-            const int left = index.pegs() - peg_count(start);
-            if (left >= 0) walk(walk, split, start, left);
-            fixed += n;
-        });
-        boards += fixed;
-    }
-    return boards / group.size();
-}
 
 // Sets every image of each board of `set`, on all threads: a level of keys made one of every
 // image. Most children come many times over, so this costs less than setting every image of
@@ -729,6 +680,71 @@ bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& opti
     if (parents.dense || other.dense) return meets_directly(parents, reduction, options, budget, other, key);
     Level none;
     return make_children(parents, reduction, options, budget, nullptr, none, &other, key);
+}
+
+// By Burnside's lemma, the mean over the group of the boards each symmetry leaves as they are.
+// Those are the unions of its cycles on the holes, few beside the level (2^22 at most, of every
+// peg count), so they are looked up one by one.
+std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std::size_t threads) {
+    std::size_t boards = set.count(threads);
+    if (group.size() == 1) return boards;
+    const DenseIndex& index = set.index();
+    const Geometry& geo = geometry();
+    for (std::size_t k = 1; k < group.size(); ++k) {
+        const auto& image = geo.symmetry[static_cast<std::size_t>(group[k])];
+        std::vector<Bits> cycles;
+        Bits seen = 0;
+        for (int i = 0; i < hole_count; ++i) {
+            if (seen >> i & 1) continue;
+            Bits cycle = 0;
+            for (int h = i; !(cycle >> h & 1); h = image[static_cast<std::size_t>(h)]) cycle |= hole_bit(h);
+            seen |= cycle;
+            cycles.push_back(cycle);
+        }
+        // Holes in the cycles from c on, to stop early where too few are left.
+        std::vector<int> holes_from(cycles.size() + 1, 0);
+        for (std::size_t c = cycles.size(); c-- > 0;) holes_from[c] = holes_from[c + 1] + peg_count(cycles[c]);
+        // The choices for the first cycles are pieces for the threads to share.
+        const std::size_t split = std::min<std::size_t>(cycles.size(), 6);
+        std::atomic<std::size_t> fixed{0};
+        for_pieces(std::size_t{1} << split, threads, nullptr, [&](std::size_t piece, std::size_t) {
+            Bits start = 0;
+            for (std::size_t c = 0; c < split; ++c)
+                if (piece >> c & 1) start |= cycles[c];
+            std::size_t n = 0;
+            auto walk = [&](auto&& self, std::size_t c, Bits board, int left) -> void {
+                if (left == 0) {
+                    n += position_class(board) == index.position_class() && set.contains(board);
+                    return;
+                }
+                if (left > holes_from[c]) return;
+                const int size = peg_count(cycles[c]);
+                if (size <= left) self(self, c + 1, board | cycles[c], left - size);
+                self(self, c + 1, board, left);
+            };
+            const int left = index.pegs() - peg_count(start);
+            if (left >= 0) walk(walk, split, start, left);
+            fixed += n;
+        });
+        boards += fixed;
+    }
+    return boards / group.size();
+}
+
+void keep_keys_alone(Level& level, std::size_t threads) {
+    if (!level.dense || level.images.size() < 2) return;
+    DenseSet& set = *level.dense;
+    const std::vector<int>& group = level.images;
+    const std::vector<DenseIndex::Piece> pieces = set.index().pieces(std::uint64_t{1} << 16);
+    // A board's fate is its own: a thread that reads a bit another has cleared would clear it too.
+    for_pieces(pieces.size(), std::max<std::size_t>(1, threads), nullptr, [&](std::size_t k, std::size_t) {
+        set.index().for_each_row(pieces[k], [&](const DenseIndex::Row& row) {
+            set.for_each_in<true>(row, [&](Bits b) {
+                if (canonical(b, group) != b) set.erase(b);
+            });
+        });
+    });
+    level.images.clear();
 }
 
 Level sample_of(const Level& level, std::size_t want, std::size_t threads) {

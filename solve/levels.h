@@ -126,6 +126,13 @@ using LevelProgressFn = std::function<void(std::size_t positions)>;
 Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
              const LevelProgressFn& progress = nullptr);
 
+// The positions a bit set of every image of each under `group` stands for.
+std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std::size_t threads);
+
+// A dense level that holds every image of its positions made one of their keys alone, in place,
+// on `threads` threads: the same lookups, in less room once made another form.
+void keep_keys_alone(Level& level, std::size_t threads);
+
 // Whether a child of `parents` lies on `other`, a level keyed the same way; the new level is
 // never held whole, only one chunk of it at a time. Gives true with the first key found.
 bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,

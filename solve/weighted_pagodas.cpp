@@ -120,14 +120,19 @@ void WeightedPagodas::drop_failing(Level& level, std::size_t threads) const {
         for (std::size_t k = next++; k < pieces.size(); k = next++)
             set.index().for_each_row(pieces[k], [&](const DenseIndex::Row& row) {
                 set.for_each_in<true>(row, [&](Bits key) {
+                    // A set of every image keeps a board when any of its images is kept, so
+                    // that it still holds every image of each position.
                     if (keeps(key)) return;
+                    if (level.images.size() > 1 && !reduction_.any_image)
+                        for (std::size_t g = 1; g < level.images.size(); ++g)
+                            if (keeps(geometry().transform(level.images[g], key))) return;
                     // Words at the ends of a piece may be shared with the next piece's.
                     const std::uint64_t n = set.index().rank(key);
                     __atomic_fetch_and(&set.words()[n >> 6], ~(std::uint64_t{1} << (n & 63)), __ATOMIC_RELAXED);
                 });
             });
     });
-    level.dense_size = set.count(threads);
+    level.dense_size = positions_in(set, level.images.empty() ? std::vector<int>{0} : level.images, threads);
 }
 
 }  // namespace solve

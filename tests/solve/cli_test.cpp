@@ -386,9 +386,8 @@ TEST(SolveProgram, UnderAnAddressSpaceLimitAnswersOrNamesTheLimit) {
         int status;
     };
     const std::vector<std::string> loss = {"--start", "1-8,10,11,13,15,17,19,21,22,25-32,34-36", "--end", "20,24"};
-    // A long win that neither the probes nor the depth-first search find early: its levels
-    // need about 1.8 GiB.
-    const std::vector<std::string> wide = {"--start", "1-3,5-37", "--end", "13,18"};
+    // The hardest loss known: its levels need about 200 MiB.
+    const std::vector<std::string> wide = {"--start", "3-37", "--end", "1,24,26,28"};
     const Case cases[] = {
         {300, loss, solve::status_no_win},
         {500, loss, solve::status_no_win},
@@ -434,17 +433,17 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
     }
 }
 
-// A search whose levels show it needs far more than its cap is refused as soon as that is
-// firm, long before its levels fill the cap: this long win needs about 1.8 GiB.
+// A search whose levels show it needs more than its cap is refused as soon as that is firm,
+// before its levels fill the cap: the hardest loss known needs about 200 MiB.
 TEST(SolveProgram, ASearchFirmlyOverItsCapIsRefusedBeforeFillingIt) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    const ProgramRun r = run_program({"--memory", "400M", "--start", "1-3,5-37", "--end", "13,18"}, "");
+    const ProgramRun r = run_program({"--memory", "100M", "--start", "3-37", "--end", "1,24,26,28"}, "");
     EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
     EXPECT_NE(r.err.find("would need about"), std::string::npos) << r.err;
-    EXPECT_GT(size_after(r.err, "need"), 400) << r.err;
-    EXPECT_LT(r.peak_kib, 256 * 1024L) << "refused only once its levels had grown to " << r.peak_kib / 1024 << " MiB";
+    EXPECT_GT(size_after(r.err, "need"), 100) << r.err;
+    EXPECT_LT(r.peak_kib, 80 * 1024L) << "refused only once its levels had grown to " << r.peak_kib / 1024 << " MiB";
 }
 
 // The memory control group the tests run in, for a group of their own below it: its folder
