@@ -23,8 +23,8 @@ namespace solve {
 inline std::uint64_t load_shared(const std::uint64_t& w) { return __atomic_load_n(&w, __ATOMIC_RELAXED); }
 inline void or_shared(std::uint64_t& w, std::uint64_t bits) { __atomic_fetch_or(&w, bits, __ATOMIC_RELAXED); }
 
-// When a level of the exact search is held as a bit set: when that takes at most a few times
-// the memory of its keys (and fits), whenever it fits, or never.
+// When a level of the exact search is held as a bit set: when that takes at most twice the
+// memory of its keys (and fits), whenever it fits, or never.
 enum class DenseLevels { when_small, when_fits, never };
 
 // A board splits into a low part (its first 18 holes) and a high part (the other 19). The

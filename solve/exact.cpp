@@ -109,13 +109,6 @@ constexpr std::size_t probe_most_positions = std::size_t{1} << 16;
 // many, each with its buffers for every slice.
 constexpr std::size_t probe_positions_a_thread = std::size_t{1} << 15;
 
-// A bit set is made without sorting, and its children a row at a time; once they are made it
-// is thinned, so only a side's last level holds the whole set. So where memory is plentiful a
-// level is made a bit set even at a few times the memory of its keys: at eight times (one
-// board in 256), the sparse levels of the hardest losses cost about half as much, and the
-// search 5-10 % less CPU in all.
-constexpr std::size_t dense_over_keys = 8;
-
 // Once the levels hold 4 million positions (a few hundredths of a hard search's work), the
 // projection of the rest has come within 2 times of what the search takes, from 16 million
 // within 1.65 times and from 64 million within 1.35 (measured on the hardest losses known,
@@ -239,8 +232,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
         const Projection p = project();
         return static_cast<std::size_t>(p.bytes + p.meeting / 8 * sizeof(Low));
     };
-    // Whether the whole search is projected to take at most half of what the cap leaves it:
-    // then speed is bought with memory.
+    // Whether the whole search is projected to take at most half of what the cap leaves it.
     auto memory_plentiful = [&] { return 2 * projected_bytes() <= budget.usable(); };
     // How much of the whole search is done, as time: for the progress line's estimate. The
     // levels to come are grown as the last ones grew beside the number of all boards of their
@@ -349,14 +341,12 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
                 }
             }
             // A wide level is a bit set when that takes at most twice the memory of its keys
-            // and fits, or where memory is plentiful `dense_over_keys` times; the children of one
-            // are too.
+            // and fits; the children of one are too.
             const DenseIndex index(pegs, board_class);
             const std::size_t dense_bytes = DenseSet::bytes_for(index);
-            const std::size_t over_keys = memory_plentiful() ? dense_over_keys : 2;
             const bool small = options.dense_levels == DenseLevels::when_fits ||
                                (options.dense_levels == DenseLevels::when_small &&
-                                dense_bytes <= over_keys * sizeof(Low) * side.next_guess());
+                                dense_bytes <= 2 * sizeof(Low) * side.next_guess());
             const bool dense = side.levels.back().dense ||
                                (small && expand_options.kept_bytes + side.levels.back().bytes() + dense_bytes +
                                         (dense_tables_made ? 0 : DenseIndex::table_bytes) <=

@@ -65,8 +65,8 @@ inline Low low_of_mixed(Bits mixed) { return static_cast<Low>(mixed & ((Bits{1} 
 inline Bits key_at(std::size_t slice, Low low) { return unmix_key(Bits{slice} << low_bits | low); }
 
 // A wide level may instead be a bit set over every board of its peg count and class (`dense`,
-// then the slices stay empty): at more than one board in 256 of those, that takes at most eight
-// times the memory of its keys, and it is made and searched without sorting.
+// then the slices stay empty): at more than one board in 64 of those, that takes at most twice
+// the memory of its keys, and it is made and searched without sorting.
 // A dense level of a side keyed under symmetries holds every image of its positions under
 // the group (`images`; empty: it holds their keys): the children of its boards are then the
 // images of the positions' children, so rows make them a word at a time with no key to work

@@ -386,8 +386,8 @@ TEST(SolveProgram, UnderAnAddressSpaceLimitAnswersOrNamesTheLimit) {
         int status;
     };
     const std::vector<std::string> loss = {"--start", "1-8,10,11,13,15,17,19,21,22,25-32,34-36", "--end", "20,24"};
-    // The hardest loss known: its levels need about 200 MiB.
-    const std::vector<std::string> wide = {"--start", "3-37", "--end", "1,24,26,28"};
+    // A loss from the standard board whose levels need about 300 MiB.
+    const std::vector<std::string> wide = {"--start", "1-18,20-37", "--end", "5,18,31"};
     const Case cases[] = {
         {300, loss, solve::status_no_win},
         {500, loss, solve::status_no_win},
@@ -434,12 +434,12 @@ TEST(SolveProgram, MemoryCapHoldsForResidentMemory) {
 }
 
 // A search whose levels show it needs more than its cap is refused as soon as that is firm,
-// before its levels fill the cap: the hardest loss known needs about 200 MiB.
+// before its levels fill the cap: this loss from the standard board needs about 300 MiB.
 TEST(SolveProgram, ASearchFirmlyOverItsCapIsRefusedBeforeFillingIt) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own memory is no part of the program's";
 #endif
-    const ProgramRun r = run_program({"--memory", "100M", "--start", "3-37", "--end", "1,24,26,28"}, "");
+    const ProgramRun r = run_program({"--memory", "100M", "--start", "1-18,20-37", "--end", "5,18,31"}, "");
     EXPECT_EQ(r.status, solve::status_bad_input) << r.err;
     EXPECT_NE(r.err.find("would need about"), std::string::npos) << r.err;
     EXPECT_GT(size_after(r.err, "need"), 100) << r.err;
