@@ -328,9 +328,14 @@ void for_pieces(std::size_t pieces, std::size_t threads, const std::atomic<bool>
     });
 }
 
-// Few parents are quicker on one thread than the cost of starting the others.
+// A thread for every 16,384 parents: each thread makes a slice's buffers and hands its
+// children to the others, so a small level on all cores spends more in the system (threads
+// started, memory passed between their heaps) than in its work: the hardest loss, whose
+// levels the weighted pagoda functions keep under a million positions, took 1.4 s of system
+// time on 15 threads a level, 0.2 s so.
+constexpr std::size_t parents_a_thread = std::size_t{1} << 14;
 std::size_t threads_for(const Level& parents, const ExpandOptions& options) {
-    return parents.size() < 4096 ? 1 : std::max<std::size_t>(1, options.threads);
+    return std::clamp<std::size_t>(parents.size() / parents_a_thread, 1, std::max<std::size_t>(1, options.threads));
 }
 
 // Calls take(keys, n) with the kept children of the parents visit(f) calls f(key) with, a batch
