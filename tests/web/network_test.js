@@ -114,12 +114,24 @@ async function networks(ctx) {
       await page.goto(`${origin}/tarnok.html`);
       await started(page, 'tarnok');
       const playedAtOnce = await page.eval('window.newBuild === true');
-      const problem = await untilKept(page, siteList(site));
+      const list = siteList(site);
+      const problem = await untilKept(page, list);
       if (problem) return `the next visit did not keep it: ${problem}`;
       if (playedAtOnce) return null;
+      // The new build's own worker takes over once it has kept the build, and then drops the
+      // old build's copy: the visit after that is the one that must play it.
+      await page.until(`caches.keys().then(names => names.length > 0 &&
+                          names.every(n => n.endsWith(${JSON.stringify(list.stamp)})))`, 10000).catch(() => {});
       await page.goto(`${origin}/tarnok.html`);
       await started(page, 'tarnok');
-      return (await page.eval('window.newBuild === true')) ? null : 'the visit after it still played the old build';
+      if (await page.eval('window.newBuild === true')) return null;
+      // What the worker held then, for whoever reads the failure.
+      const state = await page.eval(`(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return JSON.stringify({caches: await caches.keys(), installing: !!(r && r.installing),
+                               waiting: !!(r && r.waiting), active: r && r.active && r.active.state});
+      })()`);
+      return `the visit after it still played the old build (new build ${list.stamp}; ${state})`;
     });
 
     for (const [mode, what] of [['hang', 'takes the connection and never answers'], ['slow', 'answers after 2 s']]) {
