@@ -254,6 +254,11 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
     for (const Side* s : {&forward, &backward})
         for (const Level& l : s->levels) made += l.size();
     auto boards = [&](int pegs) { return static_cast<double>(DenseIndex(pegs, board_class).size()); };
+    // A wide level is a bit set when that takes at most twice the memory of its keys.
+    auto dense_pays = [&](double positions, int pegs) {
+        return static_cast<double>(DenseSet::bytes_for(DenseIndex(pegs, board_class))) <=
+               2 * sizeof(Low) * positions;
+    };
     struct Ahead {
         double size, excess;  // excess: the last growth over that of all boards
         int pegs, step;
@@ -296,7 +301,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             }
             if (growing) seconds = std::max(0.0, seconds - level_spent().cost);
             left += seconds;
-            x.dense = x.dense || next * 64 >= boards(x.pegs + x.step);
+            x.dense = x.dense || dense_pays(next, x.pegs + x.step);
             x.size = next;
             x.pegs += x.step;
             x.excess = 1 + (x.excess - 1) * 0.88;
@@ -346,7 +351,7 @@ ExactResult exact_search(Bits start, Bits end, const ExactOptions& options, cons
             const std::size_t dense_bytes = DenseSet::bytes_for(index);
             const bool small = options.dense_levels == DenseLevels::when_fits ||
                                (options.dense_levels == DenseLevels::when_small &&
-                                dense_bytes <= 2 * sizeof(Low) * side.next_guess());
+                                dense_pays(static_cast<double>(side.next_guess()), pegs));
             const bool dense = side.levels.back().dense ||
                                (small && expand_options.kept_bytes + side.levels.back().bytes() + dense_bytes +
                                         (dense_tables_made ? 0 : DenseIndex::table_bytes) <=

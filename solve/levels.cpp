@@ -368,7 +368,6 @@ bool rows_pay(const Level& parents, const Reduction& reduction) {
     return parents.dense && holds_every_image(parents, reduction) && parents.size() >= rows_pay_from_positions;
 }
 
-
 // Sets every image of each board of `set`, on all threads: a level of keys made one of every
 // image. Most children come many times over, so this costs less than setting every image of
 // each as it comes. A thread may meet a board another has just set, an image itself.
@@ -438,7 +437,7 @@ Level make_dense_children(const Level& parents, const Reduction& reduction, cons
         children_in_batches(visit, reduction, *makers[t], insert);
     });
     if (!next.images.empty() && emit == Emit::key) add_images(set, next.images, threads, options.cancel);
-    next.dense_size = positions_in(set, next.images.empty() ? std::vector<int>{0} : next.images, threads);
+    next.dense_size = positions_in(set, next.images, threads);
     return next;
 }
 
@@ -692,7 +691,7 @@ bool meets(Level& parents, const Reduction& reduction, const ExpandOptions& opti
 // peg count), so they are looked up one by one.
 std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std::size_t threads) {
     std::size_t boards = set.count(threads);
-    if (group.size() == 1) return boards;
+    if (group.size() <= 1) return boards;
     const DenseIndex& index = set.index();
     const Geometry& geo = geometry();
     for (std::size_t k = 1; k < group.size(); ++k) {

@@ -126,7 +126,7 @@ using LevelProgressFn = std::function<void(std::size_t positions)>;
 Level expand(Level& parents, const Reduction& reduction, const ExpandOptions& options, MemoryBudget& budget,
              const LevelProgressFn& progress = nullptr);
 
-// The positions a bit set of every image of each under `group` stands for.
+// The positions a bit set of every image of each under `group` stands for (no group: its boards).
 std::size_t positions_in(const DenseSet& set, const std::vector<int>& group, std::size_t threads);
 
 // A dense level that holds every image of its positions made one of their keys alone, in place,

@@ -127,12 +127,11 @@ void WeightedPagodas::drop_failing(Level& level, std::size_t threads) const {
                         for (std::size_t g = 1; g < level.images.size(); ++g)
                             if (keeps(geometry().transform(level.images[g], key))) return;
                     // Words at the ends of a piece may be shared with the next piece's.
-                    const std::uint64_t n = set.index().rank(key);
-                    __atomic_fetch_and(&set.words()[n >> 6], ~(std::uint64_t{1} << (n & 63)), __ATOMIC_RELAXED);
+                    set.erase(key);
                 });
             });
     });
-    level.dense_size = positions_in(set, level.images.empty() ? std::vector<int>{0} : level.images, threads);
+    level.dense_size = positions_in(set, level.images, threads);
 }
 
 }  // namespace solve
