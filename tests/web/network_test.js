@@ -119,9 +119,15 @@ async function networks(ctx) {
       if (problem) return `the next visit did not keep it: ${problem}`;
       if (playedAtOnce) return null;
       // The new build's own worker takes over once it has kept the build, and then drops the
-      // old build's copy: the visit after that is the one that must play it.
-      await page.until(`caches.keys().then(names => names.length > 0 &&
-                          names.every(n => n.endsWith(${JSON.stringify(list.stamp)})))`, 10000).catch(() => {});
+      // old build's copy: the visit after that is the one that must play it. Its activation
+      // waits for what the old worker still does (keeping the rest of the site), which on a
+      // busy machine takes seconds.
+      await page.until(`(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const names = await caches.keys();
+        return !!r && !r.installing && !r.waiting && !!r.active && r.active.state === 'activated' &&
+               names.length > 0 && names.every(n => n.endsWith(${JSON.stringify(list.stamp)}));
+      })()`, 30000).catch(() => {});
       await page.goto(`${origin}/tarnok.html`);
       await started(page, 'tarnok');
       if (await page.eval('window.newBuild === true')) return null;
